@@ -1,0 +1,23 @@
+#include "Application.h"
+
+#include "Form1.h"
+#include "QtUserInteraction.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+
+Application::Application()
+    : m_ui(std::make_unique<QtUserInteraction>())
+{
+    QCoreApplication::setApplicationName(Form1::productName());
+    const QString folder = QCoreApplication::applicationDirPath();
+    m_window = std::make_unique<Form1>(Form1Environment{
+        *m_ui, folder, [] { return QRandomGenerator::global()->bounded(1, 101); }});
+}
+
+Application::~Application() = default;
+
+void Application::showMainWindow()
+{
+    m_window->show();
+}

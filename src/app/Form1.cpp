@@ -1,0 +1,132 @@
+#include "Form1.h"
+
+#include "AppIcon.h"
+#include "CheckBox.h"
+#include "FileListModel.h"
+#include "FileListView.h"
+#include "OptionButton.h"
+#include "OptionsPanel.h"
+#include "ProgressBar.h"
+#include "StepTrap.h"
+#include "Twips.h"
+#include "UserInteraction.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+QFont controlFont(double points)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(true);
+    return font;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
+                        int height)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFont(controlFont(11.25));
+    PlaceTwips(button, left, top, width, height);
+    return button;
+}
+
+void paintWhite(QWidget* widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+}
+
+QString Form1::label(const char* procedure)
+{
+    return QStringLiteral("Halvexa2021/08/31.Form1.") + QLatin1String(procedure);
+}
+
+Form1::Form1(Form1Environment env, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_env(std::move(env)),
+      m_pointer(this)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setFont(controlFont(9));
+    setFixedSize(TwipsToPixels(8040), TwipsToPixels(7935));
+    paintWhite(this);
+    m_env.ui.setOwner(this);
+
+    buildControls();
+    setTabOrder();
+    Form_Load();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = geometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void Form1::buildControls()
+{
+    m_model = new FileListModel(this);
+    ListView1 = new FileListView(m_model, m_pointer, this);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    PlaceTwips(ListView1, 120, 120, 7800, 1575);
+
+    PushButton3 = makeButton(this, "PushButton3", QStringLiteral("Add Word File(s)"), 120, 1780, 3840, 405);
+    PushButton6 = makeButton(this, "PushButton6", QStringLiteral("Add All Word File(s) In Folder"), 4080, 1780, 3840, 405);
+    PushButton5 = makeButton(this, "PushButton5", QStringLiteral("Clear List"), 120, 2290, 3840, 405);
+    PushButton1 = makeButton(this, "PushButton1", QStringLiteral("Load Sample/Example Files"), 4080, 2290, 3840, 405);
+
+    m_options = new OptionsPanel(this, m_env.ui);
+    m_options->PushButton4->setFont(controlFont(11.25));
+    for (QWidget* w : std::initializer_list<QWidget*>{m_options->Frame1, m_options->Frame2, m_options->Frame5,
+                                                      m_options->Frame3, m_options->Check1, m_options->Check2,
+                                                      m_options->Option1, m_options->Option2, m_options->Option3,
+                                                      m_options->Option4})
+        paintWhite(w);
+
+    PushButton7 = makeButton(this, "PushButton7", QStringLiteral("Start Removing"), 120, 6890, 7800, 405);
+    ProgressBar1 = new ProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setText(QStringLiteral("Progress Bar"));
+    PlaceTwips(ProgressBar1, 120, 7410, 7800, 405);
+
+    connect(PushButton5, &QPushButton::clicked, this, [this] { PushButton5_Click(); });
+}
+
+void Form1::setTabOrder()
+{
+    // The design's tab indices, lowest first; frames and the progress bar take no focus.
+    const QList<QWidget*> order{ListView1,           m_options->Check2,  m_options->Check1, m_options->Option2,
+                                m_options->Option1,  PushButton3,        PushButton6,       PushButton7,
+                                PushButton5,         PushButton1,        m_options->Option3, m_options->Option4,
+                                m_options->Text1,    m_options->PushButton4};
+    for (int i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+void Form1::PushButton5_Click()
+{
+    StepTrap trap(m_env.ui, label("PushButton5_Click"));
+    trap.step(100, [&] {
+        if (!m_pointer.busy())
+            m_model->ClearEntries();
+    });
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    // Closing ends the program at once, even in the middle of a command that lets
+    // events run: nothing after this point of ours may run.
+    event->accept();
+    m_env.ui.endApplication();
+}

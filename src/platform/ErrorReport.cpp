@@ -1,0 +1,16 @@
+#include "ErrorReport.h"
+
+#include "UserInteraction.h"
+
+QString ErrorReportText(const QString& description, const QString& label, int step)
+{
+    return description + QStringLiteral("\r\n") + QStringLiteral("in ") + label + QLatin1Char(' ')
+        + QStringLiteral("at line ") + QString::number(static_cast<unsigned>(step)) + QStringLiteral("\r\r")
+        + QStringLiteral("Please email screenshot of this message to ") + QLatin1String(kSupportAddress);
+}
+
+void ShowErrorReport(UserInteraction& ui, const QString& description, const QString& label, int step)
+{
+    ui.message(ErrorReportText(description, label, step), UserInteraction::Buttons::Ok,
+               UserInteraction::Icon::Warning, QStringLiteral("Application Error"));
+}

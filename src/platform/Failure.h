@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+// The failure every procedure of ours throws: a description a user can read and,
+// where behaviour depends on it, a number (70 permission denied, 76 path not found,
+// 20476 dialog result too long, ...). 0 means "no particular number".
+class Failure : public std::runtime_error {
+public:
+    explicit Failure(const QString& description, int number = 0);
+
+    QString description() const { return m_description; }
+    int number() const { return m_number; }
+
+    static constexpr int PermissionDenied = 70;
+    static constexpr int PathNotFound = 76;
+    static constexpr int CannotCreateObject = 429;
+    static constexpr int TypeMismatch = 13;
+    static constexpr int InvalidPropertyValue = 380;
+    static constexpr int IndexOutOfBounds = 35600;
+    static constexpr int DialogResultTooLong = 20476;
+
+private:
+    QString m_description;
+    int m_number;
+};

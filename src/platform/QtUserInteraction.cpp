@@ -1,0 +1,109 @@
+#include "QtUserInteraction.h"
+
+#include "Failure.h"
+#include "ShutdownHooks.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+#include <cstdio>
+#include <unistd.h>
+
+UserInteraction::Answer QtUserInteraction::showMessage(const QString& text, const QString& title,
+                                                        Buttons buttons, Icon icon)
+{
+    QMessageBox box(owner());
+    box.setWindowTitle(title);
+    box.setText(text);
+    switch (icon) {
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    if (buttons == Buttons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return Answer::Ok;
+}
+
+QString QtUserInteraction::showInput(const QString& prompt, const QString& title, const QString& defaultAnswer)
+{
+    bool ok = false;
+    QString answer = QInputDialog::getText(owner(), title, prompt, QLineEdit::Normal, defaultAnswer, &ok);
+    return ok ? answer : QString();
+}
+
+QString QtUserInteraction::qtFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString pattern = parts[i + 1];
+        // "*.*" means every name, also one without a dot; Qt's own "*.*" would not.
+        pattern.replace(QStringLiteral("*.*"), QStringLiteral("*"));
+        out << parts[i] + QStringLiteral(" (") + pattern.replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QString QtUserInteraction::joinSelection(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return {};
+    if (paths.size() == 1)
+        return paths.first();
+    QString folder = QFileInfo(paths.first()).absolutePath();
+    QStringList parts{folder};
+    for (const QString& p : paths)
+        parts << QFileInfo(p).fileName();
+    return parts.join(QChar(0));
+}
+
+QString QtUserInteraction::openFiles(const QString& title, const QString& filter, int maxResult)
+{
+    QFileDialog dialog(owner(), title);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilter(qtFilter(filter));
+    dialog.setOption(QFileDialog::DontResolveSymlinks);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QString result = joinSelection(dialog.selectedFiles());
+    if (result.size() > maxResult)
+        throw Failure(QStringLiteral("The selection does not fit into %1 characters.").arg(maxResult),
+                      Failure::DialogResultTooLong);
+    return result;
+}
+
+QString QtUserInteraction::browseFolder(const QString& title, const QString& startFolder)
+{
+    QString chosen = QFileDialog::getExistingDirectory(owner(), title, startFolder, QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty())
+        return {};
+    chosen = QDir::cleanPath(QFileInfo(chosen).absoluteFilePath());
+    return chosen;
+}
+
+bool QtUserInteraction::openInDesktop(const QString& urlOrFolder)
+{
+    const QUrl url = urlOrFolder.contains(QStringLiteral("://")) ? QUrl(urlOrFolder)
+                                                                  : QUrl::fromLocalFile(urlOrFolder);
+    return QDesktopServices::openUrl(url);
+}
+
+void QtUserInteraction::endApplication()
+{
+    ShutdownHooks::runAll();
+    std::fflush(nullptr);
+    ::_exit(0);
+}

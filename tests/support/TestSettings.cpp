@@ -1,0 +1,33 @@
+#include "TestSettings.h"
+
+#include "Settings.h"
+
+#include <QFile>
+#include <QSettings>
+
+namespace TestSettings {
+void clear()
+{
+    QFile::remove(SettingsFilePath());
+}
+
+QString fileText()
+{
+    QFile f(SettingsFilePath());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+QString raw(const QString& key)
+{
+    QSettings s(SettingsFilePath(), QSettings::IniFormat);
+    return s.value(QStringLiteral("Clerestine/") + key).toString();
+}
+
+bool has(const QString& key)
+{
+    QSettings s(SettingsFilePath(), QSettings::IniFormat);
+    return s.contains(QStringLiteral("Clerestine/") + key);
+}
+}
