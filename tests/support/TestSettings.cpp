@@ -2,13 +2,24 @@
 
 #include "Settings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace TestSettings {
 void clear()
 {
-    QFile::remove(SettingsFilePath());
+    const QString path = SettingsFilePath();
+    if (QFileInfo(path).isDir())
+        QDir(path).removeRecursively();
+    QFile::remove(path);
+}
+
+void makeUnwritable()
+{
+    clear();
+    QDir().mkpath(SettingsFilePath());
 }
 
 QString fileText()
