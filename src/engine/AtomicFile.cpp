@@ -1,0 +1,110 @@
+#include "AtomicFile.h"
+
+#include "EngineError.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+
+std::string reason(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return "the folder does not exist";
+    case EACCES:
+    case EPERM:
+        return "permission denied: the folder cannot be written to";
+    case EROFS:
+        return "the folder is on a read-only file system";
+    case ENOSPC:
+    case EDQUOT:
+        return "the disk is full";
+    case EISDIR:
+        return "a folder of that name exists";
+    case ENOTDIR:
+        return "a part of the path is not a folder";
+    default:
+        return std::strerror(error);
+    }
+}
+
+} // namespace
+
+AtomicFile::AtomicFile(const std::string& path) : m_path(path)
+{
+    if (path.empty())
+        fail("no file name was given");
+    const auto slash = path.find_last_of('/');
+    m_folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (base.empty() || base == "." || base == "..")
+        fail("the path names a folder, not a file");
+
+    struct stat existing {};
+    const bool replaces = ::stat(path.c_str(), &existing) == 0;
+    if (replaces && S_ISDIR(existing.st_mode))
+        fail(reason(EISDIR));
+
+    std::random_device random;
+    for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
+        const std::string candidate = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1))
+            + "." + base + "." + std::to_string(random() % 1000000000u) + ".tmp";
+        m_fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd >= 0)
+            m_tempPath = candidate;
+        else if (errno != EEXIST)
+            fail(reason(errno));
+    }
+    if (m_fd < 0)
+        fail("no temporary file could be created");
+    if (replaces)
+        ::fchmod(m_fd, existing.st_mode & 07777);
+}
+
+AtomicFile::~AtomicFile()
+{
+    if (!m_committed)
+        discard();
+}
+
+void AtomicFile::commit()
+{
+    if (::close(m_fd) != 0) {
+        m_fd = -1;
+        fail(reason(errno));
+    }
+    m_fd = -1;
+    if (::rename(m_tempPath.c_str(), m_path.c_str()) != 0)
+        fail(reason(errno));
+    m_committed = true;
+    const int folder = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
+void AtomicFile::discard()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (!m_tempPath.empty())
+        ::unlink(m_tempPath.c_str());
+    m_tempPath.clear();
+}
+
+void AtomicFile::fail(const std::string& detail)
+{
+    discard();
+    throw EngineError::make(EngineError::Kind::WriteFailed, m_path, detail);
+}
+
+} // namespace engine

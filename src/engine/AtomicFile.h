@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// A temporary file beside `path` that either replaces `path` whole (commit) or vanishes.
+// Constructing and committing throw EngineError(WriteFailed) naming `path`.
+class AtomicFile {
+public:
+    explicit AtomicFile(const std::string& path);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    int fd() const { return m_fd; }
+    const std::string& temporaryPath() const { return m_tempPath; }
+
+    // Call after the data is written and synced: closes, renames into place, syncs the folder.
+    void commit();
+
+private:
+    void discard();
+    [[noreturn]] void fail(const std::string& detail);
+
+    std::string m_path;
+    std::string m_folder;
+    std::string m_tempPath;
+    int m_fd = -1;
+    bool m_committed = false;
+};
+
+} // namespace engine

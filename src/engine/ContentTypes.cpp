@@ -1,0 +1,89 @@
+#include "ContentTypes.h"
+
+#include "EngineError.h"
+#include "PartName.h"
+#include "XmlLoader.h"
+#include "XmlNames.h"
+
+namespace engine {
+
+namespace {
+
+std::string partOf(const char* partName)
+{
+    std::string_view name = partName;
+    if (!name.empty() && name.front() == '/')
+        name.remove_prefix(1);
+    return std::string(name);
+}
+
+} // namespace
+
+ContentTypes::ContentTypes(std::string_view xml, const std::string& path)
+{
+    auto loaded = XmlLoader::load(xml, path, "[Content_Types].xml");
+    m_doc = std::move(loaded.doc);
+    m_encoding = loaded.encoding;
+    if (!XmlNames::is(m_doc->document_element(), Ns::ContentTypes, "Types"))
+        throw EngineError::make(EngineError::Kind::Damaged, path, "[Content_Types].xml lists no content types");
+}
+
+pugi::xml_node ContentTypes::findOverride(std::string_view part) const
+{
+    const std::string key = PartName::lower(part);
+    for (pugi::xml_node node : m_doc->document_element().children())
+        if (XmlNames::is(node, Ns::ContentTypes, "Override")
+            && PartName::lower(partOf(node.attribute("PartName").value())) == key)
+            return node;
+    return {};
+}
+
+std::string ContentTypes::typeOf(std::string_view part) const
+{
+    if (pugi::xml_node node = findOverride(part))
+        return node.attribute("ContentType").value();
+    const std::string extension = PartName::extension(part);
+    for (pugi::xml_node node : m_doc->document_element().children())
+        if (XmlNames::is(node, Ns::ContentTypes, "Default")
+            && PartName::lower(node.attribute("Extension").value()) == extension)
+            return node.attribute("ContentType").value();
+    return {};
+}
+
+void ContentTypes::setOverride(std::string_view part, const std::string& type)
+{
+    pugi::xml_node node = findOverride(part);
+    if (!node) {
+        pugi::xml_node root = m_doc->document_element();
+        const std::string name = XmlNames::qualify(XmlNames::prefix(root.name()), "Override");
+        node = root.append_child(name.c_str());
+        node.append_attribute("PartName") = ("/" + std::string(part)).c_str();
+        node.append_attribute("ContentType");
+    }
+    node.attribute("ContentType") = type.c_str();
+    m_dirty = true;
+}
+
+void ContentTypes::removeOverride(std::string_view part)
+{
+    while (pugi::xml_node node = findOverride(part)) {
+        node.parent().remove_child(node);
+        m_dirty = true;
+    }
+}
+
+std::vector<std::string> ContentTypes::overrides() const
+{
+    std::vector<std::string> out;
+    for (pugi::xml_node node : m_doc->document_element().children())
+        if (XmlNames::is(node, Ns::ContentTypes, "Override"))
+            out.push_back(partOf(node.attribute("PartName").value()));
+    return out;
+}
+
+std::string ContentTypes::serialize() const
+{
+    return XmlLoader::save(*m_doc, m_encoding);
+}
+
+} // namespace engine

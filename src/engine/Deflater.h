@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Compresses a part we rewrote, through libzip (the engine links nothing else that deflates).
+class Deflater {
+public:
+    struct Result {
+        std::uint16_t method = 0;
+        std::uint32_t crc = 0;
+        std::string bytes;
+    };
+    // Throws std::runtime_error if libzip fails (out of memory).
+    static Result deflate(std::string_view data);
+};
+
+} // namespace engine

@@ -1,0 +1,55 @@
+#include "FileSink.h"
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+constexpr std::size_t bufferSize = 1 << 18;
+}
+
+FileSink::FileSink(int fd) : m_fd(fd)
+{
+    m_buffer.reserve(bufferSize);
+}
+
+void FileSink::write(const char* data, std::size_t size)
+{
+    if (m_buffer.size() + size > bufferSize)
+        flush();
+    if (size >= bufferSize) {
+        m_buffer.assign(data, data + size);
+        flush();
+        return;
+    }
+    m_buffer.insert(m_buffer.end(), data, data + size);
+}
+
+void FileSink::flush()
+{
+    const char* p = m_buffer.data();
+    std::size_t left = m_buffer.size();
+    while (left > 0) {
+        const ssize_t n = ::write(m_fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw std::runtime_error(std::strerror(errno));
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    m_buffer.clear();
+}
+
+void FileSink::finish()
+{
+    flush();
+    if (::fsync(m_fd) != 0)
+        throw std::runtime_error(std::strerror(errno));
+}
+
+} // namespace engine

@@ -1,0 +1,259 @@
+#include "Package.h"
+
+#include "AtomicFile.h"
+#include "Deflater.h"
+#include "EngineError.h"
+#include "FileSink.h"
+#include "Limits.h"
+#include "PartName.h"
+#include "ZipWriter.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* typesPart = "[Content_Types].xml";
+constexpr const char* relsType = "application/vnd.openxmlformats-package.relationships+xml";
+
+} // namespace
+
+Package::Package(const std::string& path) : m_zip(path)
+{
+    if (const ZipEntry* types = m_zip.find(typesPart))
+        m_types = std::make_unique<ContentTypes>(readOriginal(*types), path);
+}
+
+Package::~Package() = default;
+
+bool Package::exists(std::string_view part) const
+{
+    const auto it = m_states.find(PartName::lower(part));
+    if (it != m_states.end())
+        return it->second.what != State::What::Removed;
+    return m_zip.find(part) != nullptr;
+}
+
+std::string Package::readOriginal(const ZipEntry& entry) const
+{
+    return m_zip.inflate(entry, Limits::maxXmlPart);
+}
+
+std::string Package::read(std::string_view part) const
+{
+    const auto it = m_states.find(PartName::lower(part));
+    if (it != m_states.end() && it->second.what != State::What::Removed)
+        return it->second.copyOf ? readOriginal(*it->second.copyOf) : it->second.bytes;
+    const ZipEntry* entry = it == m_states.end() ? m_zip.find(part) : nullptr;
+    if (!entry)
+        throw EngineError::make(EngineError::Kind::Damaged, path(), "the part " + std::string(part) + " is missing");
+    return readOriginal(*entry);
+}
+
+void Package::replace(std::string_view part, std::string bytes)
+{
+    const std::string key = PartName::lower(part);
+    auto it = m_states.find(key);
+    if (it == m_states.end()) {
+        const ZipEntry* entry = m_zip.find(part);
+        State state;
+        state.name = entry ? entry->name : std::string(part);
+        state.what = entry ? State::What::Replaced : State::What::Added;
+        it = m_states.emplace(key, std::move(state)).first;
+        if (!entry)
+            m_added.push_back(key);
+    }
+    if (it->second.what == State::What::Removed)
+        it->second.what = State::What::Replaced;
+    it->second.bytes = std::move(bytes);
+    it->second.copyOf = nullptr;
+}
+
+void Package::add(const std::string& part, std::string bytes, const std::string& contentType)
+{
+    replace(part, std::move(bytes));
+    if (m_types && !contentType.empty())
+        m_types->setOverride(part, contentType);
+}
+
+void Package::copy(std::string_view source, const std::string& part)
+{
+    const auto copyOne = [&](std::string_view from, const std::string& to) {
+        const std::string key = PartName::lower(from);
+        const auto it = m_states.find(key);
+        State state;
+        state.what = State::What::Added;
+        state.name = to;
+        if (it != m_states.end()) {
+            state.bytes = it->second.bytes;
+            state.copyOf = it->second.copyOf;
+        } else {
+            state.copyOf = m_zip.find(from);
+        }
+        const std::string toKey = PartName::lower(to);
+        m_states[toKey] = std::move(state);
+        m_added.push_back(toKey);
+    };
+    flush();
+    copyOne(source, part);
+    if (m_types)
+        m_types->setOverride(part, m_types->typeOf(source));
+    const std::string sourceRels = PartName::relsOf(source);
+    if (exists(sourceRels))
+        copyOne(sourceRels, PartName::relsOf(part));
+}
+
+std::string Package::freeName(const std::string& folder, const std::string& stem) const
+{
+    for (int n = 1;; ++n) {
+        const std::string name = folder + stem + std::to_string(n) + ".xml";
+        if (!exists(name) && !m_states.count(PartName::lower(name)))
+            return name;
+    }
+}
+
+Relationships& Package::rels(std::string_view source)
+{
+    const std::string part = PartName::relsOf(source);
+    const std::string key = PartName::lower(part);
+    auto it = m_rels.find(key);
+    if (it == m_rels.end()) {
+        auto loaded = exists(part) ? std::make_unique<Relationships>(read(part), path(), part)
+                                   : std::make_unique<Relationships>();
+        it = m_rels.emplace(key, std::move(loaded)).first;
+    }
+    return *it->second;
+}
+
+std::set<std::string> Package::reachable(bool original) const
+{
+    std::set<std::string> seen;
+    std::vector<std::string> queue { "" };
+    while (!queue.empty()) {
+        const std::string source = queue.back();
+        queue.pop_back();
+        const std::string relsPart = PartName::relsOf(source);
+        std::unique_ptr<Relationships> parsed;
+        const Relationships* list = nullptr;
+        const auto cached = m_rels.find(PartName::lower(relsPart));
+        try {
+            if (!original && cached != m_rels.end()) {
+                list = cached->second.get();
+            } else if (original ? m_zip.find(relsPart) != nullptr : exists(relsPart)) {
+                const std::string xml = original ? readOriginal(*m_zip.find(relsPart)) : read(relsPart);
+                parsed = std::make_unique<Relationships>(xml, path(), relsPart);
+                list = parsed.get();
+            }
+        } catch (const EngineError&) {
+            list = nullptr; // an unreadable relationships part leads nowhere, before and after alike
+        }
+        if (!list)
+            continue;
+        for (const Relationship& rel : list->all()) {
+            if (rel.external)
+                continue;
+            const auto target = PartName::resolve(source, rel.target);
+            if (!target || !(original ? m_zip.find(*target) != nullptr : exists(*target)))
+                continue;
+            if (seen.insert(PartName::lower(*target)).second)
+                queue.push_back(*target);
+        }
+    }
+    return seen;
+}
+
+void Package::prune()
+{
+    if (!m_reachKnown) {
+        m_originalReach = reachable(true);
+        m_reachKnown = true;
+    }
+    const std::set<std::string> now = reachable(false);
+    for (const std::string& part : m_originalReach) {
+        if (now.count(part) || !exists(part))
+            continue;
+        for (const std::string& gone : { part, PartName::relsOf(part) }) {
+            const std::string key = PartName::lower(gone);
+            m_rels.erase(key);
+            if (m_types)
+                m_types->removeOverride(gone);
+            if (!exists(gone))
+                continue;
+            State& state = m_states[key];
+            state.what = State::What::Removed;
+            state.bytes.clear();
+            state.copyOf = nullptr;
+        }
+    }
+}
+
+void Package::flush()
+{
+    for (const auto& [key, rels] : m_rels) {
+        if (!rels->dirty())
+            continue;
+        const bool existed = exists(key);
+        replace(key, rels->serialize());
+        if (!existed && m_types && m_types->typeOf(key).empty())
+            m_types->setOverride(key, relsType);
+    }
+    if (m_types && m_types->dirty())
+        replace(typesPart, m_types->serialize());
+}
+
+void Package::save(const std::string& target, const SinkDecorator& decorate)
+{
+    flush();
+    AtomicFile file(target);
+    try {
+        std::unique_ptr<ByteSink> sink = std::make_unique<FileSink>(file.fd());
+        if (decorate)
+            sink = decorate(std::move(sink));
+        write(*sink);
+        sink->finish();
+    } catch (const EngineError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw EngineError::make(EngineError::Kind::WriteFailed, target, e.what());
+    }
+    file.commit();
+}
+
+void Package::write(ByteSink& sink)
+{
+    ZipWriter writer(sink);
+    const auto writeBytes = [&](ZipEntry entry, const std::string& bytes) {
+        Deflater::Result packed = Deflater::deflate(bytes);
+        entry.method = packed.method;
+        entry.crc = packed.crc;
+        entry.size = bytes.size();
+        entry.compressedSize = packed.bytes.size();
+        writer.add(entry, [&](const ZipWriter::Chunk& out) { out(packed.bytes.data(), packed.bytes.size()); });
+    };
+    const auto writeStored = [&](const ZipEntry& entry, const ZipEntry& source) {
+        writer.add(entry, [&](const ZipWriter::Chunk& out) { m_zip.copyRaw(source, out); });
+    };
+    for (const ZipEntry& entry : m_zip.entries()) {
+        const auto it = m_states.find(PartName::lower(entry.name));
+        if (it == m_states.end())
+            writeStored(entry, entry);
+        else if (it->second.what == State::What::Replaced)
+            writeBytes(entry, it->second.bytes);
+    }
+    const std::time_t stamp = m_zip.entries().empty() ? 0 : m_zip.entries().front().mtime;
+    for (const std::string& key : m_added) {
+        const State& state = m_states.at(key);
+        if (state.what != State::What::Added)
+            continue;
+        ZipEntry entry = state.copyOf ? *state.copyOf : ZipEntry {};
+        entry.name = entry.rawName = state.name;
+        if (state.copyOf) {
+            writeStored(entry, *state.copyOf);
+        } else {
+            entry.mtime = stamp;
+            writeBytes(entry, state.bytes);
+        }
+    }
+    writer.finish();
+}
+
+} // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ByteSink.h"
+#include "ContentTypes.h"
+#include "Relationships.h"
+#include "ZipReader.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// An OPC package being edited: the stored archive plus the parts we replaced, added or removed.
+// Parts we did not touch are written back with their stored bytes; save() is atomic.
+class Package {
+public:
+    explicit Package(const std::string& path); // throws EngineError
+    ~Package();
+
+    const std::string& path() const { return m_zip.path(); }
+    bool exists(std::string_view part) const;
+    // The part's current bytes, inflated (capped for XML); EngineError if absent or hostile.
+    std::string read(std::string_view part) const;
+
+    void replace(std::string_view part, std::string bytes);
+    void add(const std::string& part, std::string bytes, const std::string& contentType);
+    // A new part holding what `source` holds now, with a copy of its relationships.
+    void copy(std::string_view source, const std::string& part);
+    // An unused part name "<folder><stem><N>.xml".
+    std::string freeName(const std::string& folder, const std::string& stem) const;
+
+    // The relationships of `source` ("" for the package), loaded once and edited in place.
+    Relationships& rels(std::string_view source);
+    // nullptr when the archive has no [Content_Types].xml.
+    ContentTypes* contentTypes() { return m_types.get(); }
+    // Removes every part that was reachable through relationships when opened and is no longer.
+    void prune();
+    bool modified() const { return !m_states.empty() || (m_types && m_types->dirty()); }
+
+    void save(const std::string& path, const SinkDecorator& decorate);
+
+private:
+    struct State {
+        enum class What { Replaced, Added, Removed } what = What::Replaced;
+        std::string name;
+        std::string bytes;
+        const ZipEntry* copyOf = nullptr; // Added as a stored copy of this entry
+    };
+
+    std::set<std::string> reachable(bool original) const;
+    std::string readOriginal(const ZipEntry& entry) const;
+    void flush();
+    void write(ByteSink& sink);
+
+    ZipReader m_zip;
+    std::unique_ptr<ContentTypes> m_types;
+    std::map<std::string, State> m_states; // by lower-cased part name
+    std::vector<std::string> m_added;      // lower-cased, in the order added
+    std::map<std::string, std::unique_ptr<Relationships>> m_rels;
+    std::set<std::string> m_originalReach;
+    bool m_reachKnown = false;
+};
+
+} // namespace engine

@@ -1,0 +1,134 @@
+#include "StoryPart.h"
+
+#include "EngineError.h"
+#include "Package.h"
+#include "RelationshipUse.h"
+#include "StoryText.h"
+#include "XmlLoader.h"
+#include "XmlNames.h"
+#include "XmlSpan.h"
+
+namespace engine {
+
+namespace {
+
+std::string escapeAttribute(std::string_view value)
+{
+    std::string out;
+    for (char c : value) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// The paragraph left behind keeps only its style, so the empty story keeps its usual height.
+std::string emptyParagraph(pugi::xml_node root)
+{
+    const std::string w(XmlNames::prefix(root.name())); // load() made sure root is w:hdr or w:ftr
+    std::string style;
+    for (pugi::xml_node child : root.children()) {
+        if (!XmlNames::is(child, Ns::W, "p"))
+            continue;
+        for (pugi::xml_node pPr : child.children())
+            if (XmlNames::is(pPr, Ns::W, "pPr"))
+                for (pugi::xml_node s : pPr.children())
+                    if (XmlNames::is(s, Ns::W, "pStyle"))
+                        style = XmlNames::attr(s, Ns::W, "val").value();
+        break;
+    }
+    const auto q = [&](std::string_view local) { return XmlNames::qualify(w, local); };
+    if (style.empty())
+        return "<" + q("p") + "/>";
+    return "<" + q("p") + "><" + q("pPr") + "><" + q("pStyle") + " " + q("val") + "=\"" + escapeAttribute(style)
+        + "\"/></" + q("pPr") + "></" + q("p") + ">";
+}
+
+bool alreadyEmpty(pugi::xml_node root)
+{
+    int paragraphs = 0;
+    for (pugi::xml_node child : root.children()) {
+        if (child.type() == pugi::node_pcdata && std::string_view(child.value()).find_first_not_of(" \t\r\n") == std::string_view::npos)
+            continue;
+        if (!XmlNames::is(child, Ns::W, "p") || ++paragraphs > 1)
+            return false;
+        for (pugi::xml_node inner : child.children()) {
+            if (!XmlNames::is(inner, Ns::W, "pPr"))
+                return false;
+            for (pugi::xml_node property : inner.children())
+                if (!XmlNames::is(property, Ns::W, "pStyle"))
+                    return false;
+        }
+    }
+    return paragraphs == 1;
+}
+
+} // namespace
+
+StoryPart::StoryPart(Package& package, std::string part) : m_package(package), m_part(std::move(part))
+{
+    load(m_package.read(m_part));
+}
+
+StoryPart::~StoryPart() = default;
+
+void StoryPart::load(std::string text)
+{
+    m_text = std::move(text);
+    auto loaded = XmlLoader::load(m_text, m_package.path(), m_part);
+    m_doc = std::move(loaded.doc);
+    m_encoding = loaded.encoding;
+    const pugi::xml_node root = m_doc->document_element();
+    if (!XmlNames::is(root, Ns::W, "hdr") && !XmlNames::is(root, Ns::W, "ftr"))
+        throw EngineError::make(EngineError::Kind::Damaged, m_package.path(),
+                                "the part " + m_part + " is not a header or footer");
+}
+
+std::string StoryPart::text() const
+{
+    return StoryText::of(m_doc->document_element());
+}
+
+std::optional<std::set<std::string>> StoryPart::clear()
+{
+    pugi::xml_node root = m_doc->document_element();
+    if (alreadyEmpty(root))
+        return std::nullopt;
+    const std::set<std::string> before = RelationshipUse::in(root);
+    const std::string paragraph = emptyParagraph(root);
+
+    std::string out;
+    const auto span = m_encoding == pugi::encoding_utf8 ? XmlSpan::of(m_text, root) : std::nullopt;
+    if (span && !span->selfClosing) {
+        out = m_text.substr(0, span->openEnd) + paragraph + m_text.substr(span->closeStart);
+    } else if (span) {
+        std::size_t slash = span->openEnd - 2;
+        while (slash > span->start && m_text[slash] != '/')
+            --slash;
+        out = m_text.substr(0, slash) + ">" + paragraph + "</" + root.name() + ">" + m_text.substr(span->end);
+    } else {
+        while (root.first_child())
+            root.remove_child(root.first_child());
+        pugi::xml_document fresh;
+        fresh.load_string(paragraph.c_str());
+        root.append_copy(fresh.first_child());
+        out = XmlLoader::save(*m_doc, m_encoding);
+    }
+    load(out);
+    m_package.replace(m_part, std::move(out));
+
+    const pugi::xml_node kept = m_doc->document_element();
+    std::set<std::string> after = RelationshipUse::in(kept);
+    std::set<std::string> unused;
+    for (const std::string& id : before)
+        if (!after.count(id))
+            unused.insert(id);
+    return unused;
+}
+
+} // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace engine {
+
+class Package;
+
+// One header or footer part. clear() leaves exactly one empty paragraph while the root start
+// tag (its namespace declarations and mc:Ignorable) stays byte for byte as it was.
+class StoryPart {
+public:
+    StoryPart(Package& package, std::string part); // throws EngineError
+    ~StoryPart();
+
+    const std::string& part() const { return m_part; }
+    // What a reader sees: paragraphs on lines, tabs, text boxes once, watermark text.
+    std::string text() const;
+    // Empties the story and returns the relationship ids that only the removed content used;
+    // nullopt (and no change) if the story is already empty.
+    std::optional<std::set<std::string>> clear();
+
+private:
+    void load(std::string text);
+
+    Package& m_package;
+    std::string m_part;
+    std::string m_text;
+    std::unique_ptr<pugi::xml_document> m_doc;
+    pugi::xml_encoding m_encoding = pugi::encoding_utf8;
+};
+
+} // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "EngineError.h"
+#include "ZipEntry.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct zip;
+
+namespace engine {
+
+// Read access to a zip archive that refuses what could hurt us: path-traversal or duplicate
+// names, too many entries, declared sizes typical of zip bombs, encrypted entries. Inflating is
+// capped; raw copies stream. Every failure is an EngineError naming the archive's path.
+class ZipReader {
+public:
+    explicit ZipReader(const std::string& path);
+    ~ZipReader();
+    ZipReader(const ZipReader&) = delete;
+    ZipReader& operator=(const ZipReader&) = delete;
+
+    const std::vector<ZipEntry>& entries() const { return m_entries; }
+    // Case-insensitive, as part names are; nullptr when absent.
+    const ZipEntry* find(std::string_view name) const;
+
+    // The inflated bytes; Hostile when they would exceed `cap` or the zip-bomb ratio.
+    std::string inflate(const ZipEntry& entry, std::size_t cap) const;
+    // Streams the stored (still compressed) bytes to `out`.
+    void copyRaw(const ZipEntry& entry, const std::function<void(const char*, std::size_t)>& out) const;
+
+    const std::string& path() const { return m_path; }
+
+private:
+    void check(const ZipEntry& entry) const;
+    [[noreturn]] void fail(EngineError::Kind kind, const std::string& detail) const;
+
+    std::string m_path;
+    zip* m_zip = nullptr;
+    std::vector<ZipEntry> m_entries;
+    std::unordered_map<std::string, std::size_t> m_byName;
+};
+
+} // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ZipEntry.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+class ByteSink;
+
+// Writes a plain zip archive (no ZIP64, no data descriptors) to a sink, entry by entry, with
+// stored bytes given as they are: we never inflate what we copy, so the writer never recompresses.
+class ZipWriter {
+public:
+    using Chunk = std::function<void(const char*, std::size_t)>;
+    using Body = std::function<void(const Chunk&)>;
+
+    explicit ZipWriter(ByteSink& sink);
+
+    // `entry` gives name, method, CRC and sizes; `body` must deliver exactly compressedSize bytes.
+    void add(const ZipEntry& entry, const Body& body);
+    // Writes the central directory; the archive is complete afterwards.
+    void finish();
+
+private:
+    struct Record {
+        ZipEntry entry;
+        std::uint32_t offset = 0;
+        std::uint16_t flags = 0;
+    };
+
+    void put(const std::vector<unsigned char>& bytes);
+    void put(const char* data, std::size_t size);
+
+    ByteSink& m_sink;
+    std::uint64_t m_offset = 0;
+    std::vector<Record> m_records;
+};
+
+} // namespace engine
