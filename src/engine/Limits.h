@@ -10,7 +10,7 @@ struct Limits {
     static constexpr std::uint64_t maxXmlPart = 256ull << 20;           // inflated XML we parse
     static constexpr std::uint64_t maxPackage = 4000ull << 20;          // stored bytes, no ZIP64 needed
     static constexpr std::uint64_t maxDeclaredTotal = 16ull << 30;      // sum of inflated sizes
-    static constexpr std::uint64_t bombRatio = 1000;                    // inflated : compressed
+    static constexpr std::uint64_t bombRatio = 250;                     // inflated : compressed, parts we parse
     static constexpr std::uint64_t bombFloor = 1ull << 20;              // ratio applies above this
 };
 

@@ -80,7 +80,6 @@ ZipReader::ZipReader(const std::string& path) : m_path(path)
             fail(Kind::Encrypted, "the zip entries are encrypted");
         if (unsafeName(entry.name) || unsafeName(entry.rawName))
             fail(Kind::Hostile, "an entry name points outside the package: " + entry.name);
-        check(entry);
         declared += entry.size;
         stored += entry.compressedSize;
         const std::string key = PartName::lower(entry.name);
@@ -115,6 +114,7 @@ std::string ZipReader::inflate(const ZipEntry& entry, std::size_t cap) const
 {
     if (entry.size > cap)
         fail(Kind::Hostile, "the part " + entry.name + " is too large");
+    check(entry);
     std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(m_zip, entry.index, 0));
     if (!file)
         fail(Kind::Damaged, "the part " + entry.name + " cannot be read: " + zip_strerror(m_zip));
@@ -129,7 +129,7 @@ std::string ZipReader::inflate(const ZipEntry& entry, std::size_t cap) const
         if (n == 0)
             break;
         out.append(buffer, static_cast<std::size_t>(n));
-        if (out.size() > entry.size || out.size() > cap)
+        if (out.size() > entry.size || out.size() > cap || out.size() > Limits::bombRatio * entry.compressedSize + Limits::bombFloor)
             fail(Kind::Hostile, "the part " + entry.name + " inflates beyond its declared size");
     }
     if (out.size() != entry.size)

@@ -14,8 +14,8 @@ struct zip;
 namespace engine {
 
 // Read access to a zip archive that refuses what could hurt us: path-traversal or duplicate
-// names, too many entries, declared sizes typical of zip bombs, encrypted entries. Inflating is
-// capped; raw copies stream. Every failure is an EngineError naming the archive's path.
+// names, too many entries, encrypted entries. Inflating is capped in size and in ratio to the
+// stored size (zip bombs); raw copies stream. Every failure is an EngineError naming the archive.
 class ZipReader {
 public:
     explicit ZipReader(const std::string& path);
