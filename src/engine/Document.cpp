@@ -174,11 +174,15 @@ void Document::clearStory(const StoryRef& ref)
         const auto part = resolve(ref.section, ref.kind, ref.slot);
         if (!part)
             return;
-        const auto unused = story(*part).clear();
-        if (!unused)
+        const auto kept = story(*part).clear();
+        if (!kept)
             return;
         Relationships& rels = m_package->rels(*part);
-        for (const std::string& id : *unused)
+        std::vector<std::string> unused;
+        for (const Relationship& rel : rels.all())
+            if (!kept->count(rel.id))
+                unused.push_back(rel.id);
+        for (const std::string& id : unused)
             rels.remove(id);
         markChanged();
         m_package->prune();

@@ -99,7 +99,6 @@ std::optional<std::set<std::string>> StoryPart::clear()
     pugi::xml_node root = m_doc->document_element();
     if (alreadyEmpty(root))
         return std::nullopt;
-    const std::set<std::string> before = RelationshipUse::in(root);
     const std::string paragraph = emptyParagraph(root);
 
     std::string out;
@@ -122,13 +121,7 @@ std::optional<std::set<std::string>> StoryPart::clear()
     load(out);
     m_package.replace(m_part, std::move(out));
 
-    const pugi::xml_node kept = m_doc->document_element();
-    std::set<std::string> after = RelationshipUse::in(kept);
-    std::set<std::string> unused;
-    for (const std::string& id : before)
-        if (!after.count(id))
-            unused.insert(id);
-    return unused;
+    return RelationshipUse::in(m_doc->document_element());
 }
 
 } // namespace engine
