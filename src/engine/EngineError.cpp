@@ -27,7 +27,7 @@ EngineError EngineError::make(Kind kind, const std::string& path, const std::str
         text = file + " is not a Word document" + why + ".";
         break;
     case Kind::Damaged:
-        text = file + " is a damaged Word document and cannot be opened" + why + ".";
+        text = file + " is a damaged Word document" + why + ".";
         break;
     case Kind::Hostile:
         text = file + " was refused because it is malformed in a way that could harm the computer" + why + ".";
