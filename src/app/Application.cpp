@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "Form1.h"
+#include "ProductionComponents.h"
 #include "QtUserInteraction.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@ Application::Application()
     : m_ui(std::make_unique<QtUserInteraction>())
 {
     QCoreApplication::setApplicationName(Form1::productName());
+    RegisterProductionComponents(*m_ui);
     const QString folder = QCoreApplication::applicationDirPath();
     m_window = std::make_unique<Form1>(Form1Environment{
         *m_ui, folder, [] { return QRandomGenerator::global()->bounded(1, 101); }});

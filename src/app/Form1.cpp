@@ -1,9 +1,12 @@
 #include "Form1.h"
 
+#include "AddFilesCommand.h"
 #include "AppIcon.h"
+#include "BatchRun.h"
 #include "CheckBox.h"
 #include "FileListModel.h"
 #include "FileListView.h"
+#include "Form1BatchHost.h"
 #include "OptionButton.h"
 #include "OptionsPanel.h"
 #include "ProgressBar.h"
@@ -63,6 +66,8 @@ Form1::Form1(Form1Environment env, QWidget* parent)
     paintWhite(this);
     m_env.ui.setOwner(this);
 
+    m_batchHost = std::make_unique<Form1BatchHost>(*this);
+    m_batchRun = std::make_unique<BatchRun>(*m_batchHost);
     buildControls();
     setTabOrder();
     Form_Load();
@@ -73,6 +78,8 @@ Form1::Form1(Form1Environment env, QWidget* parent)
         move(frame.topLeft());
     }
 }
+
+Form1::~Form1() = default;
 
 void Form1::buildControls()
 {
@@ -100,7 +107,9 @@ void Form1::buildControls()
     ProgressBar1->setText(QStringLiteral("Progress Bar"));
     PlaceTwips(ProgressBar1, 120, 7410, 7800, 405);
 
+    connect(PushButton3, &QPushButton::clicked, this, [this] { PushButton3_Click(); });
     connect(PushButton5, &QPushButton::clicked, this, [this] { PushButton5_Click(); });
+    connect(PushButton7, &QPushButton::clicked, this, [this] { PushButton7_Click(); });
 }
 
 void Form1::setTabOrder()
@@ -112,6 +121,21 @@ void Form1::setTabOrder()
                                 m_options->Text1,    m_options->PushButton4};
     for (int i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+void Form1::PushButton3_Click()
+{
+    AddFilesByDialog(m_env.ui, *m_model);
+}
+
+void Form1::PushButton7_Click()
+{
+    m_batchRun->PushButton7_Click();
+}
+
+bool Form1::RunInProgress() const
+{
+    return m_batchRun->RunInProgress();
 }
 
 void Form1::PushButton5_Click()

@@ -5,8 +5,12 @@
 
 #include <QWidget>
 
+#include <memory>
+
+class BatchRun;
 class FileListModel;
 class FileListView;
+class Form1BatchHost;
 class OptionsPanel;
 class ProgressBar;
 class QPushButton;
@@ -17,6 +21,7 @@ class Form1 : public QWidget {
     Q_OBJECT
 public:
     explicit Form1(Form1Environment env, QWidget* parent = nullptr);
+    ~Form1() override;
 
     static QString productName() { return QStringLiteral("Clerestine"); }
     static QString homePageAddress() { return QStringLiteral("https://clerestine.example/"); }
@@ -36,7 +41,10 @@ public:
     QPushButton* PushButton7 = nullptr;
     ProgressBar* ProgressBar1 = nullptr;
 
+    void PushButton3_Click();
     void PushButton5_Click();
+    void PushButton7_Click();
+    bool RunInProgress() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -51,4 +59,6 @@ private:
     WindowPointer m_pointer;
     FileListModel* m_model = nullptr;
     OptionsPanel* m_options = nullptr;
+    std::unique_ptr<Form1BatchHost> m_batchHost;
+    std::unique_ptr<BatchRun> m_batchRun;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeWord.h"
 #include "Form1.h"
 #include "ScriptedUserInteraction.h"
 
@@ -10,6 +11,7 @@
 // A main window started under test: scripted dialogs, an empty application folder,
 // and a home-page draw that never opens the page unless asked to.
 struct FormHarness {
+    FakeWordRegistration word;
     ScriptedUserInteraction ui;
     QTemporaryDir appFolder;
     std::unique_ptr<Form1> form;
@@ -17,6 +19,7 @@ struct FormHarness {
     Form1& start(int draw = 1)
     {
         form.reset();
+        word.script().calls.clear();
         form = std::make_unique<Form1>(Form1Environment{ui, appFolder.path(), [draw] { return draw; }});
         return *form;
     }

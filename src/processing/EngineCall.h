@@ -1,0 +1,22 @@
+#pragma once
+
+#include "EngineError.h"
+#include "Failure.h"
+
+#include <QString>
+
+#include <exception>
+#include <new>
+
+// Runs an engine call, turning its failures into ours.
+template <typename F>
+auto EngineCall(F&& f) -> decltype(f())
+{
+    try {
+        return f();
+    } catch (const engine::EngineError& e) {
+        throw Failure(QString::fromUtf8(e.what()));
+    } catch (const std::bad_alloc&) {
+        throw Failure(QStringLiteral("Out of memory"), 7);
+    }
+}

@@ -1,0 +1,153 @@
+#include "FakeOptions.h"
+#include "FakeWord.h"
+#include "HeaderFooterRemoval.h"
+#include "RemovalContext.h"
+#include "ScriptedUserInteraction.h"
+
+#include "Failure.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+struct Removal : testing::Test {
+    FakeWordRegistration word;
+    FakeWordScript& script = word.script();
+    ScriptedUserInteraction ui;
+    FakeOptions options;
+    RemovalContext context{ui, options};
+
+    void SetUp() override { options.folder = QStringLiteral("/out/"); }
+
+    std::vector<int> reportedSteps(const QString& procedure)
+    {
+        std::vector<int> steps;
+        while (ui.hasPrompts()) {
+            const auto p = ui.take();
+            EXPECT_EQ(p.title, QStringLiteral("Application Error")) << p.text.toStdString();
+            const QString marker = QStringLiteral("in Halvexa2021/08/31.Word1.") + procedure + QStringLiteral(" at line ");
+            const int at = p.text.indexOf(marker);
+            EXPECT_GE(at, 0) << p.text.toStdString();
+            steps.push_back(p.text.mid(at + marker.size()).section(QLatin1Char('\r'), 0, 0).toInt());
+        }
+        return steps;
+    }
+};
+
+TEST_F(Removal, AllPagesWalksEveryStoryThenSavesIntoTheFolder)
+{
+    ClearHeaderFromFile(QStringLiteral("/in/a.docx"), context);
+    EXPECT_EQ(script.calls, (QStringList{"Create", "Open /in/a.docx", "ProtectionType", "ProtectionType", "ViewType", "SetViewType 3",
+                                         "SeekView 9", "WholeStory", "Delete", "NextHeaderFooter", "WholeStory",
+                                         "Delete", "NextHeaderFooter", "WholeStory", "Delete", "NextHeaderFooter",
+                                         "SeekView 0", "SetViewType 1", "DisplayAlerts False", "SaveAs /out/a.docx",
+                                         "Quit"}));
+    EXPECT_FALSE(ui.hasPrompts());
+}
+
+TEST_F(Removal, FooterTwinSeeksFootersAndLeavesTheBodyTwice)
+{
+    options.all = false;
+    options.firstOnly = true;
+    options.toFolder = false;
+    options.beside = true;
+    ClearFooterFromFile(QStringLiteral("/in//b.docx"), context);
+    EXPECT_EQ(script.calls, (QStringList{"Create", "Open /in//b.docx", "ProtectionType", "ProtectionType", "ViewType", "SetViewType 3",
+                                         "SeekView 10", "DifferentFirstPage True", "WholeStory", "Delete",
+                                         "NextHeaderFooter", "SeekView 0", "SeekView 0", "SetViewType 1",
+                                         "DisplayAlerts False", "SaveAs /in/b.docx", "Quit"}));
+}
+
+TEST_F(Removal, WalkStopsAfterAThousandPasses)
+{
+    script.stories = 5000;
+    ClearHeaderFromFile(QStringLiteral("/in/a.docx"), context);
+    EXPECT_EQ(script.count(QStringLiteral("Delete")), 1000);
+    EXPECT_EQ(script.count(QStringLiteral("SaveAs /out/a.docx")), 1);
+}
+
+TEST_F(Removal, NeitherChoiceDeletesNothingAndStillSaves)
+{
+    options.all = false;
+    options.toFolder = false;
+    ClearHeaderFromFile(QStringLiteral("/in/a.docx"), context);
+    EXPECT_EQ(script.count(QStringLiteral("Delete")), 0);
+    // With no save choice the save is asked for an empty path.
+    EXPECT_EQ(script.count(QStringLiteral("SaveAs")), 1);
+    EXPECT_TRUE(script.calls.contains(QStringLiteral("SaveAs ")));
+}
+
+enum class Pages { All, FirstOnly, Neither };
+
+struct FailureCase {
+    const char* name;
+    bool footer;
+    Pages pages;
+    std::vector<std::pair<QString, int>> failures;
+    std::vector<int> reports;
+    bool passedUp;
+    int saves;   // SaveAs calls that went through
+    int quits;
+};
+
+TEST_F(Removal, FailuresAreReportedOrPassedUpByRegime)
+{
+    // The walk over all pages always ends on a failing NextHeaderFooter, so its finish is unguarded;
+    // only a first-page removal ends cleanly and earns one more try of the finish.
+    const std::vector<FailureCase> cases = {
+        {"no instance: three reports, nothing saved", false, Pages::All, {{"Create", -1}}, {100, 102, 150}, false, 0, 0},
+        {"document does not open", false, Pages::All, {{"Open", -1}}, {102}, false, 0, 1},
+        {"view type unreadable before the removal", false, Pages::All, {{"ViewType", -1}}, {106}, false, 1, 1},
+        {"first page cannot be set apart", false, Pages::FirstOnly, {{"DifferentFirstPage", -1}}, {126}, false, 1, 1},
+        {"finish without removal, header", false, Pages::Neither, {{"DisplayAlerts", -1}}, {138}, false, 1, 1},
+        {"finish without removal, footer", true, Pages::Neither, {{"DisplayAlerts", -1}}, {140}, false, 1, 1},
+        {"finish without removal, failing save", true, Pages::Neither, {{"SaveAs", -1}}, {150}, false, 0, 1},
+        {"walk ended, save fails: passed up", false, Pages::All, {{"SaveAs", 1}}, {}, true, 0, 0},
+        {"walk broke off, finish works", true, Pages::All, {{"WholeStory", 1}}, {}, false, 1, 1},
+        {"clean first page, save fails once: finish again", false, Pages::FirstOnly, {{"SaveAs", 1}}, {}, false, 1, 1},
+        {"clean first page, save fails twice: passed up", true, Pages::FirstOnly, {{"SaveAs", 2}}, {}, true, 0, 0},
+        {"first page delete fails, then the save: passed up", false, Pages::FirstOnly, {{"Delete", 1}, {"SaveAs", 1}},
+         {}, true, 0, 0},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        script.calls.clear();
+        script.failures.clear();
+        for (const auto& [member, times] : c.failures)
+            script.fail(member, times);
+        options.all = c.pages == Pages::All;
+        options.firstOnly = c.pages == Pages::FirstOnly;
+        bool passedUp = false;
+        try {
+            if (c.footer)
+                ClearFooterFromFile(QStringLiteral("/in/a.docx"), context);
+            else
+                ClearHeaderFromFile(QStringLiteral("/in/a.docx"), context);
+        } catch (const Failure&) {
+            passedUp = true;
+        }
+        EXPECT_EQ(passedUp, c.passedUp);
+        EXPECT_EQ(reportedSteps(c.footer ? QStringLiteral("ClearFooterFromFile") : QStringLiteral("ClearHeaderFromFile")),
+                  c.reports);
+        const int saveCalls = script.count(QStringLiteral("SaveAs"));
+        int saveFailures = 0;
+        for (const auto& [member, times] : c.failures)
+            if (member == QStringLiteral("SaveAs"))
+                saveFailures = times < 0 ? saveCalls : times;
+        EXPECT_EQ(saveCalls - saveFailures, c.saves);
+        EXPECT_EQ(script.count(QStringLiteral("Quit")), c.quits);
+    }
+}
+
+TEST_F(Removal, ProtectedDocumentIsLeftAloneAndWordQuit)
+{
+    script.protection = 3;
+    script.unprotectLifts = false;
+    ClearHeaderFromFile(QStringLiteral("/in/locked.docx"), context);
+    EXPECT_EQ(ui.take().text, QStringLiteral("locked.docx is protected. \r\n\r\nPlease remove read-only protection"));
+    EXPECT_EQ(script.count(QStringLiteral("Delete")), 0);
+    EXPECT_EQ(script.count(QStringLiteral("SaveAs")), 0);
+    EXPECT_EQ(script.calls.last(), QStringLiteral("Quit"));
+}
+}
