@@ -74,9 +74,9 @@ void walk(pugi::xml_node node, const std::function<bool(pugi::xml_node)>& visit)
 
 } // namespace
 
-PackageView::PackageView(const std::string& path)
+PackageView::PackageView(const std::string& path, bool strict)
 {
-    for (auto& [name, data] : ZipFile::readAll(path)) {
+    for (auto& [name, data] : ZipFile::readAll(path, strict)) {
         if (m_parts.count(name))
             throw std::runtime_error("duplicate entry " + name);
         m_order.push_back(name);
@@ -131,6 +131,22 @@ int PackageView::sections() const
     pugi::xml_document doc;
     doc.load_string(bytes(m_main).c_str());
     return static_cast<int>(sectPrs(doc).size());
+}
+
+bool PackageView::evenAndOdd() const
+{
+    for (const Rel& rel : relsIn(bytes(relsOf(m_main)))) {
+        if (rel.type.size() < 9 || rel.type.substr(rel.type.size() - 9) != "/settings")
+            continue;
+        pugi::xml_document doc;
+        doc.load_string(bytes(resolve(m_main, rel.target)).c_str());
+        for (pugi::xml_node child : doc.document_element().children())
+            if (local(child.name()) == "evenAndOddHeaders") {
+                const std::string val = attrByLocal(child, "val");
+                return val != "0" && val != "false" && val != "off";
+            }
+    }
+    return false;
 }
 
 bool PackageView::titlePg(int section) const

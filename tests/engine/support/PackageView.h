@@ -10,7 +10,8 @@
 // hold, and whether content types and relationships are consistent.
 class PackageView {
 public:
-    explicit PackageView(const std::string& path); // throws std::runtime_error
+    // `strict` also demands a zip whose local and central headers agree. Throws std::runtime_error.
+    explicit PackageView(const std::string& path, bool strict = true);
 
     bool has(const std::string& part) const;
     const std::string& bytes(const std::string& part) const;
@@ -18,6 +19,7 @@ public:
     std::string mainPart() const { return m_main; }
 
     int sections() const;
+    bool evenAndOdd() const;
     bool titlePg(int section) const;
     // The part section `section` shows for kind 'H'/'F' and type "first"/"default"/"even",
     // following inheritance from earlier sections; nullopt if none.

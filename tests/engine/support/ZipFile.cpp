@@ -21,10 +21,10 @@ void ZipFile::write(const std::string& path, const std::vector<Entry>& entries)
         throw std::runtime_error("cannot write " + path);
 }
 
-std::vector<std::pair<std::string, std::string>> ZipFile::readAll(const std::string& path)
+std::vector<std::pair<std::string, std::string>> ZipFile::readAll(const std::string& path, bool checkConsistency)
 {
     int error = 0;
-    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY | (checkConsistency ? ZIP_CHECKCONS : 0), &error);
     if (!zip)
         throw std::runtime_error("not a readable zip: " + path);
     std::vector<std::pair<std::string, std::string>> out;
