@@ -1,5 +1,6 @@
 #include "Form1.h"
 
+#include "AddAllFilesCommand.h"
 #include "AddFilesCommand.h"
 #include "AppIcon.h"
 #include "BatchRun.h"
@@ -9,6 +10,7 @@
 #include "Form1BatchHost.h"
 #include "OptionButton.h"
 #include "OptionsPanel.h"
+#include "OutputFolderCommand.h"
 #include "ProgressBar.h"
 #include "StepTrap.h"
 #include "Twips.h"
@@ -110,6 +112,14 @@ void Form1::buildControls()
     connect(PushButton3, &QPushButton::clicked, this, [this] { PushButton3_Click(); });
     connect(PushButton5, &QPushButton::clicked, this, [this] { PushButton5_Click(); });
     connect(PushButton7, &QPushButton::clicked, this, [this] { PushButton7_Click(); });
+    connect(PushButton6, &QPushButton::clicked, this, [this] {
+        AddAllFilesCommand(m_env.ui, m_pointer, label("PushButton6_Click"),
+                           [this](const QString& path) { m_model->AppendPath(path); }).run();
+    });
+    connect(m_options->PushButton4, &QPushButton::clicked, this, [this] {
+        OutputFolderCommand(m_env.ui, label("PushButton4_Click"),
+                            [this](const QString& text) { m_options->Text1->setText(text); }).run();
+    });
 }
 
 void Form1::setTabOrder()

@@ -1,8 +1,13 @@
 #include "ComponentRegistry.h"
 
+#include "LocalFileSystemObject.h"
+
 ComponentRegistry& ComponentRegistry::instance()
 {
     static ComponentRegistry registry;
+    // The file-system object is part of the platform: present before anything registers.
+    static const bool systemComponents = (LocalFileSystemObject::registerIn(registry), true);
+    (void)systemComponents;
     return registry;
 }
 

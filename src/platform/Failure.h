@@ -13,7 +13,9 @@ public:
     QString description() const { return m_description; }
     int number() const { return m_number; }
 
+    static constexpr int FileNotFound = 53;
     static constexpr int PermissionDenied = 70;
+    static constexpr int PathFileAccessError = 75;
     static constexpr int PathNotFound = 76;
     static constexpr int CannotCreateObject = 429;
     static constexpr int TypeMismatch = 13;
