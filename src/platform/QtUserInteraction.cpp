@@ -44,15 +44,45 @@ QString QtUserInteraction::showInput(const QString& prompt, const QString& title
     return ok ? answer : QString();
 }
 
+namespace {
+// Every letter-case spelling of a pattern, since names match whatever their case.
+QStringList caseVariants(const QString& pattern)
+{
+    QStringList variants{QString()};
+    for (QChar c : pattern) {
+        QStringList next;
+        for (const QString& v : variants) {
+            next << v + c.toLower();
+            if (c.toUpper() != c.toLower())
+                next << v + c.toUpper();
+        }
+        variants = next;
+        if (variants.size() > 64)
+            return {pattern};
+    }
+    return variants;
+}
+}
+
 QString QtUserInteraction::qtFilter(const QString& filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString pattern = parts[i + 1];
-        // "*.*" means every name, also one without a dot; Qt's own "*.*" would not.
-        pattern.replace(QStringLiteral("*.*"), QStringLiteral("*"));
-        out << parts[i] + QStringLiteral(" (") + pattern.replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
+        QString label = parts[i];
+        const qsizetype open = label.lastIndexOf(QLatin1Char('('));
+        if (open > 0 && label.endsWith(QLatin1Char(')')))
+            label = label.left(open).trimmed();
+        QStringList patterns;
+        for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            // "*.*" means every name, also one without a dot; Qt's own "*.*" would not.
+            if (pattern == QStringLiteral("*.*") || pattern == QStringLiteral("*"))
+                patterns << QStringLiteral("*");
+            else
+                patterns << caseVariants(pattern);
+        }
+        patterns.removeDuplicates();
+        out << label + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return out.join(QStringLiteral(";;"));
 }
