@@ -5,7 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <random>
+#include <atomic>
+#include <chrono>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,10 +53,13 @@ AtomicFile::AtomicFile(const std::string& path) : m_path(path)
     if (replaces && S_ISDIR(existing.st_mode))
         fail(reason(EISDIR));
 
-    std::random_device random;
+    // Unique enough with O_EXCL retrying; std::random_device costs more than the whole save.
+    static std::atomic<unsigned> counter { 0 };
+    const auto seed = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
     for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
+        const unsigned long long tag = (seed ^ (static_cast<unsigned long long>(::getpid()) << 32)) + counter++;
         const std::string candidate = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1))
-            + "." + base + "." + std::to_string(random() % 1000000000u) + ".tmp";
+            + "." + base + "." + std::to_string(tag % 1000000007ull) + ".tmp";
         m_fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd >= 0)
             m_tempPath = candidate;

@@ -57,7 +57,9 @@ void ContentTypes::setOverride(std::string_view part, const std::string& type)
         pugi::xml_node root = m_doc->document_element();
         const std::string name = XmlNames::qualify(XmlNames::prefix(root.name()), "Override");
         node = root.append_child(name.c_str());
-        node.append_attribute("PartName") = ("/" + std::string(part)).c_str();
+        std::string partName(1, '/');
+        partName += part;
+        node.append_attribute("PartName") = partName.c_str();
         node.append_attribute("ContentType");
     }
     node.attribute("ContentType") = type.c_str();

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <array>
 #include <stdexcept>
 
 namespace engine {
@@ -17,12 +18,39 @@ struct SourceHolder {
     }
 };
 
+std::uint32_t crc32(std::string_view data)
+{
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t {};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char byte : data)
+        crc = table[(crc ^ byte) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
 [[noreturn]] void fail(const char* what)
 {
     throw std::runtime_error(std::string("a changed part could not be compressed: ") + what);
 }
 
 } // namespace
+
+Deflater::Result Deflater::store(std::string_view data)
+{
+    Result result;
+    result.method = ZIP_CM_STORE;
+    result.crc = crc32(data);
+    result.bytes = std::string(data);
+    return result;
+}
 
 // libzip has no deflate-a-buffer call, so a one-entry archive is built in memory and its
 // stored bytes read back.

@@ -16,6 +16,8 @@ public:
     };
     // Throws std::runtime_error if libzip fails (out of memory).
     static Result deflate(std::string_view data);
+    // The bytes as they are (method 0), with their CRC.
+    static Result store(std::string_view data);
 };
 
 } // namespace engine

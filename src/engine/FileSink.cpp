@@ -8,7 +8,7 @@
 namespace engine {
 
 namespace {
-constexpr std::size_t bufferSize = 1 << 18;
+constexpr std::size_t bufferSize = 1 << 16; // below malloc's mmap threshold: no page faults per save
 }
 
 FileSink::FileSink(int fd) : m_fd(fd)

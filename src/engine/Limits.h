@@ -12,6 +12,9 @@ struct Limits {
     static constexpr std::uint64_t maxDeclaredTotal = 16ull << 30;      // sum of inflated sizes
     static constexpr std::uint64_t bombRatio = 250;                     // inflated : compressed, parts we parse
     static constexpr std::uint64_t bombFloor = 1ull << 20;              // ratio applies above this
+    // Rewritten parts smaller than this are stored: setting up deflate (zlib's 256 KB state)
+    // costs more than saving at most a few KB.
+    static constexpr std::uint64_t storeBelow = 8192;
 };
 
 } // namespace engine

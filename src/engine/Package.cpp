@@ -222,7 +222,7 @@ void Package::write(ByteSink& sink)
 {
     ZipWriter writer(sink);
     const auto writeBytes = [&](ZipEntry entry, const std::string& bytes) {
-        Deflater::Result packed = Deflater::deflate(bytes);
+        Deflater::Result packed = bytes.size() < Limits::storeBelow ? Deflater::store(bytes) : Deflater::deflate(bytes);
         entry.method = packed.method;
         entry.crc = packed.crc;
         entry.size = bytes.size();

@@ -101,7 +101,8 @@ std::string PartName::relativeTarget(std::string_view source, std::string_view n
     const std::string from = folder(source);
     if (name.substr(0, from.size()) == from && name.substr(from.size()).find('/') == std::string_view::npos)
         return std::string(name.substr(from.size()));
-    return "/" + std::string(name);
+    std::string absolute(1, '/');
+    return absolute.append(name);
 }
 
 std::string PartName::extension(std::string_view name)

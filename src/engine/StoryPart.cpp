@@ -43,10 +43,12 @@ std::string emptyParagraph(pugi::xml_node root)
         break;
     }
     const auto q = [&](std::string_view local) { return XmlNames::qualify(w, local); };
+    std::string out(1, '<');
     if (style.empty())
-        return "<" + q("p") + "/>";
-    return "<" + q("p") + "><" + q("pPr") + "><" + q("pStyle") + " " + q("val") + "=\"" + escapeAttribute(style)
-        + "\"/></" + q("pPr") + "></" + q("p") + ">";
+        return out.append(q("p")).append("/>");
+    out.append(q("p")).append("><").append(q("pPr")).append("><").append(q("pStyle")).append(" ").append(q("val"));
+    out.append("=\"").append(escapeAttribute(style)).append("\"/></").append(q("pPr")).append("></").append(q("p")).append(">");
+    return out;
 }
 
 bool alreadyEmpty(pugi::xml_node root)
