@@ -1,13 +1,14 @@
 #include "AppIcon.h"
 
 #include <QPainter>
+#include <QPixmap>
 #include <QPainterPath>
 
-QPixmap AppIconPixmap(int size)
+QImage AppIconImage(int size)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal s = size / 64.0;
 
@@ -33,13 +34,14 @@ QPixmap AppIconPixmap(int size)
     p.drawPath(sweep);
     p.setPen(QPen(QColor(0xe0, 0x6c, 0x2b), 3 * s, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(34 * s, 18 * s), QPointF(56 * s, 4 * s));
-    return pixmap;
+    p.end();
+    return image;
 }
 
 QIcon AppIcon()
 {
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(AppIconPixmap(size));
+        icon.addPixmap(QPixmap::fromImage(AppIconImage(size)));
     return icon;
 }
