@@ -5,7 +5,7 @@
 #include "FileListModel.h"
 #include "OptionButton.h"
 #include "OptionsPanel.h"
-#include "ProductionComponents.h"
+#include "EngineWordApplication.h"
 #include "ProgressBar.h"
 
 #include <QCryptographicHash>
@@ -30,7 +30,8 @@ struct EndToEnd : testing::Test {
     void SetUp() override
     {
         form = &h.start();
-        RegisterProductionComponents(h.ui);
+        // The real engine; no running word processor, whatever else this machine runs meanwhile.
+        ComponentRegistry::instance().registerClass(kWordClass, [] { return std::make_shared<EngineWordApplication>(); });
         form->options()->Text1->setText(out.path() + QStringLiteral("/"));
     }
     QString place(const QString& corpusFile, const QString& as = {})
