@@ -44,7 +44,7 @@ void copy(const std::string& in, const std::string& out)
 void syncPath(const std::string& path, int flags)
 {
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0)
+    if (fd < 0 || ::fdatasync(fd) != 0)
         throw std::runtime_error("cannot sync " + path);
     ::close(fd);
 }
@@ -53,7 +53,6 @@ void copySync(const std::string& in, const std::string& out)
 {
     copy(in, out);
     syncPath(out, O_RDONLY);
-    syncPath(std::filesystem::path(out).parent_path().string(), O_RDONLY | O_DIRECTORY);
 }
 
 void rezip(const std::string& in, const std::string& out)

@@ -43,7 +43,6 @@ AtomicFile::AtomicFile(const std::string& path) : m_path(path)
     if (path.empty())
         fail("no file name was given");
     const auto slash = path.find_last_of('/');
-    m_folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     if (base.empty() || base == "." || base == "..")
         fail("the path names a folder, not a file");
@@ -88,11 +87,6 @@ void AtomicFile::commit()
     if (::rename(m_tempPath.c_str(), m_path.c_str()) != 0)
         fail(reason(errno));
     m_committed = true;
-    const int folder = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
 }
 
 void AtomicFile::discard()

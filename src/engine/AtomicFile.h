@@ -16,7 +16,8 @@ public:
     int fd() const { return m_fd; }
     const std::string& temporaryPath() const { return m_tempPath; }
 
-    // Call after the data is written and synced: closes, renames into place, syncs the folder.
+    // Call after the data is written and synced: closes and renames into place. The folder is
+    // not synced: a crash may then leave the old file, never a partial new one.
     void commit();
 
 private:
@@ -24,7 +25,6 @@ private:
     [[noreturn]] void fail(const std::string& detail);
 
     std::string m_path;
-    std::string m_folder;
     std::string m_tempPath;
     int m_fd = -1;
     bool m_committed = false;

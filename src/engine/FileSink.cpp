@@ -48,7 +48,7 @@ void FileSink::flush()
 void FileSink::finish()
 {
     flush();
-    if (::fsync(m_fd) != 0)
+    if (::fdatasync(m_fd) != 0)
         throw std::runtime_error(std::strerror(errno));
 }
 

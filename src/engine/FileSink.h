@@ -7,7 +7,7 @@
 
 namespace engine {
 
-// Buffered writes to an open file descriptor it does not own; finish() flushes and fsyncs.
+// Buffered writes to an open file descriptor it does not own; finish() flushes and syncs the data.
 // Failures throw std::runtime_error carrying the system's reason.
 class FileSink : public ByteSink {
 public:

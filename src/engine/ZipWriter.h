@@ -11,7 +11,8 @@ namespace engine {
 class ByteSink;
 
 // Writes a plain zip archive (no ZIP64, no data descriptors) to a sink, entry by entry, with
-// stored bytes given as they are: we never inflate what we copy, so the writer never recompresses.
+// stored bytes given as they are, so what we copy is never recompressed. Our own writer rather
+// than libzip's: it streams to any ByteSink (tests inject failures) and never seeks back.
 class ZipWriter {
 public:
     using Chunk = std::function<void(const char*, std::size_t)>;
