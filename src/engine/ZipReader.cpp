@@ -44,7 +44,7 @@ struct FileCloser {
 ZipReader::ZipReader(const std::string& path) : m_path(path)
 {
     int error = 0;
-    m_zip = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    m_zip.reset(zip_open(path.c_str(), ZIP_RDONLY, &error));
     if (!m_zip) {
         zip_error_t detail;
         zip_error_init_with_code(&detail, error);
@@ -54,7 +54,7 @@ ZipReader::ZipReader(const std::string& path) : m_path(path)
             fail(Kind::Io, text);
         fail(Kind::Damaged, "the zip archive is broken: " + text);
     }
-    const zip_int64_t count = zip_get_num_entries(m_zip, 0);
+    const zip_int64_t count = zip_get_num_entries(m_zip.get(), 0);
     if (count < 0 || static_cast<std::uint64_t>(count) > Limits::maxEntries)
         fail(Kind::Hostile, "the archive holds too many entries");
     std::uint64_t declared = 0;
@@ -63,19 +63,19 @@ ZipReader::ZipReader(const std::string& path) : m_path(path)
     for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(m_zip, i, 0, &st) != 0)
-            fail(Kind::Damaged, zip_strerror(m_zip));
+        if (zip_stat_index(m_zip.get(), i, 0, &st) != 0)
+            fail(Kind::Damaged, zip_strerror(m_zip.get()));
         ZipEntry entry;
         entry.index = i;
         entry.name = st.name ? st.name : "";
-        const char* raw = zip_get_name(m_zip, i, ZIP_FL_ENC_RAW);
+        const char* raw = zip_get_name(m_zip.get(), i, ZIP_FL_ENC_RAW);
         entry.rawName = raw ? raw : entry.name;
         entry.size = st.size;
         entry.compressedSize = st.comp_size;
         entry.crc = st.crc;
         entry.method = st.comp_method;
         entry.mtime = st.mtime;
-        zip_file_get_external_attributes(m_zip, i, 0, &entry.opsys, &entry.externalAttributes);
+        zip_file_get_external_attributes(m_zip.get(), i, 0, &entry.opsys, &entry.externalAttributes);
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
             fail(Kind::Encrypted, "the zip entries are encrypted");
         if (unsafeName(entry.name) || unsafeName(entry.rawName))
@@ -91,10 +91,11 @@ ZipReader::ZipReader(const std::string& path) : m_path(path)
         fail(Kind::Hostile, "the package is larger than any document could be");
 }
 
-ZipReader::~ZipReader()
+ZipReader::~ZipReader() = default;
+
+void ZipReader::Closer::operator()(zip* archive) const
 {
-    if (m_zip)
-        zip_discard(m_zip);
+    zip_discard(archive);
 }
 
 void ZipReader::check(const ZipEntry& entry) const
@@ -115,9 +116,9 @@ std::string ZipReader::inflate(const ZipEntry& entry, std::size_t cap) const
     if (entry.size > cap)
         fail(Kind::Hostile, "the part " + entry.name + " is too large");
     check(entry);
-    std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(m_zip, entry.index, 0));
+    std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(m_zip.get(), entry.index, 0));
     if (!file)
-        fail(Kind::Damaged, "the part " + entry.name + " cannot be read: " + zip_strerror(m_zip));
+        fail(Kind::Damaged, "the part " + entry.name + " cannot be read: " + zip_strerror(m_zip.get()));
     std::string out;
     out.reserve(static_cast<std::size_t>(entry.size));
     char buffer[65536];
@@ -139,9 +140,9 @@ std::string ZipReader::inflate(const ZipEntry& entry, std::size_t cap) const
 
 void ZipReader::copyRaw(const ZipEntry& entry, const std::function<void(const char*, std::size_t)>& out) const
 {
-    std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(m_zip, entry.index, ZIP_FL_COMPRESSED));
+    std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(m_zip.get(), entry.index, ZIP_FL_COMPRESSED));
     if (!file)
-        fail(Kind::Damaged, "the part " + entry.name + " cannot be read: " + zip_strerror(m_zip));
+        fail(Kind::Damaged, "the part " + entry.name + " cannot be read: " + zip_strerror(m_zip.get()));
     std::uint64_t total = 0;
     char buffer[65536];
     for (;;) {

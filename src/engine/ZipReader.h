@@ -4,6 +4,7 @@
 #include "ZipEntry.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -38,8 +39,12 @@ private:
     void check(const ZipEntry& entry) const;
     [[noreturn]] void fail(EngineError::Kind kind, const std::string& detail) const;
 
+    struct Closer {
+        void operator()(zip* archive) const;
+    };
+
     std::string m_path;
-    zip* m_zip = nullptr;
+    std::unique_ptr<zip, Closer> m_zip;
     std::vector<ZipEntry> m_entries;
     std::unordered_map<std::string, std::size_t> m_byName;
 };

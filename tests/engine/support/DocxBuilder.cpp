@@ -290,7 +290,7 @@ void DocxBuilder::write(const std::string& path) const
     for (const std::string& name : media)
         entries.push_back({ "word/media/" + name, png(), true });
     if (m_macros)
-        entries.push_back({ "word/vbaProject.bin", std::string("\xD0\xCF\x11\xE0 fake VBA project bytes", 31) + std::string(4000, 'v') });
+        entries.push_back({ "word/vbaProject.bin", std::string("\xD0\xCF\x11\xE0 fake VBA project bytes") + std::string(4000, 'v') });
     if (m_signed) {
         entries.push_back({ "_xmlsignatures/origin.sigs", "" });
         entries.push_back({ "_xmlsignatures/_rels/origin.sigs.rels",

@@ -40,8 +40,9 @@ std::vector<std::pair<std::string, std::string>> ZipFile::readAll(const std::str
         if (file)
             zip_fclose(file);
         if (n != static_cast<zip_int64_t>(st.size) || more != 0) {
+            const std::string name = st.name;
             zip_discard(zip);
-            throw std::runtime_error(std::string("entry cannot be inflated: ") + st.name);
+            throw std::runtime_error("entry cannot be inflated: " + name);
         }
         out.emplace_back(st.name, std::move(data));
     }
