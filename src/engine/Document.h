@@ -62,7 +62,7 @@ private:
     explicit Document(std::string path);
     void load();
     void checkSection(int section) const;
-    // The part a slot resolves to, and the r:id that got it there.
+    // The part (lower-cased) a slot resolves to, following inheritance; nullopt if none.
     std::optional<std::string> resolve(int section, StoryKind kind, StorySlot slot) const;
     std::optional<std::string> partOf(const std::string& id) const;
     StoryPart& story(const std::string& part) const;

@@ -2,6 +2,7 @@
 // with the right kind and a message naming the file, without running away in time or memory.
 #include "Document.h"
 #include "DocxBuilder.h"
+#include "FileBytes.h"
 #include "TempDir.h"
 #include "ZipFile.h"
 
@@ -18,19 +19,6 @@ using Kind = engine::EngineError::Kind;
 namespace {
 
 const std::string wNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-
-void writeBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string utf16(const std::string& ascii)
 {
@@ -72,16 +60,16 @@ void removeEntry(std::vector<std::pair<std::string, std::string>>& entries, cons
 
 void patch(const std::string& path, const std::string& from, const std::string& to)
 {
-    std::string bytes = readBytes(path);
+    std::string bytes = FileBytes::read(path);
     for (auto at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size()))
         bytes.replace(at, from.size(), to);
-    writeBytes(path, bytes);
+    FileBytes::write(path, bytes);
 }
 
 // Lowers the uncompressed size both headers declare for `name`.
 void understate(const std::string& path, const std::string& name, std::uint32_t size)
 {
-    std::string bytes = readBytes(path);
+    std::string bytes = FileBytes::read(path);
     const auto put = [&](std::size_t at) {
         for (int i = 0; i < 4; ++i)
             bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((size >> (8 * i)) & 0xFF);
@@ -92,7 +80,7 @@ void understate(const std::string& path, const std::string& name, std::uint32_t 
         else if (at >= 30 && bytes.compare(at - 30, 4, "PK\x03\x04") == 0)
             put(at - 30 + 22);
     }
-    writeBytes(path, bytes);
+    FileBytes::write(path, bytes);
 }
 
 std::string document(const std::string& prolog, const std::string& body)
@@ -119,20 +107,20 @@ std::vector<BadFile> badFiles()
     return {
         { "Missing", [](const std::string&) {}, Kind::Io, "not exist" },
         { "Folder", [](const std::string& p) { std::filesystem::create_directory(p); }, Kind::Io, "folder" },
-        { "Empty", [](const std::string& p) { writeBytes(p, ""); }, Kind::NotWord, "empty" },
-        { "PlainText", [](const std::string& p) { writeBytes(p, "Dear reader,\nthis is no document.\n"); }, Kind::NotWord, "not a Word" },
-        { "Rtf", [](const std::string& p) { writeBytes(p, "{\\rtf1\\ansi hello}"); }, Kind::NotWord, "RTF" },
+        { "Empty", [](const std::string& p) { FileBytes::write(p, ""); }, Kind::NotWord, "empty" },
+        { "PlainText", [](const std::string& p) { FileBytes::write(p, "Dear reader,\nthis is no document.\n"); }, Kind::NotWord, "not a Word" },
+        { "Rtf", [](const std::string& p) { FileBytes::write(p, "{\\rtf1\\ansi hello}"); }, Kind::NotWord, "RTF" },
         { "Word2003Xml", [](const std::string& p) {
-              writeBytes(p, "<?xml version=\"1.0\"?><w:wordDocument xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\"/>");
+              FileBytes::write(p, "<?xml version=\"1.0\"?><w:wordDocument xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\"/>");
           }, Kind::NotWord, "2003" },
-        { "LegacyDoc", [](const std::string& p) { writeBytes(p, ole("WordDocument")); }, Kind::LegacyBinary, "legacy" },
-        { "EncryptedPackage", [](const std::string& p) { writeBytes(p, ole("EncryptionInfo") + utf16("EncryptedPackage")); },
+        { "LegacyDoc", [](const std::string& p) { FileBytes::write(p, ole("WordDocument")); }, Kind::LegacyBinary, "legacy" },
+        { "EncryptedPackage", [](const std::string& p) { FileBytes::write(p, ole("EncryptionInfo") + utf16("EncryptedPackage")); },
           Kind::Encrypted, "encrypted" },
-        { "ExcelBinary", [](const std::string& p) { writeBytes(p, ole("Workbook")); }, Kind::NotWord, "not a Word" },
+        { "ExcelBinary", [](const std::string& p) { FileBytes::write(p, ole("Workbook")); }, Kind::NotWord, "not a Word" },
         { "TruncatedZip", [](const std::string& p) {
               TempDir scratch;
               DocxBuilder().write(scratch.file("whole.docx"));
-              writeBytes(p, readBytes(scratch.file("whole.docx")).substr(0, 600));
+              FileBytes::write(p, FileBytes::read(scratch.file("whole.docx")).substr(0, 600));
           }, Kind::Damaged, "damaged" },
         { "ZipWithoutPackageRelationships", [](const std::string& p) { ZipFile::write(p, { { "notes.txt", "hello" } }); },
           Kind::NotWord, "not a Word" },
@@ -229,14 +217,14 @@ TEST(OpenFailures, MediaIsCopiedAsStoredWithoutBeingInflated)
     TempDir dir;
     const std::string in = dir.file("in.docx");
     package(in, [](auto& e) { e.emplace_back("word/media/blob.bin", std::string(100000, 'z')); });
-    std::string bytes = readBytes(in);
+    std::string bytes = FileBytes::read(in);
     for (auto at = bytes.find("word/media/blob.bin"); at != std::string::npos; at = bytes.find("word/media/blob.bin", at + 1)) {
         if (at >= 46 && bytes.compare(at - 46, 4, "PK\x01\x02") == 0)
             bytes[at - 46 + 16] ^= 0x55;
         else if (at >= 30 && bytes.compare(at - 30, 4, "PK\x03\x04") == 0)
             bytes[at - 30 + 14] ^= 0x55;
     }
-    writeBytes(in, bytes);
+    FileBytes::write(in, bytes);
     ASSERT_THROW(ZipFile::readAll(in), std::runtime_error);
 
     Document::open(in)->saveAs(dir.file("out.docx"));

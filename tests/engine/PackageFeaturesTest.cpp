@@ -15,13 +15,6 @@ using engine::StorySlot;
 
 namespace {
 
-DocxBuilder::Section refs(std::vector<DocxBuilder::Ref> list)
-{
-    DocxBuilder::Section section;
-    section.refs = std::move(list);
-    return section;
-}
-
 std::string typesOf(const std::string& path)
 {
     return PackageView(path).bytes("[Content_Types].xml");
@@ -32,7 +25,7 @@ TEST(Signature, IsDroppedWithAWarningOnceTheDocumentChanges)
     TempDir dir;
     DocxBuilder b;
     const auto h = b.text('H', "Signed header");
-    b.signedPackage().section(refs({ { 'H', "default", h } }));
+    b.signedPackage().section(DocxBuilder::sectionWith({ { 'H', "default", h } }));
     b.write(dir.file("in.docx"));
 
     const auto doc = Document::open(dir.file("in.docx"));
@@ -58,7 +51,7 @@ TEST(MacroEnabled, StaysMacroEnabledWithItsProjectAsStored)
     TempDir dir;
     DocxBuilder b;
     const auto h = b.text('H', "Macro header");
-    b.macroEnabled().section(refs({ { 'H', "default", h } })).section(DocxBuilder::Section {});
+    b.macroEnabled().section(DocxBuilder::sectionWith({ { 'H', "default", h } })).section(DocxBuilder::Section {});
     b.write(dir.file("in.docm"));
     const auto doc = Document::open(dir.file("in.docm"));
     doc->setDifferentFirstPage(0);
@@ -78,7 +71,7 @@ TEST(NewStoryParts, GetUnusedNamesContentTypesAndRelationships)
     TempDir dir;
     DocxBuilder b;
     const auto h = b.text('H', "A"), f = b.text('F', "B");
-    b.section(refs({ { 'H', "default", h }, { 'F', "default", f } }));
+    b.section(DocxBuilder::sectionWith({ { 'H', "default", h }, { 'F', "default", f } }));
     b.write(dir.file("in.docx"));
     const auto doc = Document::open(dir.file("in.docx"));
     doc->setDifferentFirstPage(0);
@@ -113,7 +106,7 @@ TEST_P(Protections, ReadsTheEnforcedKindAndLiftsItOnlyWithoutPassword)
     const ProtectionCase& c = GetParam();
     TempDir dir;
     DocxBuilder b;
-    b.settings(c.settings).section(refs({ { 'H', "default", b.text('H', "A") } }));
+    b.settings(c.settings).section(DocxBuilder::sectionWith({ { 'H', "default", b.text('H', "A") } }));
     b.write(dir.file("in.docx"));
     const auto doc = Document::open(dir.file("in.docx"));
     EXPECT_EQ(doc->protection(), c.expected);

@@ -1,6 +1,7 @@
 // Saving replaces the target whole or not at all, and every failure names the file.
 #include "Document.h"
 #include "DocxBuilder.h"
+#include "FileBytes.h"
 #include "FailingSink.h"
 #include "PackageView.h"
 #include "TempDir.h"
@@ -20,14 +21,6 @@ using engine::StoryKind;
 using engine::StorySlot;
 
 namespace {
-
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string sample(const TempDir& dir, const std::string& name = "in.docx")
 {
@@ -138,14 +131,14 @@ TEST_P(FullDisk, KeepsTheOldFileWhole)
 {
     TempDir dir;
     const std::string in = sample(dir);
-    const std::string original = readBytes(in);
+    const std::string original = FileBytes::read(in);
     const auto doc = Document::open(in);
     doc->clearStory({ 0, StoryKind::Header, StorySlot::Default });
 
     const EngineError over = saveError(*doc, in, FailingSink::after(GetParam()));
     EXPECT_EQ(over.kind(), EngineError::Kind::WriteFailed);
     EXPECT_NE(std::string(over.what()).find("No space left"), std::string::npos) << over.what();
-    EXPECT_EQ(readBytes(in), original);
+    EXPECT_EQ(FileBytes::read(in), original);
 
     const EngineError fresh = saveError(*doc, dir.file("new.docx"), FailingSink::after(GetParam()));
     EXPECT_EQ(fresh.kind(), EngineError::Kind::WriteFailed);
@@ -185,9 +178,9 @@ TEST(SaveFailures, DamagedStoredPartFailsTheSaveCleanly)
     s.refs = { { 'H', "default", h } };
     b.section(s);
     b.write(dir.file("in.docx"));
-    std::string bytes = readBytes(dir.file("in.docx"));
+    std::string bytes = FileBytes::read(dir.file("in.docx"));
     bytes.replace(bytes.find("IDATx"), 5, "IDATy"); // stored, so its CRC no longer matches
-    std::ofstream(dir.file("in.docx"), std::ios::binary) << bytes;
+    FileBytes::write(dir.file("in.docx"), bytes);
 
     const auto doc = Document::open(dir.file("in.docx"));
     const EngineError e = saveError(*doc, dir.file("out.docx"));

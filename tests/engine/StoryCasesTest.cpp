@@ -37,13 +37,6 @@ struct StoryCase {
     std::vector<Shows> after;
 };
 
-Section sec(std::vector<Ref> refs)
-{
-    Section section;
-    section.refs = std::move(refs);
-    return section;
-}
-
 StoryKind kindOf(char kind)
 {
     return kind == 'H' ? StoryKind::Header : StoryKind::Footer;
@@ -71,20 +64,20 @@ std::vector<StoryCase> cases()
         { "OneSectionHeaderGoesFooterStays",
           [](DocxBuilder& b) {
               const auto h = b.text('H', "Head"), f = b.text('F', "Foot");
-              b.section(sec({ { 'H', "default", h }, { 'F', "default", f } }));
+              b.section(DocxBuilder::sectionWith({ { 'H', "default", h }, { 'F', "default", f } }));
           },
           Action::AllPages, 'H', 1, { { 0, 'H', "default", "" }, { 0, 'F', "default", "Foot" } } },
         { "LinkedSectionsAllCleared",
           [](DocxBuilder& b) {
               const auto a = b.text('H', "A"), fa = b.text('F', "FA"), c = b.text('H', "C");
-              b.section(sec({ { 'H', "default", a }, { 'F', "default", fa } })).section(Section {}).section(sec({ { 'H', "default", c } }));
+              b.section(DocxBuilder::sectionWith({ { 'H', "default", a }, { 'F', "default", fa } })).section(Section {}).section(DocxBuilder::sectionWith({ { 'H', "default", c } }));
           },
           Action::AllPages, 'H', 3,
           { { 0, 'H', "default", "" }, { 1, 'H', "default", "" }, { 2, 'H', "default", "" }, { 2, 'F', "default", "FA" } } },
         { "FooterOnlyWithFirstPagesAndLinks",
           [](DocxBuilder& b) {
               const auto ff = b.text('F', "FF"), fd = b.text('F', "FD"), h = b.text('H', "H");
-              Section s0 = sec({ { 'F', "first", ff }, { 'F', "default", fd }, { 'H', "default", h } });
+              Section s0 = DocxBuilder::sectionWith({ { 'F', "first", ff }, { 'F', "default", fd }, { 'H', "default", h } });
               s0.titlePg = true;
               b.section(s0).section(Section {});
           },
@@ -94,7 +87,7 @@ std::vector<StoryCase> cases()
         { "FirstPageOnlyTitlePageOff",
           [](DocxBuilder& b) {
               const auto a = b.text('H', "A"), fa = b.text('F', "FA");
-              b.section(sec({ { 'H', "default", a }, { 'F', "default", fa } })).section(Section {});
+              b.section(DocxBuilder::sectionWith({ { 'H', "default", a }, { 'F', "default", fa } })).section(Section {});
           },
           Action::FirstPageOnly, 'H', 2,
           { { 0, 'H', "first", "" }, { 0, 'H', "default", "A" }, { 0, 'F', "first", "FA" }, { 0, 'F', "default", "FA" },
@@ -102,7 +95,7 @@ std::vector<StoryCase> cases()
         { "FirstPageOnlyLaterSectionInheritsFirstPage",
           [](DocxBuilder& b) {
               const auto p1 = b.text('H', "P1"), d = b.text('H', "D");
-              Section s0 = sec({ { 'H', "first", p1 }, { 'H', "default", d } });
+              Section s0 = DocxBuilder::sectionWith({ { 'H', "first", p1 }, { 'H', "default", d } });
               s0.titlePg = true;
               Section s1;
               s1.titlePg = true;
@@ -113,9 +106,9 @@ std::vector<StoryCase> cases()
         { "FirstPageOnlySharedFirstPagePart",
           [](DocxBuilder& b) {
               const auto shared = b.text('H', "Shared");
-              Section s0 = sec({ { 'H', "first", shared } });
+              Section s0 = DocxBuilder::sectionWith({ { 'H', "first", shared } });
               s0.titlePg = true;
-              Section s1 = sec({ { 'H', "first", b.alias(shared) } });
+              Section s1 = DocxBuilder::sectionWith({ { 'H', "first", b.alias(shared) } });
               s1.titlePg = true;
               b.section(s0).section(s1);
           },
@@ -123,7 +116,7 @@ std::vector<StoryCase> cases()
         { "FirstPageOnlyDefaultSharedByAllSections",
           [](DocxBuilder& b) {
               const auto same = b.text('H', "Same");
-              b.section(sec({ { 'H', "default", same } })).section(sec({ { 'H', "default", b.alias(same) } }));
+              b.section(DocxBuilder::sectionWith({ { 'H', "default", same } })).section(DocxBuilder::sectionWith({ { 'H', "default", b.alias(same) } }));
           },
           Action::FirstPageOnly, 'H', 2,
           { { 0, 'H', "first", "" }, { 0, 'H', "default", "Same" }, { 1, 'H', "default", "Same" } } },
@@ -132,7 +125,7 @@ std::vector<StoryCase> cases()
               const auto a = b.text('H', "A"), fa = b.text('F', "FA");
               Section s1;
               s1.titlePg = true;
-              b.section(sec({ { 'H', "default", a }, { 'F', "default", fa } })).section(s1);
+              b.section(DocxBuilder::sectionWith({ { 'H', "default", a }, { 'F', "default", fa } })).section(s1);
           },
           Action::FirstPageOnly, 'H', 2,
           { { 0, 'H', "first", "" }, { 0, 'F', "first", "FA" }, { 1, 'H', "first", "" }, { 1, 'F', "first", "" },
@@ -140,13 +133,13 @@ std::vector<StoryCase> cases()
         { "FirstPageOnlyFirstSectionWithoutHeader",
           [](DocxBuilder& b) {
               const auto later = b.text('H', "B");
-              b.section(Section {}).section(sec({ { 'H', "default", later } }));
+              b.section(Section {}).section(DocxBuilder::sectionWith({ { 'H', "default", later } }));
           },
           Action::FirstPageOnly, 'H', 2, { { 0, 'H', "first", "" }, { 0, 'H', "default", "" }, { 1, 'H', "default", "B" } } },
         { "FirstPageOnlyPrivateFirstPageAlready",
           [](DocxBuilder& b) {
               const auto p = b.text('H', "P"), d = b.text('H', "D"), f = b.text('F', "F");
-              Section s0 = sec({ { 'H', "first", p }, { 'H', "default", d }, { 'F', "default", f } });
+              Section s0 = DocxBuilder::sectionWith({ { 'H', "first", p }, { 'H', "default", d }, { 'F', "default", f } });
               s0.titlePg = true;
               b.section(s0);
           },
@@ -156,7 +149,7 @@ std::vector<StoryCase> cases()
           [](DocxBuilder& b) {
               const auto first = b.text('H', "First"), odd = b.text('H', "Odd"), even = b.text('H', "Even"),
                          foot = b.text('F', "Foot");
-              Section s0 = sec({ { 'H', "first", first }, { 'H', "default", odd }, { 'H', "even", even }, { 'F', "default", foot } });
+              Section s0 = DocxBuilder::sectionWith({ { 'H', "first", first }, { 'H', "default", odd }, { 'H', "even", even }, { 'F', "default", foot } });
               s0.titlePg = true;
               b.evenAndOdd().section(s0);
           },
@@ -165,13 +158,13 @@ std::vector<StoryCase> cases()
         { "EvenAndOddFirstPageOnlyKeepsEvenPages",
           [](DocxBuilder& b) {
               const auto odd = b.text('H', "Odd"), even = b.text('H', "Even");
-              b.evenAndOdd().section(sec({ { 'H', "default", odd }, { 'H', "even", even } }));
+              b.evenAndOdd().section(DocxBuilder::sectionWith({ { 'H', "default", odd }, { 'H', "even", even } }));
           },
           Action::FirstPageOnly, 'H', 1, { { 0, 'H', "first", "" }, { 0, 'H', "default", "Odd" }, { 0, 'H', "even", "Even" } } },
         { "SectionBreakInsideContentControl",
           [](DocxBuilder& b) {
               const auto a = b.text('H', "A");
-              Section s0 = sec({ { 'H', "default", a } });
+              Section s0 = DocxBuilder::sectionWith({ { 'H', "default", a } });
               s0.wrapper = "sdt";
               b.section(s0).section(Section {});
           },
@@ -179,15 +172,15 @@ std::vector<StoryCase> cases()
         { "SectionBreakInsideCustomXml",
           [](DocxBuilder& b) {
               const auto a = b.text('H', "A"), c = b.text('H', "C");
-              Section s0 = sec({ { 'H', "default", a } });
+              Section s0 = DocxBuilder::sectionWith({ { 'H', "default", a } });
               s0.wrapper = "customXml";
-              b.section(s0).section(sec({ { 'H', "default", c } }));
+              b.section(s0).section(DocxBuilder::sectionWith({ { 'H', "default", c } }));
           },
           Action::AllPages, 'H', 2, { { 0, 'H', "default", "" }, { 1, 'H', "default", "" } } },
         { "RevisedSectionPropertiesAreNoSection",
           [](DocxBuilder& b) {
               const auto now = b.text('H', "Now"), old = b.text('H', "Old");
-              Section s0 = sec({ { 'H', "default", now } });
+              Section s0 = DocxBuilder::sectionWith({ { 'H', "default", now } });
               s0.extra = "<w:sectPrChange w:id=\"1\" w:author=\"A\"><w:sectPr><w:headerReference w:type=\"default\" r:id=\""
                   + old + "\"/></w:sectPr></w:sectPrChange>";
               b.settings("<w:trackRevisions/>").section(s0);
@@ -196,20 +189,20 @@ std::vector<StoryCase> cases()
         { "StrictNamespaces",
           [](DocxBuilder& b) {
               const auto a = b.text('H', "A"), f = b.text('F', "B");
-              b.strict().section(sec({ { 'H', "default", a }, { 'F', "default", f } })).section(Section {});
+              b.strict().section(DocxBuilder::sectionWith({ { 'H', "default", a }, { 'F', "default", f } })).section(Section {});
           },
           Action::FirstPageOnly, 'H', 2,
           { { 0, 'H', "first", "" }, { 0, 'H', "default", "A" }, { 0, 'F', "first", "B" }, { 1, 'H', "default", "A" } } },
         { "StrictAllPages",
           [](DocxBuilder& b) {
               const auto a = b.text('H', "A"), f = b.text('F', "B");
-              b.strict().section(sec({ { 'H', "default", a }, { 'F', "default", f } }));
+              b.strict().section(DocxBuilder::sectionWith({ { 'H', "default", a }, { 'F', "default", f } }));
           },
           Action::AllPages, 'F', 1, { { 0, 'H', "default", "A" }, { 0, 'F', "default", "" } } },
         { "UnusualPrefixes",
           [](DocxBuilder& b) {
               const auto a = b.text('H', "A"), f = b.text('F', "B");
-              b.prefixes("ns0", "rel").section(sec({ { 'H', "default", a }, { 'F', "default", f } })).section(Section {});
+              b.prefixes("ns0", "rel").section(DocxBuilder::sectionWith({ { 'H', "default", a }, { 'F', "default", f } })).section(Section {});
           },
           Action::FirstPageOnly, 'H', 2,
           { { 0, 'H', "first", "" }, { 0, 'H', "default", "A" }, { 0, 'F', "first", "B" }, { 1, 'H', "default", "A" } } },
@@ -272,7 +265,7 @@ TEST(ShownStories, ListsSlotsSectionBySectionFirstEvenDefault)
     TempDir dir;
     DocxBuilder b;
     const auto a = b.text('H', "A");
-    Section s0 = sec({ { 'H', "default", a } });
+    Section s0 = DocxBuilder::sectionWith({ { 'H', "default", a } });
     s0.titlePg = true;
     b.evenAndOdd().section(s0).section(Section {});
     b.write(dir.file("in.docx"));

@@ -15,19 +15,12 @@ using engine::StorySlot;
 
 namespace {
 
-DocxBuilder::Section refs(std::vector<DocxBuilder::Ref> list)
-{
-    DocxBuilder::Section section;
-    section.refs = std::move(list);
-    return section;
-}
-
 std::string clearedHeader(const std::string& blocks, std::string* before = nullptr)
 {
     TempDir dir;
     DocxBuilder b;
     const auto h = b.story('H', blocks);
-    b.section(refs({ { 'H', "default", h } }));
+    b.section(DocxBuilder::sectionWith({ { 'H', "default", h } }));
     b.write(dir.file("in.docx"));
     if (before)
         *before = PackageView(dir.file("in.docx")).bytes(b.partOf(h));
@@ -99,7 +92,7 @@ TEST(ClearedStory, TrackedChangesKeepNoDeletedCopy)
     TempDir dir;
     DocxBuilder b;
     const auto h = b.text('H', "Secret title");
-    b.settings("<w:trackRevisions/>").section(refs({ { 'H', "default", h } }));
+    b.settings("<w:trackRevisions/>").section(DocxBuilder::sectionWith({ { 'H', "default", h } }));
     b.write(dir.file("in.docx"));
     const auto doc = Document::open(dir.file("in.docx"));
     doc->clearStory({ 0, StoryKind::Header, StorySlot::Default });
@@ -114,7 +107,7 @@ TEST(ClearedStory, ClearingAnEmptyStoryChangesNothing)
     TempDir dir;
     DocxBuilder b;
     const auto h = b.story('H', "<w:p><w:pPr><w:pStyle w:val=\"Header\"/></w:pPr></w:p>");
-    b.signedPackage().section(refs({ { 'H', "default", h } }));
+    b.signedPackage().section(DocxBuilder::sectionWith({ { 'H', "default", h } }));
     b.write(dir.file("in.docx"));
     const auto doc = Document::open(dir.file("in.docx"));
     doc->clearStory({ 0, StoryKind::Header, StorySlot::Default });
@@ -136,7 +129,7 @@ TEST(ClearedStory, ImageOnlyItUsedLeavesThePackage)
                                  "</w:r></w:p>");
     EXPECT_EQ(c.image(h2, "logo.png"), "rIdImg1");
     EXPECT_EQ(c.image(h2, "logo.png"), "rIdImg2");
-    c.section(refs({ { 'H', "default", h2 } }));
+    c.section(DocxBuilder::sectionWith({ { 'H', "default", h2 } }));
     c.write(dir.file("in.docx"));
 
     const auto doc = Document::open(dir.file("in.docx"));
@@ -159,7 +152,7 @@ TEST(ClearedStory, ImageStillUsedElsewhereStays)
     b.image(h2, "shared.png");
     b.image(h1, "body.png");
     b.bodyImage("body.png");
-    b.section(refs({ { 'H', "default", h1 } })).section(refs({ { 'H', "default", h2 } }));
+    b.section(DocxBuilder::sectionWith({ { 'H', "default", h1 } })).section(DocxBuilder::sectionWith({ { 'H', "default", h2 } }));
     b.write(dir.file("in.docx"));
 
     const auto doc = Document::open(dir.file("in.docx"));
@@ -189,7 +182,7 @@ TEST(FirstPageCopy, CarriesTheImagesOfTheStoryItCopies)
                                 "</w:pict></w:r></w:p>");
     b.image(h, "logo.png");
     const auto f = b.text('F', "Foot");
-    b.section(refs({ { 'H', "default", h }, { 'F', "default", f } }));
+    b.section(DocxBuilder::sectionWith({ { 'H', "default", h }, { 'F', "default", f } }));
     b.write(dir.file("in.docx"));
 
     const auto doc = Document::open(dir.file("in.docx"));
@@ -225,7 +218,7 @@ TEST(FirstPageCopy, BodyChangesOnlyInsideSectionProperties)
     TempDir dir;
     DocxBuilder b;
     const auto h = b.text('H', "H");
-    auto s0 = refs({ { 'H', "default", h } });
+    auto s0 = DocxBuilder::sectionWith({ { 'H', "default", h } });
     s0.wrapper = "sdt";
     b.section(s0).section(DocxBuilder::Section {});
     b.write(dir.file("in.docx"));
@@ -251,7 +244,7 @@ TEST(StoryTextOf, ReadsAsAReaderSeesIt)
              "</w:txbxContent></mc:Choice><mc:Fallback><w:txbxContent><w:p><w:r><w:t>Box</w:t></w:r></w:p></w:txbxContent>"
              "</mc:Fallback></mc:AlternateContent></w:r></w:p>"
              "<w:p><w:r><w:pict><v:shape><v:textpath string=\"DRAFT\"/></v:shape></w:pict></w:r></w:p>");
-    b.section(refs({ { 'H', "default", h } }));
+    b.section(DocxBuilder::sectionWith({ { 'H', "default", h } }));
     b.write(dir.file("in.docx"));
     const auto doc = Document::open(dir.file("in.docx"));
     EXPECT_EQ(doc->storyText({ 0, StoryKind::Header, StorySlot::Default }), "Left\t mid \nnext\n7\nBox\nDRAFT");

@@ -117,6 +117,14 @@ std::string DocxBuilder::partOf(const std::string& id) const
     return "word/" + m_mainRels.at(id);
 }
 
+DocxBuilder::Section DocxBuilder::sectionWith(std::vector<Ref> refs, bool titlePg)
+{
+    Section section;
+    section.refs = std::move(refs);
+    section.titlePg = titlePg;
+    return section;
+}
+
 std::string DocxBuilder::paragraph(const std::string& text)
 {
     return "<w:p><w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";

@@ -45,6 +45,7 @@ public:
     std::string partOf(const std::string& id) const;
     void write(const std::string& path) const;
 
+    static Section sectionWith(std::vector<Ref> refs, bool titlePg = false);
     static std::string paragraph(const std::string& text);
     static const std::string& png();
 
