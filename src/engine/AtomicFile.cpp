@@ -49,6 +49,7 @@ AtomicFile::AtomicFile(const std::string& path) : m_path(path)
 
     struct stat existing {};
     const bool replaces = ::stat(path.c_str(), &existing) == 0;
+    m_replaces = replaces;
     if (replaces && S_ISDIR(existing.st_mode))
         fail(reason(EISDIR));
 

@@ -14,6 +14,8 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     int fd() const { return m_fd; }
+    // Whether a file already stands at the path: only then is there an old copy to protect.
+    bool replacesExisting() const { return m_replaces; }
     const std::string& temporaryPath() const { return m_tempPath; }
 
     // Call after the data is written and synced: closes and renames into place. The folder is
@@ -28,6 +30,7 @@ private:
     std::string m_tempPath;
     int m_fd = -1;
     bool m_committed = false;
+    bool m_replaces = false;
 };
 
 } // namespace engine

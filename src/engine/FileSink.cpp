@@ -11,7 +11,7 @@ namespace {
 constexpr std::size_t bufferSize = 1 << 16; // below malloc's mmap threshold: no page faults per save
 }
 
-FileSink::FileSink(int fd) : m_fd(fd)
+FileSink::FileSink(int fd, bool syncOnFinish) : m_fd(fd), m_sync(syncOnFinish)
 {
     m_buffer.reserve(bufferSize);
 }
@@ -48,7 +48,7 @@ void FileSink::flush()
 void FileSink::finish()
 {
     flush();
-    if (::fdatasync(m_fd) != 0)
+    if (m_sync && ::fdatasync(m_fd) != 0)
         throw std::runtime_error(std::strerror(errno));
 }
 

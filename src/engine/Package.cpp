@@ -205,7 +205,7 @@ void Package::save(const std::string& target, const SinkDecorator& decorate)
     flush();
     AtomicFile file(target);
     try {
-        std::unique_ptr<ByteSink> sink = std::make_unique<FileSink>(file.fd());
+        std::unique_ptr<ByteSink> sink = std::make_unique<FileSink>(file.fd(), file.replacesExisting());
         if (decorate)
             sink = decorate(std::move(sink));
         write(*sink);
