@@ -44,10 +44,10 @@ rezip=$(best "$bench" rezip "$work/out" "${docs[@]}")
 python=$(RUNS=1 best /usr/bin/python3 "$here/pydocx_clear.py" "$work/out" "${docs[@]}")
 
 ratio() { echo "$1 $2" | awk '{printf "%.1f", $1/$2}'; }
-printf '%-44s %8s s\n' "copy (no sync)" "$copy" "copy + fsync" "$copysync" "engine (fsync per file)" "$engine" \
+printf '%-44s %8s s\n' "copy (no sync)" "$copy" "copy + fsync" "$copysync" "engine (into a new folder)" "$engine" \
   "engine, fsync made a no-op" "$nosync" "unzip + re-zip (libzip, one process)" "$rezip" "python-docx" "$python"
 echo
-echo "engine / copy + fsync:            $(ratio "$engine" "$copysync") x"
+echo "engine / copy:                    $(ratio "$engine" "$copy") x"
 echo "engine without fsync / copy:      $(ratio "$nosync" "$copy") x"
 echo "re-zip / engine:                  $(ratio "$rezip" "$engine") x   (without fsync: $(ratio "$rezip" "$nosync") x)"
 echo "python-docx / engine:             $(ratio "$python" "$engine") x   (without fsync: $(ratio "$python" "$nosync") x)"
