@@ -1,10 +1,7 @@
 #include "AddAllFilesCommand.h"
 
+#include "AddAllFilesInFolder.h"
 #include "BrowseForFolder.h"
-#include "FileAttributes.h"
-#include "FileScan.h"
-#include "FolderScan.h"
-#include "PathHelpers.h"
 #include "Settings.h"
 #include "StepTrap.h"
 #include "UserInteraction.h"
@@ -46,22 +43,6 @@ void AddAllFilesCommand::run()
     trap.step(334, [&] { WriteSetting(QStringLiteral("LastFolder"), lastFolder); });
 
     trap.step(112, [&] { m_pointer.set(WindowPointer::Hourglass); });
-    QStringList folders;
-    trap.step(114, [&] { folders = QStringList{folder + QLatin1Char('/')}; });
-    trap.step(116, [&] { GetSubDirectories2016(m_ui, folders, true); });
-    const QString pattern = QStringLiteral("*.") + extension;
-    for (const QString& entry : std::as_const(folders)) {
-        const QString current = entry.chopped(1);
-        // A fresh list per folder: a failed listing must not re-add the previous folder's names.
-        QStringList names;
-        trap.step(122, [&] { names = GetFilesInFolder(current, pattern); });
-        for (const QString& name : std::as_const(names)) {
-            if (name.startsWith(QLatin1Char('~')))
-                continue;
-            const QString path = current + QLatin1Char('/') + name;
-            if (trap.test(132, [&] { return FileExists(path) && GetAttr(path) != 34; }))
-                trap.step(132, [&] { m_appendPath(CollapseBackslashes(path)); });
-        }
-    }
+    AddAllFilesInFolder(trap, m_ui, folder, QStringLiteral("*.") + extension, m_appendPath);
     trap.step(136, [&] { m_pointer.set(WindowPointer::Default); });
 }

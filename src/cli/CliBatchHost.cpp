@@ -1,0 +1,79 @@
+#include "CliBatchHost.h"
+
+#include "ConsoleProgress.h"
+#include "Failure.h"
+#include "RunJournal.h"
+
+#include <QCoreApplication>
+
+CliBatchHost::CliBatchHost(
+    UserInteraction& ui, const OptionsView& options, RunJournal& journal, ConsoleProgress& console)
+    : m_ui(ui)
+    , m_options(options)
+    , m_journal(journal)
+    , m_console(console)
+{
+    for (int i = 0; i < journal.size(); ++i)
+        if (journal.entry(i).status == RunJournal::Status::Pending)
+            m_listed.push_back(i);
+}
+
+UserInteraction& CliBatchHost::ui()
+{
+    return m_ui;
+}
+const OptionsView& CliBatchHost::options()
+{
+    return m_options;
+}
+int CliBatchHost::EntryCount()
+{
+    return static_cast<int>(m_listed.size());
+}
+
+QString CliBatchHost::EntryPath(int position)
+{
+    if (position < 1 || position > EntryCount())
+        throw Failure(QStringLiteral("Index out of bounds"), Failure::IndexOutOfBounds);
+    finishCurrent();
+    m_position = position;
+    m_journal.enter(m_listed[static_cast<size_t>(position - 1)]);
+    m_console.setActive(true);
+    return m_journal.currentPath();
+}
+
+void CliBatchHost::setProgressValue(int percent)
+{
+    m_console.setValue(percent);
+}
+void CliBatchHost::setProgressText(const QString& text)
+{
+    m_console.setText(text);
+}
+
+void CliBatchHost::setBusyPointer(bool busy)
+{
+    // The run sets the pointer back only once, after its last document.
+    if (!busy) {
+        finishCurrent();
+        m_journal.loopOver();
+        m_console.setActive(false);
+    }
+}
+
+void CliBatchHost::letEventsRun()
+{
+    QCoreApplication::processEvents();
+}
+
+void CliBatchHost::finishCurrent()
+{
+    const int index = m_journal.leave();
+    if (index < 0)
+        return;
+    const RunJournal::Status status = m_journal.entry(index).status;
+    m_console.documentFinished(m_position, EntryCount(),
+        status == RunJournal::Status::Done ? QStringLiteral("done") : QStringLiteral("failed"),
+        m_journal.entry(index).path);
+    m_position = 0;
+}

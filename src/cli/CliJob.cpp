@@ -1,0 +1,78 @@
+#include "CliJob.h"
+
+#include "BatchRun.h"
+#include "CliBatchHost.h"
+#include "CliOptions.h"
+#include "CollectDocuments.h"
+#include "CommandLine.h"
+#include "ComponentRegistry.h"
+#include "ConsoleProgress.h"
+#include "ConsoleUserInteraction.h"
+#include "OutputClashes.h"
+#include "ProductionComponents.h"
+#include "RunJournal.h"
+#include "WordApplication.h"
+
+#include <QTextStream>
+
+#ifndef CLERESTINE_VERSION
+#define CLERESTINE_VERSION "unknown"
+#endif
+
+CliJob::CliJob(QTextStream& out, QTextStream& err, bool errIsTerminal)
+    : m_out(out)
+    , m_err(err)
+    , m_terminal(errIsTerminal)
+{
+}
+
+int CliJob::run(const QStringList& arguments)
+{
+    const QString program = ConsoleProgress::programName();
+    const CommandLine commandLine(arguments);
+    switch (commandLine.outcome()) {
+    case CommandLine::Outcome::Help:
+        m_out << CommandLine::help();
+        return AllDone;
+    case CommandLine::Outcome::Version:
+        m_out << program << ' ' << CLERESTINE_VERSION << '\n';
+        return AllDone;
+    case CommandLine::Outcome::BadArguments:
+        m_err << program << ": " << commandLine.error() << '\n'
+              << CommandLine::usage() << "Try '" << program << " --help' for more.\n";
+        return BadArguments;
+    case CommandLine::Outcome::Run:
+        break;
+    }
+
+    const CliRequest& request = commandLine.request();
+    RunJournal journal;
+    ConsoleProgress console(m_err, m_terminal);
+    ConsoleUserInteraction ui(journal, console, request.force);
+    ui.setApplicationTitle(program);
+    RegisterProductionComponents(ui);
+
+    const QStringList documents = CollectDocuments(ui, request.paths, request.pattern);
+    const QStringList clashes = request.inPlace ? QStringList() : OutputClashes(documents, request.outputFolder);
+    for (qsizetype i = 0; i < documents.size(); ++i)
+        journal.add(documents[i], clashes.value(i));
+    for (int i = 0; i < journal.size(); ++i)
+        if (journal.entry(i).status == RunJournal::Status::Skipped)
+            console.say(program + QStringLiteral(": ") + journal.entry(i).path + QStringLiteral(": skipped: ")
+                + journal.entry(i).reason);
+
+    const CliOptions options(request);
+    CliBatchHost host(ui, options, journal, console);
+    // With documents found but all skipped there is nothing to hand over; with none found,
+    // the run itself says so.
+    if (host.EntryCount() > 0 || journal.size() == 0)
+        BatchRun(host).PushButton7_Click();
+    journal.finish();
+    console.clear();
+    ComponentRegistry::instance().unregisterClass(kWordClass); // its note sink is this run's seam
+
+    m_err.flush();
+    m_out << journal.summary(request.pattern);
+    m_out.flush();
+    return journal.exitStatus() == 0 ? AllDone : SomeNotDone;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What one command line asks for, already checked: the paths exist, the output choice is usable.
+struct CliRequest {
+    bool headers = false;
+    bool footers = false;
+    bool firstPageOnly = false;
+    bool inPlace = false;
+    bool force = false; // go on when a word processor of the user is running
+    QString outputFolder; // canonical, no trailing "/"; empty with --in-place
+    QString pattern = QStringLiteral("*.do*");
+    QStringList paths; // absolute: documents and folders, in the order given
+};

@@ -1,0 +1,143 @@
+#include "CommandLine.h"
+
+#include "FileScan.h"
+#include "PathHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+CommandLine::CommandLine(const QStringList& arguments)
+{
+    // Help and version win wherever they stand before "--", as command-line users expect.
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument == QLatin1String("--"))
+            break;
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            m_outcome = Outcome::Help;
+            return;
+        }
+        if (argument == QLatin1String("--version")) {
+            m_outcome = Outcome::Version;
+            return;
+        }
+    }
+    if (parse(arguments) && check())
+        m_outcome = Outcome::Run;
+}
+
+bool CommandLine::refuse(const QString& error)
+{
+    m_error = error;
+    return false;
+}
+
+bool CommandLine::parse(const QStringList& arguments)
+{
+    bool seenExt = false, optionsEnded = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (optionsEnded || !argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-")) {
+            m_request.paths << argument;
+            continue;
+        }
+        const QString name = argument.section(QLatin1Char('='), 0, 0);
+        const bool inlineValue = argument.contains(QLatin1Char('='));
+        if (argument == QLatin1String("--"))
+            optionsEnded = true;
+        else if (argument == QLatin1String("--headers"))
+            m_request.headers = true;
+        else if (argument == QLatin1String("--footers"))
+            m_request.footers = true;
+        else if (argument == QLatin1String("--first-page-only"))
+            m_request.firstPageOnly = true;
+        else if (argument == QLatin1String("--in-place"))
+            m_request.inPlace = true;
+        else if (argument == QLatin1String("--force"))
+            m_request.force = true;
+        else if (name == QLatin1String("--out") || name == QLatin1String("--ext")) {
+            bool& seen = name == QLatin1String("--out") ? m_outGiven : seenExt;
+            if (seen)
+                return refuse(QStringLiteral("%1 is given more than once").arg(name));
+            seen = true;
+            if (!inlineValue && i + 1 >= arguments.size())
+                return refuse(QStringLiteral("%1 needs a value").arg(name));
+            const QString value = inlineValue ? argument.section(QLatin1Char('='), 1) : arguments[++i];
+            if (name == QLatin1String("--out"))
+                m_request.outputFolder = value; // checked below
+            else if (value.isEmpty() || value.contains(QLatin1Char('/')))
+                return refuse(QStringLiteral("--ext needs an extension such as docx, without \"/\""));
+            else
+                m_request.pattern = QStringLiteral("*.") + value;
+        } else {
+            return refuse(QStringLiteral("unknown option %1").arg(argument));
+        }
+    }
+    return true;
+}
+
+bool CommandLine::check()
+{
+    CliRequest& r = m_request;
+    if (!r.headers && !r.footers)
+        return refuse(QStringLiteral("choose what to remove: --headers, --footers or both"));
+    if (m_outGiven && r.inPlace)
+        return refuse(QStringLiteral("--out and --in-place exclude each other: choose one"));
+    if (!m_outGiven && !r.inPlace)
+        return refuse(QStringLiteral("choose where the results go: --out DIR or --in-place"));
+    if (r.paths.isEmpty())
+        return refuse(QStringLiteral("name at least one document or folder"));
+    if (m_outGiven) {
+        if (!IsFolder(r.outputFolder))
+            return refuse(QStringLiteral("--out \"%1\": not an existing folder").arg(r.outputFolder));
+        if (::access(QFile::encodeName(r.outputFolder).constData(), W_OK | X_OK) != 0)
+            return refuse(QStringLiteral("--out \"%1\": this folder cannot be written to").arg(r.outputFolder));
+        r.outputFolder = QFileInfo(r.outputFolder).canonicalFilePath();
+    }
+    for (QString& path : r.paths) {
+        if (path.isEmpty())
+            return refuse(QStringLiteral("an empty text was given as a document or folder"));
+        const QString given = path;
+        path = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        if (IsFolder(path) || FileExists(path))
+            continue;
+        return refuse(PathExists(path) ? QStringLiteral("\"%1\": neither a document nor a folder").arg(given)
+                                       : QStringLiteral("\"%1\": no such document or folder").arg(given));
+    }
+    return true;
+}
+
+QString CommandLine::usage()
+{
+    return QStringLiteral("Usage: clerestine-cli [--headers] [--footers] [--first-page-only] (--out DIR | --in-place)\n"
+                          "                      [--ext EXT] [--force] PATH...\n");
+}
+
+QString CommandLine::help()
+{
+    return usage() + QStringLiteral(R"(
+Removes page headers and/or footers from Word documents, as the Clerestine window does.
+
+  --headers          remove the headers
+  --footers          remove the footers (at least one of the two is needed)
+  --first-page-only  only from the first page (default: from all pages)
+  --out DIR          save the results in the folder DIR, under each document's own name
+  --in-place         replace each document with its result
+  --ext EXT          in folders, take the files matching "*.EXT" (default: "*.do*",
+                     that is .doc, .docx, .docm, .dot, .dotx, .dotm)
+  --force            go on even when another word processor of yours is running
+  -h, --help         show this help and end
+  --version          show the version and end
+
+PATH is a document or a folder. Folders are walked with everything beneath them, as
+"Add All Word File(s) In Folder" walks them; names beginning with "~" are left out.
+With --out, a document whose result would replace another listed document, or the
+result of one with the same name earlier in the run, is skipped.
+
+Messages go to standard error, with the document they are about; the summary goes to
+standard output. Exit status: 0 when every document was done, 1 when any failed or was
+skipped (or none was found), 2 for bad arguments (nothing is touched then).
+)");
+}

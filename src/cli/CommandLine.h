@@ -1,0 +1,32 @@
+#pragma once
+
+#include "CliRequest.h"
+
+#include <QString>
+#include <QStringList>
+
+// Reads clerestine-cli's arguments (program name first) and checks them against the file
+// system, touching nothing. Any fault makes the whole command line BadArguments.
+class CommandLine {
+public:
+    enum class Outcome { Run, Help, Version, BadArguments };
+
+    explicit CommandLine(const QStringList& arguments);
+
+    Outcome outcome() const { return m_outcome; }
+    const CliRequest& request() const { return m_request; }
+    QString error() const { return m_error; } // one line, names the argument at fault
+
+    static QString usage();
+    static QString help();
+
+private:
+    bool parse(const QStringList& arguments);
+    bool check();
+    bool refuse(const QString& error);
+
+    Outcome m_outcome = Outcome::BadArguments;
+    CliRequest m_request;
+    bool m_outGiven = false;
+    QString m_error;
+};

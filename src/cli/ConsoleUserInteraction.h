@@ -1,0 +1,29 @@
+#pragma once
+
+#include "UserInteraction.h"
+
+class ConsoleProgress;
+class RunJournal;
+
+// The seam for a command line, where nobody answers: every message is printed on standard
+// error, with the document the run is on, and told to the journal; a yes/no question gets
+// the safe answer No (Yes when the user forced it); dialogs and input boxes are cancelled;
+// nothing is handed to the desktop.
+class ConsoleUserInteraction : public UserInteraction {
+public:
+    ConsoleUserInteraction(RunJournal& journal, ConsoleProgress& console, bool forceYes);
+
+    QString openFiles(const QString& title, const QString& filter, int maxResult) override;
+    QString browseFolder(const QString& title, const QString& startFolder) override;
+    bool openInDesktop(const QString& urlOrFolder) override;
+    void endApplication() override;
+
+protected:
+    Answer showMessage(const QString& text, const QString& title, Buttons buttons, Icon icon) override;
+    QString showInput(const QString& prompt, const QString& title, const QString& defaultAnswer) override;
+
+private:
+    RunJournal& m_journal;
+    ConsoleProgress& m_console;
+    bool m_forceYes;
+};

@@ -1,0 +1,104 @@
+#include "RunJournal.h"
+
+void RunJournal::add(const QString& path, const QString& skipReason)
+{
+    Entry entry;
+    entry.path = path;
+    if (!skipReason.isEmpty()) {
+        entry.status = Status::Skipped;
+        entry.reason = skipReason;
+    }
+    m_entries.push_back(entry);
+}
+
+void RunJournal::enter(int index)
+{
+    leave();
+    m_started = true;
+    m_current = index;
+}
+
+int RunJournal::leave()
+{
+    const int left = m_current;
+    if (left >= 0) {
+        Entry& e = m_entries[static_cast<size_t>(left)];
+        if (e.status == Status::Pending)
+            e.status = Status::Done;
+    }
+    m_current = -1;
+    return left;
+}
+
+void RunJournal::loopOver()
+{
+    leave();
+    m_over = true;
+}
+
+void RunJournal::said(Said kind, const QString& text)
+{
+    if (m_current >= 0) {
+        Entry& e = m_entries[static_cast<size_t>(m_current)];
+        if (kind == Said::Note) {
+            e.notes << text;
+        } else if (e.status != Status::Failed) {
+            // A plain message about a document is the one that stops its work (it stays protected).
+            e.status = Status::Failed;
+            e.reason = text;
+        }
+        return;
+    }
+    if (kind == Said::Failure)
+        m_problems << text;
+    else if (!m_started && !m_over && kind != Said::Note && m_stopReason.isEmpty())
+        m_stopReason = text;
+}
+
+void RunJournal::finish()
+{
+    leave();
+    for (Entry& e : m_entries) {
+        if (e.status != Status::Pending)
+            continue;
+        e.status = Status::Skipped;
+        e.reason = m_stopReason.isEmpty() ? QStringLiteral("the run did not reach it")
+                                          : QStringLiteral("not started: ") + m_stopReason;
+    }
+}
+
+int RunJournal::exitStatus() const
+{
+    if (m_entries.empty() || !m_problems.isEmpty())
+        return 1;
+    for (const Entry& e : m_entries)
+        if (e.status != Status::Done)
+            return 1;
+    return 0;
+}
+
+QString RunJournal::summary(const QString& pattern) const
+{
+    int done = 0, failed = 0, skipped = 0;
+    QString lines;
+    for (const Entry& e : m_entries) {
+        if (e.status == Status::Done)
+            ++done;
+        else if (e.status == Status::Failed)
+            ++failed;
+        else
+            ++skipped;
+        if (e.status == Status::Failed || e.status == Status::Skipped)
+            lines += QStringLiteral("%1 %2: %3\n")
+                         .arg(e.status == Status::Failed ? QStringLiteral("failed: ") : QStringLiteral("skipped:"),
+                             e.path, e.reason);
+        for (const QString& note : e.notes)
+            lines += QStringLiteral("note:    %1: %2\n").arg(e.path, note);
+    }
+    for (const QString& problem : m_problems)
+        lines += QStringLiteral("problem: %1\n").arg(problem);
+    QString head = QStringLiteral("%1 done, %2 failed, %3 skipped\n").arg(done).arg(failed).arg(skipped);
+    if (m_entries.empty())
+        head = QStringLiteral("No documents found (in folders, names matching \"%1\")\n").arg(pattern);
+    return head + lines;
+}

@@ -1,0 +1,162 @@
+#include "CliProcess.h"
+
+#include "Document.h"
+
+namespace {
+using engine::StoryKind;
+
+std::vector<std::string> shown(const QString& path, StoryKind kind)
+{
+    auto doc = engine::Document::open(QFile::encodeName(path).toStdString());
+    std::vector<std::string> texts;
+    for (const auto& ref : doc->shownStories(kind))
+        texts.push_back(doc->storyText(ref));
+    return texts;
+}
+
+bool blank(const QString& path, StoryKind kind)
+{
+    for (const auto& text : shown(path, kind))
+        if (!text.empty())
+            return false;
+    return true;
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// Normal runs pass --force: a word processor another test (or the user) happens to run
+// must not turn them into declined runs.
+TEST(CliFolderRun, ResultsGoToTheOutputFolderInWalkOrderAndTheOriginalsStay)
+{
+    CorpusTree tree;
+    tree.place(QStringLiteral("node-word-extractor/test15.docx"), QStringLiteral("in/a.docx"));
+    tree.place(QStringLiteral("poi/ThreeColHeadFoot.docx"), QStringLiteral("in/sub/b.docx"));
+    tree.place(QStringLiteral("poi/60316b.dotx"), QStringLiteral("in/sub/deep/t.dotx"));
+    tree.place(QStringLiteral("poi/ThreeColHeadFoot.docx"), QStringLiteral("in/~$a.docx")); // a lock file
+    tree.place(QStringLiteral("poi/ThreeColHeadFoot.docx"), QStringLiteral("in/sub/.hidden.docx")); // attributes 34
+    tree.place(QStringLiteral("poi/ThreeColHeadFoot.docx"), QStringLiteral("in/notes.txt"));
+    const QString out = tree.makeFolder(QStringLiteral("out"));
+    const auto before = tree.snapshot();
+
+    // Relative paths, and a document named again beside its folder: listed once.
+    const CliResult result
+        = RunCli({ "--headers", "--footers", "--force", "--out", "out", "in", "in/a.docx" }, tree.root());
+
+    EXPECT_EQ(result.status, 0) << qPrintable(result.err);
+    EXPECT_EQ(result.out, QStringLiteral("3 done, 0 failed, 0 skipped\n"));
+    EXPECT_EQ(filesIn(out), (QStringList { "a.docx", "b.docx", "t.dotx" }));
+    for (const QString& name : filesIn(out)) {
+        EXPECT_TRUE(blank(QDir(out).filePath(name), StoryKind::Header)) << qPrintable(name);
+        EXPECT_TRUE(blank(QDir(out).filePath(name), StoryKind::Footer)) << qPrintable(name);
+    }
+    auto after = tree.snapshot();
+    for (const QString& name : filesIn(out))
+        after.remove(QDir(out).filePath(name));
+    EXPECT_EQ(after, before);
+    const QString lines = QStringLiteral("clerestine-cli: [1/3] done: %1\nclerestine-cli: [2/3] done: %2\n"
+                                         "clerestine-cli: [3/3] done: %3\nclerestine-cli: Done.\n")
+                              .arg(tree.path("in/a.docx"), tree.path("in/sub/b.docx"), tree.path("in/sub/deep/t.dotx"));
+    EXPECT_EQ(result.err, lines);
+}
+
+TEST(CliFolderRun, InPlaceReplacesEachDocumentWithItsResult)
+{
+    CorpusTree tree;
+    const QString walked = tree.place(QStringLiteral("docx-rs/header_footer.docx"), QStringLiteral("in/h.docx"));
+    const QString named = tree.place(QStringLiteral("docx4j/sections_multiple.docx"), QStringLiteral("other/x.docx"));
+    const auto headers = shown(walked, StoryKind::Header);
+    const auto footers = shown(walked, StoryKind::Footer);
+    const QByteArray namedBefore = CorpusTree::hash(named);
+
+    const CliResult result
+        = RunCli({ "--footers", "--first-page-only", "--in-place", "--force", tree.path("in"), named });
+
+    EXPECT_EQ(result.status, 0) << qPrintable(result.err);
+    EXPECT_EQ(result.out, QStringLiteral("2 done, 0 failed, 0 skipped\n"));
+    auto doc = engine::Document::open(QFile::encodeName(walked).toStdString());
+    using engine::StorySlot;
+    EXPECT_TRUE(doc->differentFirstPage(0));
+    EXPECT_EQ(doc->storyText({ 0, StoryKind::Footer, StorySlot::First }), "");
+    EXPECT_EQ(doc->storyText({ 0, StoryKind::Header, StorySlot::First }), headers.at(0));
+    EXPECT_EQ(doc->storyText({ 0, StoryKind::Footer, StorySlot::Default }), footers.at(0));
+    EXPECT_NE(CorpusTree::hash(named), namedBefore);
+    EXPECT_EQ(filesIn(tree.path("in")), QStringList { "h.docx" }); // no temporary file left
+    EXPECT_EQ(filesIn(tree.path("other")), QStringList { "x.docx" });
+}
+
+TEST(CliFolderRun, ADamagedDocumentFailsByNameAndTheGoodOnesAreDone)
+{
+    CorpusTree tree;
+    const QString broken
+        = tree.place(QStringLiteral("Aspose.Words-for-.NET/Corrupted document.docx"), QStringLiteral("in/broken.docx"));
+    tree.place(QStringLiteral("node-word-extractor/test15.docx"), QStringLiteral("in/good1.docx"));
+    tree.place(QStringLiteral("poi/ThreeColHeadFoot.docx"), QStringLiteral("in/good2.docx"));
+    const QString out = tree.makeFolder(QStringLiteral("out"));
+
+    const CliResult result = RunCli({ "--headers", "--footers", "--force", "--out", out, tree.path("in") });
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.out.startsWith(QStringLiteral("2 done, 1 failed, 0 skipped\nfailed:  %1: ").arg(broken)))
+        << qPrintable(result.out);
+    EXPECT_EQ(result.out.count(QLatin1Char('\n')), 2) << qPrintable(result.out);
+    EXPECT_EQ(filesIn(out), (QStringList { "good1.docx", "good2.docx" }));
+    EXPECT_TRUE(result.err.contains(QStringLiteral("clerestine-cli: %1: ").arg(broken)));
+    EXPECT_TRUE(result.err.contains(QStringLiteral("[in Halvexa2021/08/31.Word1.ClearHeaderFromFile at line 102]\n")));
+    EXPECT_TRUE(result.err.contains(QStringLiteral("[1/3] failed: %1\n").arg(broken)));
+    EXPECT_TRUE(result.err.contains(QStringLiteral("[3/3] done: %1\n").arg(tree.path("in/good2.docx"))));
+}
+
+// Results are saved under the document's own name: a second document of that name would
+// replace the first one's result, or the first document itself, so it is left alone.
+TEST(CliFolderRun, ADocumentWhoseResultWouldReplaceAnotherIsSkipped)
+{
+    CorpusTree tree;
+    const QString first = tree.place(QStringLiteral("docx-rs/header_footer.docx"), QStringLiteral("in/a.docx"));
+    const QString second = tree.place(QStringLiteral("poi/ThreeColHeadFoot.docx"), QStringLiteral("in/sub/a.docx"));
+    const QString out = tree.makeFolder(QStringLiteral("out"));
+    const QByteArray secondBefore = CorpusTree::hash(second);
+    struct Case {
+        QString outFolder;
+        QString reason;
+    };
+    const Case cases[] = {
+        { out,
+            QStringLiteral("its result %1 would replace the result of %2").arg(QDir(out).filePath("a.docx"), first) },
+        { tree.path("in"), QStringLiteral("its result %1 would replace the listed document %1").arg(first) },
+    };
+    for (const Case& c : cases) {
+        const CliResult result = RunCli({ "--headers", "--force", "--out", c.outFolder, tree.path("in") });
+        EXPECT_EQ(result.status, 1) << qPrintable(c.outFolder);
+        EXPECT_EQ(result.out, QStringLiteral("1 done, 0 failed, 1 skipped\nskipped: %1: %2\n").arg(second, c.reason));
+        EXPECT_TRUE(result.err.startsWith(QStringLiteral("clerestine-cli: %1: skipped: %2\n").arg(second, c.reason)))
+            << qPrintable(result.err);
+        EXPECT_TRUE(blank(QDir(c.outFolder).filePath("a.docx"), StoryKind::Header));
+        EXPECT_EQ(CorpusTree::hash(second), secondBefore);
+    }
+    EXPECT_EQ(filesIn(out), QStringList { "a.docx" });
+}
+
+TEST(CliFolderRun, TheExtensionChoosesTheFilesAndNoneFoundIsNotSuccess)
+{
+    CorpusTree tree;
+    tree.place(QStringLiteral("poi/ThreeColHeadFoot.docx"), QStringLiteral("in/a.docx"));
+    const QString text = tree.place(QStringLiteral("poi/ThreeColHeadFoot.docx"), QStringLiteral("in/b.TXT"));
+    QFile(text).resize(10); // now no Word document at all
+    const QString out = tree.makeFolder(QStringLiteral("out"));
+
+    CliResult result = RunCli({ "--headers", "--force", "--out", out, "--ext", "txt", tree.path("in") });
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.out.startsWith(QStringLiteral("0 done, 1 failed, 0 skipped\nfailed:  %1: ").arg(text)))
+        << qPrintable(result.out);
+    EXPECT_TRUE(filesIn(out).isEmpty());
+
+    result = RunCli({ "--headers", "--force", "--out", out, "--ext", "odt", tree.path("in") });
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, QStringLiteral("No documents found (in folders, names matching \"*.odt\")\n"));
+    EXPECT_EQ(result.err, QStringLiteral("clerestine-cli: No files added.\n"));
+    EXPECT_TRUE(filesIn(out).isEmpty());
+}
+}
