@@ -42,6 +42,11 @@ engine=$(best "$bench" clear "$work/out" "${docs[@]}")
 nosync=$(best env LD_PRELOAD="$build/nosync.so" "$bench" clear "$work/out" "${docs[@]}")
 rezip=$(best "$bench" rezip "$work/out" "${docs[@]}")
 python=$(RUNS=1 best /usr/bin/python3 "$here/pydocx_clear.py" "$work/out" "${docs[@]}")
+# The whole job as users run it: header pass, then footer pass over the saved result.
+cli="${CLERESTINE_BUILD_DIR:-$here/../build}/bin/clerestine-cli"
+cli_run() { mkdir -p "$work/out"; "$cli" --headers --footers --force --out "$work/out" "${docs[@]}" 2>/dev/null; }
+clitime=""
+[ -x "$cli" ] && clitime=$(best cli_run)
 
 ratio() { echo "$1 $2" | awk '{printf "%.1f", $1/$2}'; }
 printf '%-44s %8s s\n' "copy (no sync)" "$copy" "copy + fsync" "$copysync" "engine (into a new folder)" "$engine" \
@@ -51,6 +56,7 @@ echo "engine / copy:                    $(ratio "$engine" "$copy") x"
 echo "engine without fsync / copy:      $(ratio "$nosync" "$copy") x"
 echo "re-zip / engine:                  $(ratio "$rezip" "$engine") x   (without fsync: $(ratio "$rezip" "$nosync") x)"
 echo "python-docx / engine:             $(ratio "$python" "$engine") x   (without fsync: $(ratio "$python" "$nosync") x)"
+[ -n "$clitime" ] && printf '%-44s %8s s   (%s x copy)\n' "clerestine-cli, both passes" "$clitime" "$(ratio "$clitime" "$copy")"
 echo
 largest=$(unzip -lqq "$big" | sort -n | tail -1 | awk '{printf "%.1f", $1/1048576}')
 echo "large document: largest part ${largest} MB; peak memory (MB):"
