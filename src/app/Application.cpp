@@ -3,6 +3,7 @@
 #include "Form1.h"
 #include "ProductionComponents.h"
 #include "QtUserInteraction.h"
+#include "StyleSheetSkin.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -12,6 +13,7 @@ Application::Application()
 {
     QCoreApplication::setApplicationName(Form1::productName());
     RegisterProductionComponents(*m_ui);
+    RegisterSkinComponent();
     const QString folder = QCoreApplication::applicationDirPath();
     m_window = std::make_unique<Form1>(Form1Environment{
         *m_ui, folder, [] { return QRandomGenerator::global()->bounded(1, 101); }});

@@ -8,6 +8,7 @@
 #include "FileListModel.h"
 #include "FileListView.h"
 #include "Form1BatchHost.h"
+#include "ListMouse.h"
 #include "OptionButton.h"
 #include "OptionsPanel.h"
 #include "OutputFolderCommand.h"
@@ -72,6 +73,7 @@ Form1::Form1(Form1Environment env, QWidget* parent)
     m_batchRun = std::make_unique<BatchRun>(*m_batchHost);
     buildControls();
     setTabOrder();
+    connectPointersAndDrops();
     Form_Load();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

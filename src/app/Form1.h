@@ -11,9 +11,12 @@ class BatchRun;
 class FileListModel;
 class FileListView;
 class Form1BatchHost;
+class HoverPointerRules;
+class ListMouse;
 class OptionsPanel;
 class ProgressBar;
 class QPushButton;
+class SkinComponent;
 
 // The program's one working window. Creating it runs the start-up sequence; closing it
 // ends the program at once.
@@ -40,11 +43,20 @@ public:
     QPushButton* PushButton6 = nullptr;
     QPushButton* PushButton7 = nullptr;
     ProgressBar* ProgressBar1 = nullptr;
+    std::shared_ptr<SkinComponent> SkinFramework1;   // made by the start-up when the skin file is there
 
+    void PushButton1_Click();
     void PushButton3_Click();
     void PushButton5_Click();
     void PushButton7_Click();
     bool RunInProgress() const;
+
+    void ListView1_OLEDragDrop(const QStringList& paths);
+    void ListView1_MouseDown();
+    void ListView1_ItemClick();
+    void ListView1_MouseMove(const QPoint& listPos);
+    void ListView1_MouseUp();
+    const ListMouse& listMouse() const { return *m_listMouse; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -52,6 +64,7 @@ protected:
 private:
     void buildControls();
     void setTabOrder();
+    void connectPointersAndDrops();
     void Form_Load();
     void OpenHomePageAtRandom();
 
@@ -61,4 +74,6 @@ private:
     OptionsPanel* m_options = nullptr;
     std::unique_ptr<Form1BatchHost> m_batchHost;
     std::unique_ptr<BatchRun> m_batchRun;
+    std::unique_ptr<ListMouse> m_listMouse;
+    HoverPointerRules* m_hoverRules = nullptr;
 };

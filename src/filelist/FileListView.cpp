@@ -3,11 +3,16 @@
 #include "FileListModel.h"
 #include "WindowPointer.h"
 
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
+
+#include <algorithm>
 
 FileListView::FileListView(FileListModel* model, const WindowPointer& windowPointer, QWidget* parent)
-    : QTreeView(parent), m_model(model), m_pointer(windowPointer)
+    : QTreeView(parent), m_model(model), m_pointer(windowPointer), m_listPointer(viewport())
 {
     setModel(model);
     setRootIsDecorated(false);
@@ -18,6 +23,11 @@ FileListView::FileListView(FileListModel* model, const WindowPointer& windowPoin
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     header()->setStretchLastSection(false);
+    // Entries never leave the list as drag data; drops are decided here, not by the model.
+    setDragEnabled(false);
+    setAcceptDrops(true);
+    setDropIndicatorShown(false);
+    viewport()->setMouseTracking(true);
     setToolTip(QStringLiteral(
         "Drag and drop files here. Double-click item to remove it. Move | line to right and out of window to reveal full names."));
 }
@@ -61,4 +71,65 @@ void FileListView::mouseDoubleClickEvent(QMouseEvent* event)
     // The selected entry goes, wherever in the list the double-click lands.
     RemoveSelectedEntry();
     event->accept();
+}
+
+void FileListView::mousePressEvent(QMouseEvent* event)
+{
+    emit mouseDown(event->button());
+    QTreeView::mousePressEvent(event);
+}
+
+void FileListView::mouseMoveEvent(QMouseEvent* event)
+{
+    emit mouseMove(event->buttons(), event->position().toPoint());
+    // With a button held the window carries the entry itself; the view's own drag
+    // selection and scrolling would fight it.
+    if (event->buttons() != Qt::NoButton) {
+        event->accept();
+        return;
+    }
+    QTreeView::mouseMoveEvent(event);
+}
+
+void FileListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTreeView::mouseReleaseEvent(event);
+    emit mouseUp(event->button());
+}
+
+bool FileListView::OffersDroppedFiles(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return false;
+    const QList<QUrl> urls = data->urls();
+    return !urls.isEmpty() && std::all_of(urls.begin(), urls.end(), [](const QUrl& u) { return u.isLocalFile(); });
+}
+
+void FileListView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (OffersDroppedFiles(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void FileListView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (OffersDroppedFiles(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void FileListView::dropEvent(QDropEvent* event)
+{
+    if (!OffersDroppedFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        paths << url.toLocalFile();
+    event->acceptProposedAction();
+    emit filesDropped(paths);
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "WindowPointer.h"
+
 #include <QTreeView>
 
 class FileListModel;
-class WindowPointer;
+class QMimeData;
 
 // The list as the user sees it: one column of paths. The Delete key and a double-click
-// remove the selected entry, except while the window shows the hourglass.
+// remove the selected entry, except while the window shows the hourglass. Only drops of local
+// files and folders are accepted; the window decides what a drop adds.
 class FileListView : public QTreeView {
     Q_OBJECT
 public:
@@ -18,11 +21,31 @@ public:
     void selectPosition(int i);
     void RemoveSelectedEntry();
 
+    // The list's own pointer (0 default, 1 arrow, 99 the picture it is given).
+    WindowPointer& listPointer() { return m_listPointer; }
+    // Whether data offers the platform's dropped-files format: local file URLs and nothing else.
+    static bool OffersDroppedFiles(const QMimeData* data);
+
+signals:
+    // Every press, move and release over the rows, before the list's own handling.
+    void mouseDown(Qt::MouseButton button);
+    void mouseMove(Qt::MouseButtons buttons, const QPoint& pos);
+    void mouseUp(Qt::MouseButton button);
+    // Local paths of a drop, in the drop's order.
+    void filesDropped(const QStringList& paths);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     FileListModel* m_model;
     const WindowPointer& m_pointer;
+    WindowPointer m_listPointer;
 };

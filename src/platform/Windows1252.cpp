@@ -21,4 +21,12 @@ int codeOf(char32_t codePoint)
     }
     return -1;
 }
+
+char32_t charOf(int code)
+{
+    const int byte = code & 0xFF;
+    if (byte >= 0x80 && byte < 0xA0 && kHighControls[byte - 0x80] != 0)
+        return kHighControls[byte - 0x80];
+    return static_cast<char32_t>(byte);
+}
 }
