@@ -2,11 +2,11 @@
 
 #include "EngineError.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
-#include <atomic>
-#include <chrono>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,7 +38,8 @@ std::string reason(int error)
 
 } // namespace
 
-AtomicFile::AtomicFile(const std::string& path) : m_path(path)
+AtomicFile::AtomicFile(const std::string& path)
+    : m_path(path)
 {
     if (path.empty())
         fail("no file name was given");
@@ -46,28 +47,17 @@ AtomicFile::AtomicFile(const std::string& path) : m_path(path)
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     if (base.empty() || base == "." || base == "..")
         fail("the path names a folder, not a file");
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    m_prefix = folder + "." + base + ".";
 
-    struct stat existing {};
+    struct stat existing { };
     const bool replaces = ::stat(path.c_str(), &existing) == 0;
     m_replaces = replaces;
     if (replaces && S_ISDIR(existing.st_mode))
         fail(reason(EISDIR));
 
-    // Unique enough with O_EXCL retrying; std::random_device costs more than the whole save.
-    static std::atomic<unsigned> counter { 0 };
-    const auto seed = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-    for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
-        const unsigned long long tag = (seed ^ (static_cast<unsigned long long>(::getpid()) << 32)) + counter++;
-        const std::string candidate = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1))
-            + "." + base + "." + std::to_string(tag % 1000000007ull) + ".tmp";
-        m_fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_fd >= 0)
-            m_tempPath = candidate;
-        else if (errno != EEXIST)
-            fail(reason(errno));
-    }
-    if (m_fd < 0)
-        fail("no temporary file could be created");
+    if (!openUnnamed(folder.empty() ? std::string(".") : folder))
+        openNamed();
     if (replaces)
         ::fchmod(m_fd, existing.st_mode & 07777);
 }
@@ -78,8 +68,57 @@ AtomicFile::~AtomicFile()
         discard();
 }
 
+bool AtomicFile::openUnnamed(const std::string& folder)
+{
+    // Naming it later goes through /proc; without it the file could never be committed.
+    if (::access("/proc/self/fd", X_OK) != 0)
+        return false;
+    m_fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    return m_fd >= 0; // unsupported here, or failing: the named path reports why
+}
+
+std::string AtomicFile::candidate()
+{
+    // Unique enough with O_EXCL retrying; std::random_device costs more than the whole save.
+    static std::atomic<unsigned> counter { 0 };
+    const auto seed = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const unsigned long long tag = (seed ^ (static_cast<unsigned long long>(::getpid()) << 32)) + counter++;
+    return m_prefix + std::to_string(tag % 1000000007ull) + ".tmp";
+}
+
+void AtomicFile::openNamed()
+{
+    for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
+        const std::string name = candidate();
+        m_fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd >= 0)
+            m_tempPath = name;
+        else if (errno != EEXIST)
+            fail(reason(errno));
+    }
+    if (m_fd < 0)
+        fail("no temporary file could be created");
+}
+
+void AtomicFile::link()
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::string name = candidate();
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            m_tempPath = name;
+            return;
+        }
+        if (errno != EEXIST)
+            fail(reason(errno));
+    }
+    fail("no temporary file could be created");
+}
+
 void AtomicFile::commit()
 {
+    if (m_tempPath.empty())
+        link();
     if (::close(m_fd) != 0) {
         m_fd = -1;
         fail(reason(errno));

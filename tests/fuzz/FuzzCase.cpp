@@ -1,0 +1,102 @@
+#include "FuzzCase.h"
+
+#include "Document.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using engine::Document;
+using engine::EngineError;
+using engine::StoryKind;
+
+namespace {
+
+[[noreturn]] void broken(const std::string& what)
+{
+    std::fprintf(stderr, "fuzz rule broken: %s\n", what.c_str());
+    std::abort();
+}
+
+} // namespace
+
+FuzzCase::FuzzCase(std::string folder)
+    : m_folder(std::move(folder))
+{
+}
+
+FuzzCase::Outcome FuzzCase::run(const std::uint8_t* data, std::size_t size) const
+{
+    const std::string in = m_folder + "/in.docx";
+    const std::string out = m_folder + "/out.docx";
+    {
+        std::ofstream file(in, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        if (!file)
+            broken("cannot write " + in);
+    }
+    const Outcome outcome = edit(in, out);
+    if (outcome == Outcome::Saved)
+        checkSaved(out);
+    checkFolder();
+    std::filesystem::remove(in);
+    std::filesystem::remove(out);
+    return outcome;
+}
+
+FuzzCase::Outcome FuzzCase::edit(const std::string& in, const std::string& out) const
+{
+    std::unique_ptr<Document> doc;
+    try {
+        doc = Document::open(in);
+    } catch (const EngineError&) {
+        return Outcome::Refused;
+    }
+    try {
+        if (doc->sectionCount() > 0)
+            doc->setDifferentFirstPage(0);
+        for (StoryKind kind : { StoryKind::Header, StoryKind::Footer })
+            for (const auto& ref : doc->shownStories(kind)) {
+                doc->clearStory(ref);
+                if (!doc->storyText(ref).empty())
+                    broken("a cleared story still holds text");
+            }
+        doc->protection();
+        doc->saveAs(out);
+    } catch (const EngineError& e) {
+        if (e.path().empty() || std::string(e.what()).find(e.path()) == std::string::npos)
+            broken(std::string("an error does not name its file: ") + e.what());
+        return Outcome::Failed;
+    }
+    return Outcome::Saved;
+}
+
+void FuzzCase::checkSaved(const std::string& out) const
+{
+    std::unique_ptr<Document> again;
+    try {
+        again = Document::open(out);
+    } catch (const EngineError& e) {
+        broken(std::string("the saved package does not open: ") + e.what());
+    }
+    try {
+        if (again->sectionCount() > 0 && !again->differentFirstPage(0))
+            broken("the first section lost its different first page");
+        for (StoryKind kind : { StoryKind::Header, StoryKind::Footer })
+            for (const auto& ref : again->shownStories(kind))
+                if (!again->storyText(ref).empty())
+                    broken("a shown story holds text after saving: " + again->storyText(ref));
+    } catch (const EngineError& e) {
+        broken(std::string("the saved package cannot be read: ") + e.what());
+    }
+}
+
+void FuzzCase::checkFolder() const
+{
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "in.docx" && name != "out.docx")
+            broken("left behind in the folder: " + name);
+    }
+}

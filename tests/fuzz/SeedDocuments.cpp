@@ -1,0 +1,74 @@
+#include "SeedDocuments.h"
+
+#include "DocxBuilder.h"
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Section = DocxBuilder::Section;
+
+const std::vector<std::function<void(DocxBuilder&)>>& recipes()
+{
+    static const std::vector<std::function<void(DocxBuilder&)>> all {
+        [](DocxBuilder& b) {
+            b.section(DocxBuilder::sectionWith(
+                { { 'H', "default", b.text('H', "H") }, { 'F', "default", b.text('F', "F") } }));
+        },
+        [](DocxBuilder& b) {
+            Section s = DocxBuilder::sectionWith(
+                { { 'H', "first", b.text('H', "first") }, { 'H', "default", b.text('H', "odd") },
+                    { 'H', "even", b.text('H', "even") }, { 'F', "default", b.text('F', "F") } },
+                true);
+            b.evenAndOdd().section(s).section(Section {});
+        },
+        [](DocxBuilder& b) {
+            const auto shared = b.text('H', "shared");
+            b.section(DocxBuilder::sectionWith({ { 'H', "default", shared } }))
+                .section(DocxBuilder::sectionWith({ { 'H', "first", b.alias(shared) } }, true));
+        },
+        [](DocxBuilder& b) {
+            const auto h = b.text('H', "logo");
+            b.image(h, "logo.png");
+            b.bodyImage("logo.png").section(DocxBuilder::sectionWith({ { 'H', "default", h } }));
+        },
+        [](DocxBuilder& b) {
+            b.strict().section(DocxBuilder::sectionWith({ { 'F', "default", b.text('F', "S") } })).section(Section {});
+        },
+        [](DocxBuilder& b) {
+            b.prefixes("x", "q").section(DocxBuilder::sectionWith({ { 'H', "default", b.text('H', "P") } }));
+        },
+        [](DocxBuilder& b) {
+            b.macroEnabled().signedPackage().section(
+                DocxBuilder::sectionWith({ { 'H', "default", b.text('H', "M") } }));
+        },
+        [](DocxBuilder& b) {
+            b.settings("<w:documentProtection w:edit=\"readOnly\" w:enforcement=\"1\"/>")
+                .section(DocxBuilder::sectionWith({ { 'F', "default", b.text('F', "R") } }));
+        },
+        [](DocxBuilder& b) {
+            Section s = DocxBuilder::sectionWith(
+                { { 'H', "default", b.story('H', "<w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl><w:p/>") } });
+            s.wrapper = "sdt";
+            b.section(s)
+                .section(Section {})
+                .section(DocxBuilder::sectionWith({ { 'F', "first", b.text('F', "late") } }, true));
+        },
+    };
+    return all;
+}
+
+} // namespace
+
+int SeedDocuments::write(const std::string& folder)
+{
+    int n = 0;
+    for (const auto& recipe : recipes()) {
+        DocxBuilder b;
+        recipe(b);
+        const std::string number = std::to_string(++n);
+        b.write(folder + "/seed-" + std::string(2 - std::min<std::size_t>(2, number.size()), '0') + number + ".docx");
+    }
+    return n;
+}

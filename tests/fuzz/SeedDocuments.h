@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+// Small packages from the test builder that between them use every structure the engine edits:
+// first, even and default slots, inheritance across sections, shared stories, images, Strict
+// namespaces, other prefixes, macros, signatures, protection, wrapped section breaks.
+class SeedDocuments {
+public:
+    // Writes them into `folder` (which must exist) as seed-NN.docx; returns how many.
+    static int write(const std::string& folder);
+};
