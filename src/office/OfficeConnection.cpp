@@ -1,0 +1,119 @@
+#include "OfficeConnection.h"
+
+#include "OfficeError.h"
+#include "OfficeProcess.h"
+#include "OfficeUno.h"
+#include "UnoText.h"
+
+#include <com/sun/star/bridge/UnoUrlResolver.hpp>
+#include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <cppuhelper/bootstrap.hxx>
+#include <rtl/bootstrap.hxx>
+
+#include <chrono>
+#include <thread>
+
+using namespace css;
+
+namespace office {
+
+namespace {
+
+constexpr auto startLimit = std::chrono::seconds(90);
+
+// At the program's normal end the office is stopped, but the UNO references are left alone:
+// the UNO runtime may already be torn down by then, and releasing into it crashes.
+struct Current {
+    std::unique_ptr<OfficeConnection> connection;
+    ~Current() { OfficeConnection::endProcessOnly(connection.release()); }
+};
+
+std::unique_ptr<OfficeConnection>& current()
+{
+    static Current holder;
+    return holder.connection;
+}
+
+// The local UNO runtime that carries the bridge; one per program, from the office's own types.
+uno::Reference<uno::XComponentContext> localContext(const std::string& programFolder)
+{
+    static uno::Reference<uno::XComponentContext> context;
+    if (!context.is()) {
+        rtl::Bootstrap::set("URE_BOOTSTRAP", toOUString("vnd.sun.star.pathname:" + programFolder + "/fundamentalrc"));
+        context = cppu::defaultBootstrap_InitialComponentContext();
+    }
+    return context;
+}
+
+} // namespace
+
+OfficeConnection::OfficeConnection(const std::string& programFolder)
+    : m_process(std::make_unique<OfficeProcess>(programFolder)), m_uno(std::make_unique<Uno>())
+{
+    try {
+        const auto resolver = bridge::UnoUrlResolver::create(localContext(programFolder));
+        const rtl::OUString url = toOUString("uno:pipe,name=" + m_process->pipeName() + ";urp;StarOffice.ComponentContext");
+        const auto deadline = std::chrono::steady_clock::now() + startLimit;
+        while (!m_uno->context.is()) {
+            try {
+                m_uno->context.set(resolver->resolve(url), uno::UNO_QUERY_THROW);
+            } catch (const connection::NoConnectException&) {
+                if (!m_process->running())
+                    throw OfficeError(OfficeError::Kind::Unavailable, "LibreOffice ended while it was starting.");
+                if (std::chrono::steady_clock::now() > deadline)
+                    throw OfficeError(OfficeError::Kind::Unavailable, "LibreOffice did not answer within 90 seconds.");
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        m_uno->desktop = frame::Desktop::create(m_uno->context);
+    } catch (const uno::Exception& e) {
+        m_uno = std::make_unique<Uno>();
+        m_process->end();
+        throw OfficeError(OfficeError::Kind::Unavailable, "LibreOffice could not be reached: " + fromOUString(e.Message) + ".");
+    } catch (...) {
+        m_uno = std::make_unique<Uno>();
+        m_process->end();
+        throw;
+    }
+}
+
+OfficeConnection::~OfficeConnection()
+{
+    // Released while the office still answers; then the office goes.
+    m_uno.reset();
+    m_process->end();
+}
+
+OfficeConnection& OfficeConnection::shared(const std::string& programFolder)
+{
+    auto& connection = current();
+    if (connection && !connection->m_process->running())
+        connection.reset();
+    if (!connection)
+        connection.reset(new OfficeConnection(programFolder));
+    return *connection;
+}
+
+std::optional<pid_t> OfficeConnection::runningPid()
+{
+    auto& connection = current();
+    if (connection && connection->m_process->running())
+        return connection->m_process->pid();
+    return std::nullopt;
+}
+
+void OfficeConnection::endProcessOnly(OfficeConnection* connection)
+{
+    static OfficeConnection* kept = nullptr;   // still reachable, not leaked, for leak checkers
+    kept = connection;
+    if (kept)
+        kept->m_process->end();
+}
+
+void OfficeConnection::endShared()
+{
+    current().reset();
+}
+
+} // namespace office

@@ -1,0 +1,378 @@
+#include "OfficeDocument.h"
+
+#include "OfficeError.h"
+#include "OfficeInteraction.h"
+#include "OfficeUno.h"
+#include "TemporaryBeside.h"
+#include "UnoText.h"
+
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/drawing/XDrawPageSupplier.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/style/XStyle.hpp>
+#include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextContent.hpp>
+#include <com/sun/star/text/XTextCopy.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
+#include <com/sun/star/text/XTextRangeCompare.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <rtl/ref.hxx>
+
+#include <algorithm>
+#include <sys/stat.h>
+
+using namespace css;
+using uno::Reference;
+using uno::UNO_QUERY;
+using uno::UNO_QUERY_THROW;
+
+namespace office {
+
+namespace {
+
+beans::PropertyValue property(const char* name, const uno::Any& value)
+{
+    beans::PropertyValue result;
+    result.Name = rtl::OUString::createFromAscii(name);
+    result.Value = value;
+    return result;
+}
+
+uno::Sequence<beans::PropertyValue> properties(std::initializer_list<beans::PropertyValue> values)
+{
+    uno::Sequence<beans::PropertyValue> result(static_cast<sal_Int32>(values.size()));
+    std::copy(values.begin(), values.end(), result.getArray());
+    return result;
+}
+
+rtl::OUString prefixed(Band band, const char* name)
+{
+    return (band == Band::Header ? rtl::OUString("Header") : rtl::OUString("Footer")) + rtl::OUString::createFromAscii(name);
+}
+
+template <typename T>
+T valueOr(const Reference<beans::XPropertySet>& set, const rtl::OUString& name, T fallback)
+{
+    T value = fallback;
+    try {
+        if (set->getPropertySetInfo()->hasPropertyByName(name))
+            set->getPropertyValue(name) >>= value;
+    } catch (const uno::Exception&) {
+    }
+    return value;
+}
+
+// The layout of a band that switching it off would reset; kept so the body does not move.
+constexpr const char* bandLayout[] = { "Height", "BodyDistance", "LeftMargin", "RightMargin", "IsDynamicHeight", "IsShared" };
+
+} // namespace
+
+struct OfficeDocument::Uno {
+    Reference<frame::XModel> model;
+
+    Reference<container::XNameAccess> pageStyles() const
+    {
+        Reference<style::XStyleFamiliesSupplier> families(model, UNO_QUERY_THROW);
+        return Reference<container::XNameAccess>(families->getStyleFamilies()->getByName("PageStyles"), UNO_QUERY_THROW);
+    }
+    Reference<beans::XPropertySet> pageStyle(const std::string& name) const
+    {
+        return Reference<beans::XPropertySet>(pageStyles()->getByName(toOUString(name)), UNO_QUERY_THROW);
+    }
+    std::string firstPageStyle() const
+    {
+        Reference<text::XTextDocument> document(model, UNO_QUERY_THROW);
+        const Reference<text::XText> body = document->getText();
+        Reference<beans::XPropertySet> cursor(body->createTextCursorByRange(body->getStart()), UNO_QUERY_THROW);
+        rtl::OUString name;
+        cursor->getPropertyValue("PageStyleName") >>= name;
+        return fromOUString(name);
+    }
+    Reference<beans::XPropertySet> settings() const
+    {
+        Reference<lang::XMultiServiceFactory> factory(model, UNO_QUERY_THROW);
+        return Reference<beans::XPropertySet>(factory->createInstance("com.sun.star.text.DocumentSettings"), UNO_QUERY_THROW);
+    }
+    // The first page's own header and footer start as copies of what the page showed.
+    static void copyBands(const Reference<beans::XPropertySet>& from, const char* fromText,
+                          const Reference<beans::XPropertySet>& to, const char* toText)
+    {
+        for (Band band : { Band::Header, Band::Footer }) {
+            if (!valueOr(from, prefixed(band, "IsOn"), false))
+                continue;
+            Reference<text::XTextCopy> source(from->getPropertyValue(prefixed(band, fromText)), UNO_QUERY_THROW);
+            Reference<text::XTextCopy> target(to->getPropertyValue(prefixed(band, toText)), UNO_QUERY_THROW);
+            target->copyText(source);
+        }
+    }
+    void unshareFirstPage(const Reference<beans::XPropertySet>& style) const
+    {
+        style->setPropertyValue("FirstIsShared", uno::Any(false));
+        copyBands(style, "Text", style, "TextFirst");
+    }
+    // Removes everything a text holds: objects anchored in it, its tables, then its text.
+    void clearText(const Reference<text::XText>& text) const
+    {
+        Reference<text::XTextRangeCompare> compare(text, UNO_QUERY_THROW);
+        Reference<drawing::XDrawPageSupplier> pages(model, UNO_QUERY_THROW);
+        // Writer's one draw page holds every frame and shape; the interface is merely old.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+        const auto drawPage = pages->getDrawPage();
+#pragma GCC diagnostic pop
+        for (sal_Int32 i = drawPage->getCount() - 1; i >= 0; --i) {
+            Reference<text::XTextContent> shape(drawPage->getByIndex(i), UNO_QUERY);
+            if (!shape.is())
+                continue;
+            const Reference<text::XTextRange> anchor = shape->getAnchor();
+            if (!anchor.is())
+                continue;
+            bool inside = anchor->getText() == text;
+            if (!inside) {
+                try {
+                    compare->compareRegionStarts(text->getStart(), anchor);
+                    inside = true;
+                } catch (const lang::IllegalArgumentException&) {
+                }
+            }
+            if (inside)
+                shape->dispose();
+        }
+        Reference<container::XEnumerationAccess> paragraphs(text, UNO_QUERY_THROW);
+        std::vector<Reference<text::XTextContent>> tables;
+        for (const auto each = paragraphs->createEnumeration(); each->hasMoreElements();) {
+            Reference<lang::XServiceInfo> element(each->nextElement(), UNO_QUERY);
+            if (element.is() && element->supportsService("com.sun.star.text.TextTable"))
+                tables.emplace_back(element, UNO_QUERY);
+        }
+        for (const auto& table : tables)
+            if (table.is())
+                table->dispose();
+        text->setString(rtl::OUString());
+    }
+};
+
+template <typename F>
+auto OfficeDocument::guarded(const char* what, F&& f) const -> decltype(f())
+{
+    try {
+        return f();
+    } catch (const OfficeError&) {
+        throw;
+    } catch (const lang::DisposedException&) {
+        throw OfficeError::about(OfficeError::Kind::Unavailable, m_path,
+                                 std::string("could not be ") + what + ": LibreOffice stopped working.");
+    } catch (const uno::Exception& e) {
+        const std::string detail = fromOUString(e.Message);
+        throw OfficeError::about(OfficeError::Kind::Edit, m_path,
+                                 std::string("could not be ") + what + " by LibreOffice"
+                                     + (detail.empty() ? std::string() : " (" + detail + ")") + ".");
+    }
+}
+
+OfficeDocument::OfficeDocument(std::string path, std::unique_ptr<Uno> uno, OfficeFormat format)
+    : m_path(std::move(path)), m_uno(std::move(uno)), m_format(std::move(format))
+{
+    if (m_format.downgraded)
+        m_warnings.push_back("\"" + m_path + "\" was saved as a Word 97-2003 document: LibreOffice cannot write "
+                             + m_format.displayName + ".");
+}
+
+OfficeDocument::~OfficeDocument()
+{
+    try {
+        Reference<util::XCloseable> closeable(m_uno->model, UNO_QUERY);
+        if (closeable.is())
+            closeable->close(true);
+    } catch (...) {
+        // The office may be gone already; nothing of ours is left open then.
+    }
+}
+
+std::unique_ptr<OfficeDocument> OfficeDocument::open(OfficeConnection& office, const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        throw OfficeError::about(OfficeError::Kind::CannotOpen, path, "cannot be read (the file does not exist).");
+    const rtl::Reference<OfficeInteraction> interaction = new OfficeInteraction;
+    const uno::Sequence<beans::PropertyValue> arguments = properties({
+        property("Hidden", uno::Any(true)),
+        property("ReadOnly", uno::Any(false)),
+        property("MacroExecutionMode", uno::Any(sal_Int16(0))),   // never run the document's macros
+        property("UpdateDocMode", uno::Any(sal_Int16(0))),        // never fetch linked content
+        property("InteractionHandler", uno::Any(Reference<task::XInteractionHandler>(interaction.get()))),
+    });
+    Reference<lang::XComponent> component;
+    std::string detail;
+    try {
+        component = office.uno().desktop->loadComponentFromURL(fileUrl(path), "_blank", 0, arguments);
+    } catch (const lang::DisposedException&) {
+        throw OfficeError::about(OfficeError::Kind::Unavailable, path, "could not be opened: LibreOffice stopped working.");
+    } catch (const uno::Exception& e) {
+        detail = fromOUString(e.Message);
+    }
+    if (interaction->passwordAsked()) {
+        if (component.is())
+            Reference<util::XCloseable>(component, UNO_QUERY_THROW)->close(true);
+        throw OfficeError::about(OfficeError::Kind::PasswordNeeded, path,
+                                 "needs a password to open; remove the password in the program that made it first.");
+    }
+    if (!component.is())
+        throw OfficeError::about(OfficeError::Kind::CannotOpen, path,
+                                 "could not be opened by LibreOffice; it may be damaged"
+                                     + (detail.empty() ? std::string() : " (" + detail + ")") + ".");
+
+    auto uno = std::make_unique<Uno>();
+    uno->model.set(component, UNO_QUERY);
+    const auto closeAndThrow = [&](const std::string& text) {
+        Reference<util::XCloseable>(component, UNO_QUERY_THROW)->close(true);
+        throw OfficeError::about(OfficeError::Kind::Unsupported, path, text);
+    };
+    Reference<lang::XServiceInfo> info(component, UNO_QUERY);
+    if (!uno->model.is() || !info.is() || !info->supportsService("com.sun.star.text.TextDocument"))
+        closeAndThrow("is not a Word document (LibreOffice reads it as another kind of document).");
+
+    rtl::OUString filter;
+    for (const auto& argument : uno->model->getArgs())
+        if (argument.Name == "FilterName")
+            argument.Value >>= filter;
+    rtl::OUString displayName;
+    try {
+        Reference<container::XNameAccess> filters(
+            Reference<lang::XMultiServiceFactory>(office.uno().context->getServiceManager(), UNO_QUERY_THROW)
+                ->createInstance("com.sun.star.document.FilterFactory"),
+            UNO_QUERY_THROW);
+        uno::Sequence<beans::PropertyValue> description;
+        filters->getByName(filter) >>= description;
+        for (const auto& entry : description)
+            if (entry.Name == "UIName")
+                entry.Value >>= displayName;
+    } catch (const uno::Exception&) {
+    }
+    OfficeFormat format = OfficeFormat::forImportFilter(fromOUString(filter), fromOUString(displayName));
+    if (format.exportFilter.empty())
+        closeAndThrow("is a " + format.displayName + " file, not a Word document that can be saved in its own format.");
+    return std::unique_ptr<OfficeDocument>(new OfficeDocument(path, std::move(uno), std::move(format)));
+}
+
+std::vector<OfficeStory> OfficeDocument::shownStories(Band band) const
+{
+    return guarded("read", [&] {
+        const std::string first = m_uno->firstPageStyle();
+        const auto firstStyle = m_uno->pageStyle(first);
+        std::vector<OfficeStory> stories;
+        if (valueOr(firstStyle, prefixed(band, "IsOn"), false) && !valueOr(firstStyle, "FirstIsShared", true))
+            stories.push_back({ first, true });
+        stories.push_back({ first, false });
+        const auto styles = m_uno->pageStyles();
+        for (const rtl::OUString& name : styles->getElementNames()) {
+            if (fromOUString(name) == first)
+                continue;
+            Reference<style::XStyle> style(styles->getByName(name), UNO_QUERY_THROW);
+            Reference<beans::XPropertySet> properties(style, UNO_QUERY_THROW);
+            if (style->isInUse() && valueOr(properties, prefixed(band, "IsOn"), false))
+                stories.push_back({ fromOUString(name), false });
+        }
+        return stories;
+    });
+}
+
+void OfficeDocument::clearStory(Band band, const OfficeStory& story)
+{
+    guarded("changed", [&] {
+        const auto style = m_uno->pageStyle(story.pageStyle);
+        if (!valueOr(style, prefixed(band, "IsOn"), false))
+            return;
+        if (story.firstPageOnly) {
+            Reference<text::XText> text(style->getPropertyValue(prefixed(band, "TextFirst")), UNO_QUERY_THROW);
+            m_uno->clearText(text);
+            return;
+        }
+        std::vector<std::pair<rtl::OUString, uno::Any>> layout;
+        for (const char* name : bandLayout)
+            layout.emplace_back(prefixed(band, name), style->getPropertyValue(prefixed(band, name)));
+        const uno::Any firstShared = style->getPropertyValue("FirstIsShared");
+        style->setPropertyValue(prefixed(band, "IsOn"), uno::Any(false));
+        style->setPropertyValue(prefixed(band, "IsOn"), uno::Any(true));
+        for (const auto& [name, value] : layout)
+            style->setPropertyValue(name, value);
+        style->setPropertyValue("FirstIsShared", firstShared);
+    });
+}
+
+void OfficeDocument::setDifferentFirstPage()
+{
+    guarded("changed", [&] {
+        const std::string name = m_uno->firstPageStyle();
+        const auto style = m_uno->pageStyle(name);
+        rtl::OUString follow;
+        style->getPropertyValue("FollowStyle") >>= follow;
+        // Already its own: a first page variant, or a page style of page 1 alone.
+        if (!valueOr(style, "FirstIsShared", true) || (!follow.isEmpty() && fromOUString(follow) != name))
+            return;
+        // LibreOffice writes a page style's own first page to Word 97 and OpenDocument, not to RTF.
+        if (m_format.exportFilter == "Rich Text Format")
+            throw OfficeError::about(OfficeError::Kind::Unsupported, m_path,
+                                     "has no first page of its own, and LibreOffice cannot save one in RTF; "
+                                     "remove the headers or footers from all pages instead.");
+        m_uno->unshareFirstPage(style);
+    });
+}
+
+int OfficeDocument::protection() const
+{
+    return guarded("read", [&] {
+        if (valueOr(m_uno->settings(), "ProtectForm", false))
+            return Forms;
+        Reference<beans::XPropertySet> document(m_uno->model, UNO_QUERY_THROW);
+        const auto key = valueOr(document, "RedlineProtectionKey", uno::Sequence<sal_Int8>());
+        if (valueOr(document, "RecordChanges", false) && key.hasElements())
+            return TrackedChanges;
+        return NoProtection;
+    });
+}
+
+void OfficeDocument::unprotect()
+{
+    const int current = protection();
+    if (current == TrackedChanges)
+        throw OfficeError::about(OfficeError::Kind::Protected, m_path,
+                                 "cannot be unprotected because its tracked changes are protected with a password.");
+    if (current == Forms)
+        guarded("unprotected", [&] { m_uno->settings()->setPropertyValue("ProtectForm", uno::Any(false)); });
+}
+
+void OfficeDocument::saveAs(const std::string& path)
+{
+    TemporaryBeside temporary(path);
+    guarded("saved", [&] {
+        const uno::Sequence<beans::PropertyValue> arguments = properties({
+            property("FilterName", uno::Any(toOUString(m_format.exportFilter))),
+            property("Overwrite", uno::Any(true)),
+        });
+        Reference<frame::XStorable>(m_uno->model, UNO_QUERY_THROW)->storeToURL(fileUrl(temporary.path()), arguments);
+    });
+    temporary.commit();
+}
+
+void OfficeDocument::exportCopy(const std::string& path, const std::string& filter) const
+{
+    guarded("exported", [&] {
+        const uno::Sequence<beans::PropertyValue> arguments = properties({
+            property("FilterName", uno::Any(toOUString(filter))),
+            property("Overwrite", uno::Any(true)),
+        });
+        Reference<frame::XStorable>(m_uno->model, UNO_QUERY_THROW)->storeToURL(fileUrl(path), arguments);
+    });
+}
+
+} // namespace office

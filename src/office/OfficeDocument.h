@@ -1,0 +1,70 @@
+#pragma once
+
+#include "OfficeFormat.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace office {
+
+class OfficeConnection;
+
+enum class Band { Header, Footer };
+
+// What one page style shows in its header or footer: all its variants, or only the first
+// page's own.
+struct OfficeStory {
+    std::string pageStyle;
+    bool firstPageOnly = false;
+    bool operator==(const OfficeStory&) const = default;
+};
+
+// A Writer document loaded hidden in our LibreOffice, edited through its page styles. Every
+// member throws only OfficeError, whose text names the file. The document is closed on
+// destruction.
+class OfficeDocument {
+public:
+    static constexpr int NoProtection = -1, TrackedChanges = 0, Forms = 2;
+
+    // Loads `path` in whatever format LibreOffice recognises; refuses formats it cannot write
+    // back and documents that need a password to open.
+    static std::unique_ptr<OfficeDocument> open(OfficeConnection& office, const std::string& path);
+    ~OfficeDocument();
+
+    const std::string& path() const { return m_path; }
+    const OfficeFormat& format() const { return m_format; }
+
+    // The stories of that band that show on some page: first the one page 1 shows (its page
+    // style's first-page variant when it has one), then every other page style in use.
+    std::vector<OfficeStory> shownStories(Band band) const;
+    // Empties the story: a whole page style by switching the band off and on again (which
+    // takes frames, tables and pictures with it), a first-page variant by removing its content.
+    void clearStory(Band band, const OfficeStory& story);
+    // Gives page 1's page style a first page of its own that starts showing what it showed.
+    void setDifferentFirstPage();
+
+    int protection() const;
+    // Lifts form protection; fails for changes protected by a password.
+    void unprotect();
+
+    // Writes the document in its own format (see OfficeFormat) through a temporary file in the
+    // target folder renamed into place: `path` ends as the old or the complete new file.
+    void saveAs(const std::string& path);
+    const std::vector<std::string>& warnings() const { return m_warnings; }
+    // Writes a copy with another LibreOffice export filter ("writer_pdf_Export" to see the
+    // pages), straight to `path`; the document stays as it is.
+    void exportCopy(const std::string& path, const std::string& filter) const;
+
+private:
+    struct Uno;
+    OfficeDocument(std::string path, std::unique_ptr<Uno> uno, OfficeFormat format);
+    template <typename F> auto guarded(const char* what, F&& f) const -> decltype(f());
+
+    std::string m_path;
+    std::unique_ptr<Uno> m_uno;
+    OfficeFormat m_format;
+    std::vector<std::string> m_warnings;
+};
+
+} // namespace office

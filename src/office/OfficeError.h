@@ -1,0 +1,25 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace office {
+
+// The only exception that leaves the office engine. what() is a sentence for the user that
+// names the file (where there is one) and the cause.
+class OfficeError : public std::runtime_error {
+public:
+    enum class Kind { NotInstalled, Unavailable, CannotOpen, PasswordNeeded, Unsupported, Protected, WriteFailed, Edit };
+
+    OfficeError(Kind kind, const std::string& message) : std::runtime_error(message), m_kind(kind) { }
+
+    Kind kind() const { return m_kind; }
+
+    // `"path" <text>` with the file quoted as the native engine quotes it.
+    static OfficeError about(Kind kind, const std::string& path, const std::string& text);
+
+private:
+    Kind m_kind;
+};
+
+} // namespace office

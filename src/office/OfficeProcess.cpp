@@ -1,0 +1,128 @@
+#include "OfficeProcess.h"
+
+#include "OfficeError.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+
+namespace office {
+
+namespace {
+
+std::string temporaryRoot()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? tmp : "/tmp";
+}
+
+void pause(long milliseconds)
+{
+    const timespec wait { milliseconds / 1000, (milliseconds % 1000) * 1000000 };
+    ::nanosleep(&wait, nullptr);
+}
+
+} // namespace
+
+OfficeProcess::OfficeProcess(const std::string& programFolder)
+{
+    std::string pattern = temporaryRoot() + "/clerestine-office-XXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        throw OfficeError(OfficeError::Kind::Unavailable,
+                          "LibreOffice could not be started: no profile folder could be made (" + std::string(std::strerror(errno)) + ").");
+    m_profile = pattern;
+    static std::atomic<unsigned> counter { 0 };
+    m_pipeName = "clerestine-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-"
+        + m_profile.substr(m_profile.size() - 6);
+
+    m_binary = programFolder + "/soffice.bin";
+    spawn();
+}
+
+void OfficeProcess::spawn()
+{
+    std::vector<std::string> arguments {
+        m_binary, "--headless", "--invisible", "--nologo", "--nodefault", "--norestore", "--nolockcheck",
+        "--accept=pipe,name=" + m_pipeName + ";urp;StarOffice.ComponentContext",
+        "-env:UserInstallation=file://" + m_profile,
+    };
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    const pid_t parent = ::getpid();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Only async-signal-safe calls between fork and exec.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    if (child < 0) {
+        const int error = errno;
+        std::error_code ignored;
+        std::filesystem::remove_all(m_profile, ignored);
+        throw OfficeError(OfficeError::Kind::Unavailable,
+                          "LibreOffice could not be started (" + std::string(std::strerror(error)) + ").");
+    }
+    m_pid = child;
+}
+
+OfficeProcess::~OfficeProcess()
+{
+    end();
+}
+
+bool OfficeProcess::running()
+{
+    if (m_pid <= 0)
+        return false;
+    int status = 0;
+    if (::waitpid(m_pid, &status, WNOHANG) != m_pid)
+        return true;
+    m_pid = -1;
+    // soffice.bin ends with 81 after making a new profile, expecting to be started again.
+    constexpr int restartRequested = 81;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == restartRequested && m_restarts++ < 3) {
+        spawn();
+        return true;
+    }
+    return false;
+}
+
+void OfficeProcess::end()
+{
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGTERM);
+        int status = 0;
+        bool gone = false;
+        for (int i = 0; i < 40 && !gone; ++i) {
+            gone = ::waitpid(m_pid, &status, WNOHANG) == m_pid;
+            if (!gone)
+                pause(25);
+        }
+        if (!gone) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, &status, 0);
+        }
+        m_pid = -1;
+    }
+    if (!m_profile.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_profile, ignored);
+        m_profile.clear();
+    }
+}
+
+} // namespace office

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+namespace office {
+
+// One headless soffice.bin of ours: a private throw-away profile, listening on a pipe of its
+// own name, started from an argument vector (no shell). It dies with us (parent-death signal)
+// and end() stops it and removes its profile; the destructor ends it too.
+class OfficeProcess {
+public:
+    // Throws OfficeError(Unavailable) if the process cannot be started.
+    explicit OfficeProcess(const std::string& programFolder);
+    ~OfficeProcess();
+    OfficeProcess(const OfficeProcess&) = delete;
+    OfficeProcess& operator=(const OfficeProcess&) = delete;
+
+    pid_t pid() const { return m_pid; }
+    const std::string& pipeName() const { return m_pipeName; }
+    const std::string& profileFolder() const { return m_profile; }
+    // Whether it runs; a first start that asks to be restarted (as a fresh profile does) is restarted.
+    bool running();
+    // Stops the process (asks, then forces after a short wait) and removes the profile.
+    void end();
+
+private:
+    void spawn();
+
+    std::string m_binary;
+    int m_restarts = 0;
+    pid_t m_pid = -1;
+    std::string m_pipeName;
+    std::string m_profile;
+};
+
+} // namespace office

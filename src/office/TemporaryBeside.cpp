@@ -1,0 +1,97 @@
+#include "TemporaryBeside.h"
+
+#include "OfficeError.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace office {
+
+namespace {
+
+std::string reason(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return "the folder does not exist";
+    case EACCES:
+    case EPERM:
+        return "permission denied: the folder cannot be written to";
+    case EROFS:
+        return "the folder is on a read-only file system";
+    case ENOSPC:
+    case EDQUOT:
+        return "the disk is full";
+    case EISDIR:
+        return "a folder of that name exists";
+    case ENOTDIR:
+        return "a part of the path is not a folder";
+    default:
+        return std::strerror(error);
+    }
+}
+
+} // namespace
+
+TemporaryBeside::TemporaryBeside(const std::string& target) : m_target(target)
+{
+    const auto slash = target.find_last_of('/');
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    if (base.empty() || base == "." || base == "..")
+        throw OfficeError(OfficeError::Kind::WriteFailed, "Cannot save \"" + target + "\" (the path names a folder, not a file).");
+    struct stat existing {};
+    m_replaces = ::stat(target.c_str(), &existing) == 0;
+    if (m_replaces && S_ISDIR(existing.st_mode))
+        fail(EISDIR);
+    m_mode = existing.st_mode & 07777;
+    static std::atomic<unsigned> counter { 0 };
+    const std::string prefix = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." + base + ".";
+    for (int attempt = 0; attempt < 16 && m_path.empty(); ++attempt) {
+        const std::string candidate = prefix + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            m_path = candidate;
+        } else if (errno != EEXIST) {
+            fail(errno);
+        }
+    }
+    if (m_path.empty())
+        throw OfficeError(OfficeError::Kind::WriteFailed, "Cannot save \"" + target + "\" (no temporary file could be created).");
+}
+
+TemporaryBeside::~TemporaryBeside()
+{
+    if (!m_path.empty())
+        ::unlink(m_path.c_str());
+}
+
+void TemporaryBeside::commit()
+{
+    // Only a file that replaces another needs its data on disk before the rename.
+    if (m_replaces) {
+        ::chmod(m_path.c_str(), m_mode);
+        const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0) {
+            const int error = errno;
+            if (fd >= 0)
+                ::close(fd);
+            fail(error);
+        }
+        ::close(fd);
+    }
+    if (::rename(m_path.c_str(), m_target.c_str()) != 0)
+        fail(errno);
+    m_path.clear();
+}
+
+void TemporaryBeside::fail(int error)
+{
+    throw OfficeError(OfficeError::Kind::WriteFailed, "Cannot save \"" + m_target + "\" (" + reason(error) + ").");
+}
+
+} // namespace office

@@ -1,0 +1,49 @@
+#include "DocumentRoute.h"
+
+#include "EngineError.h"
+#include "FormatSniffer.h"
+
+#include <QFile>
+
+namespace {
+
+DocumentRoute office(const char* description)
+{
+    return { DocumentRoute::Engine::Office, QString::fromLatin1(description) };
+}
+
+QByteArray head(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(4096) : QByteArray();
+}
+
+} // namespace
+
+DocumentRoute DocumentRoute::of(const QString& path)
+{
+    using Kind = engine::EngineError::Kind;
+    try {
+        engine::FormatSniffer::requireZip(QFile::encodeName(path).toStdString());
+        // An OpenDocument package names its type in a first, stored entry "mimetype".
+        const QByteArray bytes = head(path);
+        if (bytes.mid(30, 8) == "mimetype"
+            && (bytes.mid(38).startsWith("application/vnd.oasis.opendocument.text")
+                || bytes.mid(38).startsWith("application/vnd.sun.xml.writer")))
+            return office("an OpenDocument text");
+    } catch (const engine::EngineError& e) {
+        if (e.kind() == Kind::LegacyBinary)
+            return office("a legacy binary Word document (.doc)");
+        if (e.kind() == Kind::NotWord) {
+            const QByteArray bytes = head(path);
+            if (bytes.startsWith("{\\rtf"))
+                return office("an RTF document");
+            if (bytes.contains("schemas.microsoft.com/office/word/2003/wordml") || bytes.contains("<w:wordDocument"))
+                return office("a Word 2003 XML document");
+            if (bytes.contains("urn:oasis:names:tc:opendocument:xmlns:office:1.0")
+                && bytes.contains("application/vnd.oasis.opendocument.text"))
+                return office("an OpenDocument text");
+        }
+    }
+    return {};
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Failure.h"
+#include "OfficeError.h"
+
+#include <QString>
+
+#include <new>
+
+// Runs an office engine call, turning its failures into ours.
+template <typename F>
+auto OfficeCall(F&& f) -> decltype(f())
+{
+    try {
+        return f();
+    } catch (const office::OfficeError& e) {
+        throw Failure(QString::fromUtf8(e.what()));
+    } catch (const std::bad_alloc&) {
+        throw Failure(QStringLiteral("Out of memory"), 7);
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "WordDocument.h"
+
+#include "OfficeDocument.h"
+
+#include <memory>
+#include <vector>
+
+// A document in LibreOffice seen through the automation members: the header and footer panes,
+// a selection that is a whole story, and the walk from one page style's story to the next.
+class OfficeWordDocument : public WordDocument {
+public:
+    explicit OfficeWordDocument(std::unique_ptr<office::OfficeDocument> document);
+
+    office::OfficeDocument& officeDocument() { return *m_document; }
+
+    void SetSeekView(int seekView) override;
+    void SelectionWholeStory() override;
+    void SelectionDelete() override;
+    void NextHeaderFooter() override;
+    void SetDifferentFirstPageHeaderFooter(bool on) override;
+    int ProtectionType() override;
+    void Unprotect() override;
+    QString Name() override;
+
+private:
+    void startWalk(office::Band band);
+
+    std::unique_ptr<office::OfficeDocument> m_document;
+    int m_seekView = SeekMainDocument;
+    office::Band m_band = office::Band::Header;
+    std::vector<office::OfficeStory> m_walk;
+    size_t m_position = 0;
+    bool m_wholeStorySelected = false;
+    bool m_firstPageRefused = false;   // a first page of its own could not be made
+};

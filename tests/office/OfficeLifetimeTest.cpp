@@ -1,0 +1,115 @@
+// Our LibreOffice: started only when a document needs it, never left behind, and the
+// message when it is missing.
+#include "Failure.h"
+#include "OfficeConnection.h"
+#include "OfficePages.h"
+#include "OfficeWordApplication.h"
+#include "RoutingWordApplication.h"
+#include "EngineWordApplication.h"
+#include "RtfFixture.h"
+#include "WordDocument.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kCorpus = QStringLiteral(CLERESTINE_CORPUS_DIR);
+
+QString copyOf(const QTemporaryDir& dir, const QString& corpusFile)
+{
+    const QString target = dir.filePath(corpusFile.section(QLatin1Char('/'), -1));
+    QFile::copy(kCorpus + QLatin1Char('/') + corpusFile, target);
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    return target;
+}
+
+// Alive means running, not a zombie waiting to be reaped.
+bool alive(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close > 0 && line.size() > close + 2 && line.at(close + 2) != 'Z' && line.at(close + 2) != 'X';
+}
+
+TEST(OfficeFallback, WithoutLibreOfficeOnlyTheFormatsThatNeedItFail)
+{
+    QTemporaryDir dir;
+    int lookups = 0;
+    const auto absent = [&lookups]() -> std::optional<std::string> { ++lookups; return std::nullopt; };
+    const QString rtf = dir.filePath(QStringLiteral("letter.rtf"));
+    ASSERT_TRUE(RtfFixture {}.write(rtf));
+    struct Row {
+        QString path;
+        const char* what;   // in the message; null: opens without LibreOffice
+    };
+    const Row rows[] = {
+        { copyOf(dir, QStringLiteral("poi/DiffFirstPageHeadFoot.doc")), "is a legacy binary Word document (.doc)" },
+        { rtf, "is an RTF document" },
+        { copyOf(dir, QStringLiteral("tika/testWORDML_tableInsideParagraph.doc")), "is a Word 2003 XML document" },
+        { copyOf(dir, QStringLiteral("poi/DiffFirstPageHeadFoot.docx")), nullptr },
+    };
+    RoutingWordApplication word(std::make_shared<EngineWordApplication>(),
+                                [&] { return std::make_shared<OfficeWordApplication>(absent); });
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path.toStdString());
+        if (!row.what) {
+            EXPECT_NO_THROW(word.DocumentsOpen(row.path));
+            continue;
+        }
+        try {
+            word.DocumentsOpen(row.path);
+            ADD_FAILURE() << "opened without LibreOffice";
+        } catch (const Failure& failure) {
+            const std::string text = failure.description().toStdString();
+            EXPECT_NE(text.find("\"" + row.path.toStdString() + "\" " + row.what), std::string::npos) << text;
+            EXPECT_NE(text.find("LibreOffice is needed for this format"), std::string::npos) << text;
+        }
+    }
+    EXPECT_EQ(lookups, 3);
+
+    // A build without the office engine says so for the same documents, and .docx still opens.
+    RoutingWordApplication nativeOnly(std::make_shared<EngineWordApplication>(), {});
+    EXPECT_NO_THROW(nativeOnly.DocumentsOpen(rows[3].path));
+    try {
+        nativeOnly.DocumentsOpen(rows[0].path);
+        ADD_FAILURE() << "opened without an office engine";
+    } catch (const Failure& failure) {
+        EXPECT_TRUE(failure.description().contains(QStringLiteral("LibreOffice is needed for this format")));
+    }
+}
+
+class OfficeLifetime : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const auto missing = OfficePages::missingTools())
+            GTEST_SKIP() << missing->toStdString();
+    }
+};
+
+TEST_F(OfficeLifetime, OneProcessServesTheRunAndEndsWhenAsked)
+{
+    QTemporaryDir dir;
+    office::OfficeConnection::endShared();
+    OfficeWordApplication word;
+    const QString doc = copyOf(dir, QStringLiteral("poi/DiffFirstPageHeadFoot.doc"));
+    word.DocumentsOpen(doc);
+    const auto pid = office::OfficeConnection::runningPid();
+    ASSERT_TRUE(pid.has_value());
+    word.Quit();
+    OfficeWordApplication second;   // a new instance is a new connection to the same process
+    EXPECT_EQ(second.DocumentsOpen(doc)->Name(), QStringLiteral("DiffFirstPageHeadFoot.doc"));
+    EXPECT_EQ(office::OfficeConnection::runningPid(), pid);
+    second.Quit();
+    office::OfficeConnection::endShared();
+    EXPECT_FALSE(alive(*pid));
+    EXPECT_FALSE(office::OfficeConnection::runningPid().has_value());
+}
+
+} // namespace
