@@ -3,7 +3,9 @@
 #include "Failure.h"
 #include "Windows1252.h"
 
+#include <QCoreApplication>
 #include <QList>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,16 @@ TEST(TextScramble, TextsOver32767CharactersOverflow)
         } catch (const Failure& f) {
             EXPECT_EQ(f.number(), 6);
         }
+    }
+}
+
+TEST(TextScramble, PendingEventsRunWhileATextIsScrambled)
+{
+    for (auto procedure : { ScrambleText, UnscrambleText }) {
+        bool ran = false;
+        QTimer::singleShot(0, [&] { ran = true; });
+        procedure(QStringLiteral("/a"), SampleListKey());
+        EXPECT_TRUE(ran);
     }
 }
 }
