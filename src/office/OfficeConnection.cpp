@@ -51,6 +51,8 @@ uno::Reference<uno::XComponentContext> localContext(const std::string& programFo
 OfficeConnection::OfficeConnection(const std::string& programFolder)
     : m_process(std::make_unique<OfficeProcess>(programFolder)), m_uno(std::make_unique<Uno>())
 {
+    static unsigned generations = 0;
+    m_generation = ++generations;
     try {
         const auto resolver = bridge::UnoUrlResolver::create(localContext(programFolder));
         const rtl::OUString url = toOUString("uno:pipe,name=" + m_process->pipeName() + ";urp;StarOffice.ComponentContext");
@@ -88,7 +90,8 @@ OfficeConnection::~OfficeConnection()
 OfficeConnection& OfficeConnection::shared(const std::string& programFolder)
 {
     auto& connection = current();
-    if (connection && !connection->m_process->running())
+    // A process that aborts can outlive its bridge for a while, so both count.
+    if (connection && (connection->m_lost || !connection->m_process->running()))
         connection.reset();
     if (!connection)
         connection.reset(new OfficeConnection(programFolder));
@@ -109,6 +112,13 @@ void OfficeConnection::endProcessOnly(OfficeConnection* connection)
     kept = connection;
     if (kept)
         kept->m_process->end();
+}
+
+void OfficeConnection::lost(unsigned generation)
+{
+    auto& connection = current();
+    if (connection && connection->m_generation == generation)
+        connection->m_lost = true;
 }
 
 void OfficeConnection::endShared()

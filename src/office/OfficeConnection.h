@@ -10,7 +10,7 @@ namespace office {
 class OfficeProcess;
 
 // The program's one LibreOffice: started on first use, connected over its pipe, and serving
-// every later document of the run. If it dies, the next use starts a new one.
+// every later document of the run. If it dies or stops answering, the next use starts a new one.
 class OfficeConnection {
 public:
     struct Uno;   // the UNO references; only the office engine's sources see them
@@ -21,6 +21,11 @@ public:
     static std::optional<pid_t> runningPid();
     // Ends our LibreOffice, if any, and removes its profile. Safe to call at any time, repeatedly.
     static void endShared();
+    // Tells that the connection of that generation broke (a call came back disposed): the next
+    // shared() ends that process, whatever state it is in, and starts another.
+    static void lost(unsigned generation);
+
+    unsigned generation() const { return m_generation; }
 
     ~OfficeConnection();
     // For the end of the program: stops the process, leaves the connection object to the OS.
@@ -32,6 +37,8 @@ private:
 
     std::unique_ptr<OfficeProcess> m_process;
     std::unique_ptr<Uno> m_uno;
+    unsigned m_generation;
+    bool m_lost = false;
 };
 
 } // namespace office

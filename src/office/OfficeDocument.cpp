@@ -1,5 +1,6 @@
 #include "OfficeDocument.h"
 
+#include "OfficeConnection.h"
 #include "OfficeError.h"
 #include "OfficeInteraction.h"
 #include "OfficeUno.h"
@@ -169,7 +170,8 @@ auto OfficeDocument::guarded(const char* what, F&& f) const -> decltype(f())
     } catch (const OfficeError&) {
         throw;
     } catch (const lang::DisposedException&) {
-        throw OfficeError::about(OfficeError::Kind::Unavailable, m_path,
+        OfficeConnection::lost(m_generation);
+        throw OfficeError::about(OfficeError::Kind::Lost, m_path,
                                  std::string("could not be ") + what + ": LibreOffice stopped working.");
     } catch (const uno::Exception& e) {
         const std::string detail = fromOUString(e.Message);
@@ -179,8 +181,8 @@ auto OfficeDocument::guarded(const char* what, F&& f) const -> decltype(f())
     }
 }
 
-OfficeDocument::OfficeDocument(std::string path, std::unique_ptr<Uno> uno, OfficeFormat format)
-    : m_path(std::move(path)), m_uno(std::move(uno)), m_format(std::move(format))
+OfficeDocument::OfficeDocument(std::string path, std::unique_ptr<Uno> uno, OfficeFormat format, unsigned generation)
+    : m_path(std::move(path)), m_uno(std::move(uno)), m_format(std::move(format)), m_generation(generation)
 {
     if (m_format.downgraded)
         m_warnings.push_back("\"" + m_path + "\" was saved as a Word 97-2003 document: LibreOffice cannot write "
@@ -200,6 +202,21 @@ OfficeDocument::~OfficeDocument()
 
 std::unique_ptr<OfficeDocument> OfficeDocument::open(OfficeConnection& office, const std::string& path)
 {
+    try {
+        return load(office, path);
+    } catch (const OfficeError&) {
+        throw;
+    } catch (const lang::DisposedException&) {
+        OfficeConnection::lost(office.generation());
+        throw OfficeError::about(OfficeError::Kind::Lost, path, "could not be opened: LibreOffice stopped working while reading it.");
+    } catch (const uno::Exception& e) {
+        throw OfficeError::about(OfficeError::Kind::CannotOpen, path,
+                                 "could not be opened by LibreOffice (" + fromOUString(e.Message) + ").");
+    }
+}
+
+std::unique_ptr<OfficeDocument> OfficeDocument::load(OfficeConnection& office, const std::string& path)
+{
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         throw OfficeError::about(OfficeError::Kind::CannotOpen, path, "cannot be read (the file does not exist).");
@@ -216,7 +233,7 @@ std::unique_ptr<OfficeDocument> OfficeDocument::open(OfficeConnection& office, c
     try {
         component = office.uno().desktop->loadComponentFromURL(fileUrl(path), "_blank", 0, arguments);
     } catch (const lang::DisposedException&) {
-        throw OfficeError::about(OfficeError::Kind::Unavailable, path, "could not be opened: LibreOffice stopped working.");
+        throw;
     } catch (const uno::Exception& e) {
         detail = fromOUString(e.Message);
     }
@@ -261,7 +278,7 @@ std::unique_ptr<OfficeDocument> OfficeDocument::open(OfficeConnection& office, c
     OfficeFormat format = OfficeFormat::forImportFilter(fromOUString(filter), fromOUString(displayName));
     if (format.exportFilter.empty())
         closeAndThrow("is a " + format.displayName + " file, not a Word document that can be saved in its own format.");
-    return std::unique_ptr<OfficeDocument>(new OfficeDocument(path, std::move(uno), std::move(format)));
+    return std::unique_ptr<OfficeDocument>(new OfficeDocument(path, std::move(uno), std::move(format), office.generation()));
 }
 
 std::vector<OfficeStory> OfficeDocument::shownStories(Band band) const

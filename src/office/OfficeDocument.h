@@ -58,13 +58,15 @@ public:
 
 private:
     struct Uno;
-    OfficeDocument(std::string path, std::unique_ptr<Uno> uno, OfficeFormat format);
+    OfficeDocument(std::string path, std::unique_ptr<Uno> uno, OfficeFormat format, unsigned generation);
+    static std::unique_ptr<OfficeDocument> load(OfficeConnection& office, const std::string& path);
     template <typename F> auto guarded(const char* what, F&& f) const -> decltype(f());
 
     std::string m_path;
     std::unique_ptr<Uno> m_uno;
     OfficeFormat m_format;
     std::vector<std::string> m_warnings;
+    unsigned m_generation;   // of the connection it was loaded through
 };
 
 } // namespace office

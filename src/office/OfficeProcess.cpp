@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -43,8 +44,25 @@ OfficeProcess::OfficeProcess(const std::string& programFolder)
     m_pipeName = "clerestine-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-"
         + m_profile.substr(m_profile.size() - 6);
 
+    writeSettings();
     m_binary = programFolder + "/soffice.bin";
     spawn();
+}
+
+// No lock files beside the user's documents: a LibreOffice of ours that dies would leave them
+// behind, and the next load would refuse the document as open elsewhere.
+void OfficeProcess::writeSettings()
+{
+    std::error_code error;
+    std::filesystem::create_directories(m_profile + "/user", error);
+    std::ofstream out(m_profile + "/user/registrymodifications.xcu");
+    out << R"(<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="UseLocking" oor:op="fuse"><value>false</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="UseDocumentOOoLockFile" oor:op="fuse"><value>false</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="UseDocumentSystemFileLocking" oor:op="fuse"><value>false</value></prop></item>
+</oor:items>
+)";
 }
 
 void OfficeProcess::spawn()

@@ -25,6 +25,7 @@ public:
     void end();
 
 private:
+    void writeSettings();
     void spawn();
 
     std::string m_binary;

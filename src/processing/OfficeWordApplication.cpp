@@ -4,6 +4,7 @@
 #include "OfficeCall.h"
 #include "OfficeConnection.h"
 #include "OfficeDocument.h"
+#include "OfficeError.h"
 #include "OfficeWordDocument.h"
 #include "ShutdownHooks.h"
 
@@ -58,8 +59,16 @@ std::shared_ptr<WordDocument> OfficeWordApplication::DocumentsOpen(const QString
     m_active.reset();   // one document at a time, as in the native engine
     auto document = OfficeCall([&] {
         endOfficeWithProgram();
-        office::OfficeConnection& connection = office::OfficeConnection::shared(*program);
-        return office::OfficeDocument::open(connection, QFile::encodeName(fileName).toStdString());
+        const std::string path = QFile::encodeName(fileName).toStdString();
+        try {
+            return office::OfficeDocument::open(office::OfficeConnection::shared(*program), path);
+        } catch (const office::OfficeError& e) {
+            if (e.kind() != office::OfficeError::Kind::Lost)
+                throw;
+        }
+        // LibreOffice may have died of the previous document; only a document that ends a
+        // fresh one too is the cause.
+        return office::OfficeDocument::open(office::OfficeConnection::shared(*program), path);
     });
     m_active = std::make_shared<OfficeWordDocument>(std::move(document));
     return m_active;

@@ -9,10 +9,14 @@
 #include "RtfFixture.h"
 #include "WordDocument.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <thread>
 
 namespace {
 
@@ -110,6 +114,86 @@ TEST_F(OfficeLifetime, OneProcessServesTheRunAndEndsWhenAsked)
     office::OfficeConnection::endShared();
     EXPECT_FALSE(alive(*pid));
     EXPECT_FALSE(office::OfficeConnection::runningPid().has_value());
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void awaitEnd(qint64 pid)
+{
+    for (int i = 0; i < 400 && alive(pid); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+}
+
+// However our LibreOffice ends between two documents (killed, or aborting in its own code and
+// outliving its bridge for a moment), the next document gets a fresh one.
+TEST_F(OfficeLifetime, AnOfficeThatDiedIsReplacedForTheNextDocument)
+{
+    struct Row {
+        const char* name;
+        int signal;
+        bool awaited;   // the next document comes only once the process is gone
+    };
+    const Row rows[] = {
+        { "killed", SIGKILL, true },
+        { "killed, next document at once", SIGKILL, false },
+        { "aborted, next document at once", SIGABRT, false },
+        { "crashed", SIGSEGV, true },
+    };
+    QTemporaryDir dir;
+    const QString first = copyOf(dir, QStringLiteral("poi/DiffFirstPageHeadFoot.doc"));
+    const QString next = copyOf(dir, QStringLiteral("poi/NoHeadFoot.doc"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        OfficeWordApplication word;
+        word.DocumentsOpen(first);
+        word.Quit();
+        const auto pid = office::OfficeConnection::runningPid();
+        ASSERT_TRUE(pid.has_value());
+        ASSERT_EQ(::kill(*pid, row.signal), 0);
+        if (row.awaited)
+            awaitEnd(*pid);
+        EXPECT_EQ(word.DocumentsOpen(next)->Name(), QStringLiteral("NoHeadFoot.doc"));
+        const auto fresh = office::OfficeConnection::runningPid();
+        ASSERT_TRUE(fresh.has_value());
+        EXPECT_NE(*fresh, *pid);
+        EXPECT_FALSE(alive(*pid));
+        word.Quit();
+    }
+    office::OfficeConnection::endShared();
+}
+
+// The document open when LibreOffice dies fails by name and stays as it was; nothing of ours
+// (no temporary file, no lock file) is left beside it.
+TEST_F(OfficeLifetime, TheDocumentOpenWhenOfficeDiesFailsByNameAndStaysWhole)
+{
+    QTemporaryDir dir;
+    const QString doc = copyOf(dir, QStringLiteral("poi/DiffFirstPageHeadFoot.doc"));
+    const QByteArray original = bytesOf(doc);
+    OfficeWordApplication word;
+    auto document = word.DocumentsOpen(doc);
+    const auto pid = office::OfficeConnection::runningPid();
+    ASSERT_TRUE(pid.has_value());
+    ASSERT_EQ(::kill(*pid, SIGKILL), 0);
+    awaitEnd(*pid);
+    try {
+        word.ActiveDocumentSaveAs(doc);
+        ADD_FAILURE() << "saved through a dead LibreOffice";
+    } catch (const Failure& failure) {
+        const QString text = failure.description();
+        EXPECT_TRUE(text.contains(QStringLiteral("\"%1\"").arg(doc))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("LibreOffice stopped working"))) << text.toStdString();
+    }
+    document.reset();
+    word.Quit();
+    EXPECT_EQ(bytesOf(doc), original);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("DiffFirstPageHeadFoot.doc") });
+    EXPECT_EQ(word.DocumentsOpen(doc)->Name(), QStringLiteral("DiffFirstPageHeadFoot.doc"));
+    word.Quit();
+    office::OfficeConnection::endShared();
 }
 
 } // namespace
