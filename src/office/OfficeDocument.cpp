@@ -25,6 +25,7 @@
 #include <com/sun/star/text/XTextCopy.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/text/XTextRangeCompare.hpp>
+#include <com/sun/star/text/XTextSectionsSupplier.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <rtl/ref.hxx>
 
@@ -73,7 +74,7 @@ T valueOr(const Reference<beans::XPropertySet>& set, const rtl::OUString& name, 
 }
 
 // The layout of a band that switching it off would reset; kept so the body does not move.
-constexpr const char* bandLayout[] = { "Height", "BodyDistance", "LeftMargin", "RightMargin", "IsDynamicHeight", "IsShared" };
+constexpr const char* bandLayout[] = { "Height", "BodyDistance", "LeftMargin", "RightMargin", "IsDynamicHeight", "IsShared", "DynamicSpacing" };
 
 } // namespace
 
@@ -365,7 +366,15 @@ void OfficeDocument::unprotect()
         throw OfficeError::about(OfficeError::Kind::Protected, m_path,
                                  "cannot be unprotected because its tracked changes are protected with a password.");
     if (current == Forms)
-        guarded("unprotected", [&] { m_uno->settings()->setPropertyValue("ProtectForm", uno::Any(false)); });
+        guarded("unprotected", [&] {
+            m_uno->settings()->setPropertyValue("ProtectForm", uno::Any(false));
+            // Word 97 export turns forms protection back on for any protected section.
+            Reference<text::XTextSectionsSupplier> supplier(m_uno->model, UNO_QUERY_THROW);
+            const auto sections = supplier->getTextSections();
+            for (const rtl::OUString& name : sections->getElementNames())
+                Reference<beans::XPropertySet>(sections->getByName(name), UNO_QUERY_THROW)
+                    ->setPropertyValue("IsProtected", uno::Any(false));
+        });
 }
 
 void OfficeDocument::saveAs(const std::string& path)
