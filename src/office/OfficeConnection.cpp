@@ -8,10 +8,12 @@
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
 #include <cppuhelper/bootstrap.hxx>
 #include <rtl/bootstrap.hxx>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 using namespace css;
@@ -22,8 +24,30 @@ namespace {
 
 constexpr auto startLimit = std::chrono::seconds(90);
 
-// At the program's normal end the office is stopped, but the UNO references are left alone:
-// the UNO runtime may already be torn down by then, and releasing into it crashes.
+// The local UNO runtime that carries the bridge; one per program, from the office's own types.
+// Never destroyed by the program's end: it is disposed on purpose (see Current) first.
+uno::Reference<uno::XComponentContext>& localContextHeld()
+{
+    static auto* context = new uno::Reference<uno::XComponentContext>();
+    return *context;
+}
+
+uno::Reference<uno::XComponentContext> localContext(const std::string& programFolder)
+{
+    auto& context = localContextHeld();
+    if (!context.is()) {
+        rtl::Bootstrap::set("URE_BOOTSTRAP", toOUString("vnd.sun.star.pathname:" + programFolder + "/fundamentalrc"));
+        context = cppu::defaultBootstrap_InitialComponentContext();
+    }
+    return context;
+}
+
+// Ends the office and disposes the local runtime while the bridge's own library is still there:
+// registered once the first connection has loaded it, so it runs before that library's static
+// destruction (left to it, releasing into the bridge crashes and its threads corrupt the heap).
+void endAtExit();
+
+// Should the end come before that, the office is stopped and the references are left alone.
 struct Current {
     std::unique_ptr<OfficeConnection> connection;
     ~Current() { OfficeConnection::endProcessOnly(connection.release()); }
@@ -35,15 +59,14 @@ std::unique_ptr<OfficeConnection>& current()
     return holder.connection;
 }
 
-// The local UNO runtime that carries the bridge; one per program, from the office's own types.
-uno::Reference<uno::XComponentContext> localContext(const std::string& programFolder)
+void endAtExit()
 {
-    static uno::Reference<uno::XComponentContext> context;
-    if (!context.is()) {
-        rtl::Bootstrap::set("URE_BOOTSTRAP", toOUString("vnd.sun.star.pathname:" + programFolder + "/fundamentalrc"));
-        context = cppu::defaultBootstrap_InitialComponentContext();
+    current().reset();
+    try {
+        if (const uno::Reference<lang::XComponent> local { localContextHeld(), uno::UNO_QUERY }; local.is())
+            local->dispose();
+    } catch (...) {
     }
-    return context;
 }
 
 } // namespace
@@ -93,8 +116,11 @@ OfficeConnection& OfficeConnection::shared(const std::string& programFolder)
     // A process that aborts can outlive its bridge for a while, so both count.
     if (connection && (connection->m_lost || !connection->m_process->running()))
         connection.reset();
-    if (!connection)
+    if (!connection) {
         connection.reset(new OfficeConnection(programFolder));
+        static const int registered = std::atexit(endAtExit);
+        (void)registered;
+    }
     return *connection;
 }
 

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -194,6 +195,26 @@ TEST_F(OfficeLifetime, TheDocumentOpenWhenOfficeDiesFailsByNameAndStaysWhole)
     EXPECT_EQ(word.DocumentsOpen(doc)->Name(), QStringLiteral("DiffFirstPageHeadFoot.doc"));
     word.Quit();
     office::OfficeConnection::endShared();
+}
+
+// No LibreOffice of ours outlives the program, whether it returns from main or ends at once
+// (as closing the window does); and neither way of ending crashes it.
+TEST_F(OfficeLifetime, NoOfficeOutlivesTheProgram)
+{
+    QTemporaryDir dir;
+    const QString doc = copyOf(dir, QStringLiteral("poi/NoHeadFoot.doc"));
+    for (const char* end : { "return", "hooks", "return" }) {
+        SCOPED_TRACE(end);
+        QProcess probe;
+        probe.start(QStringLiteral(CLERESTINE_OFFICE_EXIT_PROBE), { doc, QString::fromLatin1(end) });
+        ASSERT_TRUE(probe.waitForFinished(120000));
+        EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << probe.readAllStandardError().toStdString();
+        EXPECT_EQ(probe.exitCode(), 0);
+        const qint64 pid = probe.readAllStandardOutput().trimmed().toLongLong();
+        ASSERT_GT(pid, 0);
+        // Ended before the program was, so already gone (or at most a zombie for init to reap).
+        EXPECT_FALSE(alive(pid));
+    }
 }
 
 } // namespace

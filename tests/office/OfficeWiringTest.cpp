@@ -1,0 +1,68 @@
+// "Word.Application" as the program registers it: legacy documents go to our LibreOffice, and
+// that LibreOffice is never taken for a word processor the user has running.
+#include "ComponentRegistry.h"
+#include "OfficeConnection.h"
+#include "OfficePages.h"
+#include "ProductionComponents.h"
+#include "RunningWordProcessor.h"
+#include "ScriptedUserInteraction.h"
+#include "WordApplication.h"
+#include "WordDocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+const QString kCorpus = QStringLiteral(CLERESTINE_CORPUS_DIR);
+
+TEST(OfficeWiring, WordApplicationOpensLegacyDocumentsThroughOurLibreOffice)
+{
+    if (const auto missing = OfficePages::missingTools())
+        GTEST_SKIP() << missing->toStdString();
+    QTemporaryDir dir;
+    ScriptedUserInteraction ui;
+    RegisterProductionComponents(ui);
+    office::OfficeConnection::endShared();
+    auto word = CreateObject<WordApplication>(kWordClass);
+    struct Row {
+        const char* file;
+        bool needsOffice;
+    };
+    for (const Row& row : { Row { "poi/DiffFirstPageHeadFoot.docx", false }, Row { "poi/DiffFirstPageHeadFoot.doc", true },
+                            Row { "poi/HeaderFooterUnicode.docx", false } }) {
+        SCOPED_TRACE(row.file);
+        const QString path = dir.filePath(QString::fromLatin1(row.file).section(QLatin1Char('/'), -1));
+        ASSERT_TRUE(QFile::copy(kCorpus + QLatin1Char('/') + QLatin1String(row.file), path));
+        const bool officeBefore = office::OfficeConnection::runningPid().has_value();
+        EXPECT_EQ(word->DocumentsOpen(path)->Name(), path.section(QLatin1Char('/'), -1));
+        // The .docx before any .doc never starts LibreOffice; the .doc does.
+        EXPECT_EQ(office::OfficeConnection::runningPid().has_value(), officeBefore || row.needsOffice);
+        word->Quit();
+    }
+    office::OfficeConnection::endShared();
+    ComponentRegistry::instance().unregisterClass(kWordClass);
+}
+
+TEST(OfficeWiring, OurOwnLibreOfficeIsNoRunningWordProcessor)
+{
+    QTemporaryDir proc;
+    const qint64 ours = 4242, theirs = 4343;
+    for (qint64 pid : { ours, theirs }) {
+        ASSERT_TRUE(QDir(proc.path()).mkdir(QString::number(pid)));
+        QFile comm(proc.filePath(QStringLiteral("%1/comm").arg(pid)));
+        ASSERT_TRUE(comm.open(QIODevice::WriteOnly));
+        comm.write("soffice.bin\n");
+    }
+    EXPECT_NE(RunningWordProcessor::find(proc.path(), { ours }), nullptr);
+    ASSERT_TRUE(QDir(proc.filePath(QString::number(theirs))).removeRecursively());
+    EXPECT_EQ(RunningWordProcessor::find(proc.path(), { ours }), nullptr);
+    EXPECT_NE(RunningWordProcessor::find(proc.path(), {}), nullptr);
+}
+
+} // namespace
