@@ -15,61 +15,36 @@ EngineWordDocument::EngineWordDocument(std::unique_ptr<engine::Document> documen
 {
 }
 
-void EngineWordDocument::startWalk(StoryKind kind)
+std::vector<StoryRef> EngineWordDocument::walkOrder(bool headers) const
 {
+    const StoryKind kind = headers ? StoryKind::Header : StoryKind::Footer;
     const StoryRef firstPage{0, kind, m_document->differentFirstPage(0) ? StorySlot::First : StorySlot::Default};
-    m_walk = {firstPage};
+    std::vector<StoryRef> walk{firstPage};
     for (const StoryRef& ref : m_document->shownStories(kind))
         if (!(ref == firstPage))
-            m_walk.push_back(ref);
-    m_position = 0;
-    m_wholeStorySelected = false;
+            walk.push_back(ref);
+    return walk;
 }
 
 void EngineWordDocument::SetSeekView(int seekView)
 {
-    EngineCall([&] {
-        switch (seekView) {
-        case SeekMainDocument:
-            m_walk.clear();
-            break;
-        case SeekCurrentPageHeader:
-            startWalk(StoryKind::Header);
-            break;
-        case SeekCurrentPageFooter:
-            startWalk(StoryKind::Footer);
-            break;
-        default:
-            throw Failure(QStringLiteral("Invalid view: %1").arg(seekView), 5);
-        }
-        m_seekView = seekView;
-        m_wholeStorySelected = false;
-    });
+    EngineCall([&] { m_walk.seek(seekView, [this](bool headers) { return walkOrder(headers); }); });
 }
 
 void EngineWordDocument::SelectionWholeStory()
 {
-    m_wholeStorySelected = true;
+    m_walk.selectWholeStory();
 }
 
 void EngineWordDocument::SelectionDelete()
 {
-    if (m_seekView == SeekMainDocument || m_walk.empty())
-        throw Failure(QStringLiteral("Only header and footer text can be deleted."), 4605);
-    if (!m_wholeStorySelected)
-        throw Failure(QStringLiteral("Only a whole header or footer can be deleted."), 4605);
-    EngineCall([&] { m_document->clearStory(m_walk[m_position]); });
+    const StoryRef& story = m_walk.storyToDelete();
+    EngineCall([&] { m_document->clearStory(story); });
 }
 
 void EngineWordDocument::NextHeaderFooter()
 {
-    if (m_seekView == SeekMainDocument || m_walk.empty())
-        throw Failure(QStringLiteral("This command is not available because the selection is not in a header or footer."),
-                      4605);
-    if (m_position + 1 >= m_walk.size())
-        throw Failure(QStringLiteral("There is no further header or footer."), 4605);
-    ++m_position;
-    m_wholeStorySelected = false;
+    m_walk.next();
 }
 
 void EngineWordDocument::SetDifferentFirstPageHeaderFooter(bool on)
@@ -82,10 +57,7 @@ void EngineWordDocument::SetDifferentFirstPageHeaderFooter(bool on)
         }
         m_document->setDifferentFirstPage(0);
         // The selection stays on the current page, whose story is now the first page's own.
-        if (m_seekView == SeekCurrentPageHeader)
-            startWalk(StoryKind::Header);
-        else if (m_seekView == SeekCurrentPageFooter)
-            startWalk(StoryKind::Footer);
+        m_walk.restart([this](bool headers) { return walkOrder(headers); });
     });
 }
 

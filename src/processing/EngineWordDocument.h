@@ -1,11 +1,11 @@
 #pragma once
 
+#include "StoryWalk.h"
 #include "WordDocument.h"
 
 #include "Document.h"
 
 #include <memory>
-#include <vector>
 
 // A document of our engine seen through the automation members: the header and footer
 // panes, a selection that is a whole story, and the walk from one story to the next.
@@ -26,11 +26,8 @@ public:
 
 private:
     // The stories the walk visits: the one the first page shows, then every other shown one.
-    void startWalk(engine::StoryKind kind);
+    std::vector<engine::StoryRef> walkOrder(bool headers) const;
 
     std::unique_ptr<engine::Document> m_document;
-    int m_seekView = SeekMainDocument;
-    std::vector<engine::StoryRef> m_walk;
-    size_t m_position = 0;
-    bool m_wholeStorySelected = false;
+    StoryWalk<engine::StoryRef> m_walk;
 };

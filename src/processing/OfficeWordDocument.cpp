@@ -13,58 +13,33 @@ OfficeWordDocument::OfficeWordDocument(std::unique_ptr<office::OfficeDocument> d
 {
 }
 
-void OfficeWordDocument::startWalk(Band band)
+std::vector<office::OfficeStory> OfficeWordDocument::storiesOf(bool headers) const
 {
-    m_band = band;
-    m_walk = OfficeCall([&] { return m_document->shownStories(band); });
-    m_position = 0;
-    m_wholeStorySelected = false;
+    return OfficeCall([&] { return m_document->shownStories(headers ? Band::Header : Band::Footer); });
 }
 
 void OfficeWordDocument::SetSeekView(int seekView)
 {
-    switch (seekView) {
-    case SeekMainDocument:
-        m_walk.clear();
-        break;
-    case SeekCurrentPageHeader:
-        startWalk(Band::Header);
-        break;
-    case SeekCurrentPageFooter:
-        startWalk(Band::Footer);
-        break;
-    default:
-        throw Failure(QStringLiteral("Invalid view: %1").arg(seekView), 5);
-    }
-    m_seekView = seekView;
-    m_wholeStorySelected = false;
+    m_walk.seek(seekView, [this](bool headers) { return storiesOf(headers); });
 }
 
 void OfficeWordDocument::SelectionWholeStory()
 {
-    m_wholeStorySelected = true;
+    m_walk.selectWholeStory();
 }
 
 void OfficeWordDocument::SelectionDelete()
 {
-    if (m_seekView == SeekMainDocument || m_walk.empty())
-        throw Failure(QStringLiteral("Only header and footer text can be deleted."), 4605);
-    if (!m_wholeStorySelected)
-        throw Failure(QStringLiteral("Only a whole header or footer can be deleted."), 4605);
+    const office::OfficeStory& story = m_walk.storyToDelete();
     if (m_firstPageRefused)
         throw Failure(QStringLiteral("%1 has no first page of its own to delete from.").arg(Name()), 4605);
-    OfficeCall([&] { m_document->clearStory(m_band, m_walk[m_position]); });
+    const Band band = m_walk.headers() ? Band::Header : Band::Footer;
+    OfficeCall([&] { m_document->clearStory(band, story); });
 }
 
 void OfficeWordDocument::NextHeaderFooter()
 {
-    if (m_seekView == SeekMainDocument || m_walk.empty())
-        throw Failure(QStringLiteral("This command is not available because the selection is not in a header or footer."),
-                      4605);
-    if (m_position + 1 >= m_walk.size())
-        throw Failure(QStringLiteral("There is no further header or footer."), 4605);
-    ++m_position;
-    m_wholeStorySelected = false;
+    m_walk.next();
 }
 
 void OfficeWordDocument::SetDifferentFirstPageHeaderFooter(bool on)
@@ -79,10 +54,7 @@ void OfficeWordDocument::SetDifferentFirstPageHeaderFooter(bool on)
         throw;
     }
     // The selection stays on the current page, whose story is now the first page's own.
-    if (m_seekView == SeekCurrentPageHeader)
-        startWalk(Band::Header);
-    else if (m_seekView == SeekCurrentPageFooter)
-        startWalk(Band::Footer);
+    m_walk.restart([this](bool headers) { return storiesOf(headers); });
 }
 
 int OfficeWordDocument::ProtectionType()

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "StoryWalk.h"
 #include "WordDocument.h"
 
 #include "OfficeDocument.h"
 
 #include <memory>
-#include <vector>
 
 // A document in LibreOffice seen through the automation members: the header and footer panes,
 // a selection that is a whole story, and the walk from one page style's story to the next.
@@ -25,13 +25,9 @@ public:
     QString Name() override;
 
 private:
-    void startWalk(office::Band band);
+    std::vector<office::OfficeStory> storiesOf(bool headers) const;
 
     std::unique_ptr<office::OfficeDocument> m_document;
-    int m_seekView = SeekMainDocument;
-    office::Band m_band = office::Band::Header;
-    std::vector<office::OfficeStory> m_walk;
-    size_t m_position = 0;
-    bool m_wholeStorySelected = false;
+    StoryWalk<office::OfficeStory> m_walk;
     bool m_firstPageRefused = false;   // a first page of its own could not be made
 };
