@@ -1,6 +1,7 @@
 #include "AtomicFile.h"
 
 #include "EngineError.h"
+#include "WriteFailureReason.h"
 
 #include <atomic>
 #include <cerrno>
@@ -11,32 +12,6 @@
 #include <unistd.h>
 
 namespace engine {
-
-namespace {
-
-std::string reason(int error)
-{
-    switch (error) {
-    case ENOENT:
-        return "the folder does not exist";
-    case EACCES:
-    case EPERM:
-        return "permission denied: the folder cannot be written to";
-    case EROFS:
-        return "the folder is on a read-only file system";
-    case ENOSPC:
-    case EDQUOT:
-        return "the disk is full";
-    case EISDIR:
-        return "a folder of that name exists";
-    case ENOTDIR:
-        return "a part of the path is not a folder";
-    default:
-        return std::strerror(error);
-    }
-}
-
-} // namespace
 
 AtomicFile::AtomicFile(const std::string& path)
     : m_path(path)
@@ -54,7 +29,7 @@ AtomicFile::AtomicFile(const std::string& path)
     const bool replaces = ::stat(path.c_str(), &existing) == 0;
     m_replaces = replaces;
     if (replaces && S_ISDIR(existing.st_mode))
-        fail(reason(EISDIR));
+        fail(WriteFailureReason(EISDIR));
 
     if (!openUnnamed(folder.empty() ? std::string(".") : folder))
         openNamed();
@@ -94,7 +69,7 @@ void AtomicFile::openNamed()
         if (m_fd >= 0)
             m_tempPath = name;
         else if (errno != EEXIST)
-            fail(reason(errno));
+            fail(WriteFailureReason(errno));
     }
     if (m_fd < 0)
         fail("no temporary file could be created");
@@ -110,7 +85,7 @@ void AtomicFile::link()
             return;
         }
         if (errno != EEXIST)
-            fail(reason(errno));
+            fail(WriteFailureReason(errno));
     }
     fail("no temporary file could be created");
 }
@@ -121,11 +96,11 @@ void AtomicFile::commit()
         link();
     if (::close(m_fd) != 0) {
         m_fd = -1;
-        fail(reason(errno));
+        fail(WriteFailureReason(errno));
     }
     m_fd = -1;
     if (::rename(m_tempPath.c_str(), m_path.c_str()) != 0)
-        fail(reason(errno));
+        fail(WriteFailureReason(errno));
     m_committed = true;
 }
 

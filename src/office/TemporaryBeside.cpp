@@ -1,6 +1,7 @@
 #include "TemporaryBeside.h"
 
 #include "OfficeError.h"
+#include "WriteFailureReason.h"
 
 #include <atomic>
 #include <cerrno>
@@ -10,32 +11,6 @@
 #include <unistd.h>
 
 namespace office {
-
-namespace {
-
-std::string reason(int error)
-{
-    switch (error) {
-    case ENOENT:
-        return "the folder does not exist";
-    case EACCES:
-    case EPERM:
-        return "permission denied: the folder cannot be written to";
-    case EROFS:
-        return "the folder is on a read-only file system";
-    case ENOSPC:
-    case EDQUOT:
-        return "the disk is full";
-    case EISDIR:
-        return "a folder of that name exists";
-    case ENOTDIR:
-        return "a part of the path is not a folder";
-    default:
-        return std::strerror(error);
-    }
-}
-
-} // namespace
 
 TemporaryBeside::TemporaryBeside(const std::string& target) : m_target(target)
 {
@@ -91,7 +66,7 @@ void TemporaryBeside::commit()
 
 void TemporaryBeside::fail(int error)
 {
-    throw OfficeError(OfficeError::Kind::WriteFailed, "Cannot save \"" + m_target + "\" (" + reason(error) + ").");
+    throw OfficeError(OfficeError::Kind::WriteFailed, "Cannot save \"" + m_target + "\" (" + engine::WriteFailureReason(error) + ").");
 }
 
 } // namespace office
