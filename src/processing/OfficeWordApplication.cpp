@@ -10,8 +10,6 @@
 
 #include <QFile>
 
-#include <cmath>
-
 namespace {
 
 // Our LibreOffice must not outlive the program, also when it ends at once.
@@ -24,31 +22,13 @@ void endOfficeWithProgram()
 } // namespace
 
 OfficeWordApplication::OfficeWordApplication(office::OfficeLocator locate, WarningSink warnings)
-    : m_locate(std::move(locate)), m_warnings(std::move(warnings))
+    : SingleDocumentApplication(std::move(warnings)), m_locate(std::move(locate))
 {
-}
-
-QString OfficeWordApplication::Name()
-{
-    return kWordApplicationName;
-}
-
-void OfficeWordApplication::Quit()
-{
-    m_active.reset();
-}
-
-OfficeWordDocument& OfficeWordApplication::active()
-{
-    if (!m_active)
-        throw Failure(QStringLiteral("This command is not available because no document is open."), 4248);
-    return *m_active;
 }
 
 std::shared_ptr<WordDocument> OfficeWordApplication::DocumentsOpen(const QString& fileName)
 {
-    if (fileName.isEmpty())
-        throw Failure(QStringLiteral("No document was named to open."), 5174);
+    requireFileName(fileName);
     const std::optional<std::string> program = m_locate ? m_locate() : std::nullopt;
     if (!program) {
         const QString what = DocumentRoute::of(fileName).description;
@@ -56,7 +36,7 @@ std::shared_ptr<WordDocument> OfficeWordApplication::DocumentsOpen(const QString
                           .arg(fileName, what.isEmpty() ? QStringLiteral("not a Word 2007 or later document") : what),
                       Failure::CannotCreateObject);
     }
-    m_active.reset();   // one document at a time, as in the native engine
+    dropActive();   // one document at a time, as in the native engine
     auto document = OfficeCall([&] {
         endOfficeWithProgram();
         const std::string path = QFile::encodeName(fileName).toStdString();
@@ -70,39 +50,15 @@ std::shared_ptr<WordDocument> OfficeWordApplication::DocumentsOpen(const QString
         // fresh one too is the cause.
         return office::OfficeDocument::open(office::OfficeConnection::shared(*program), path);
     });
-    m_active = std::make_shared<OfficeWordDocument>(std::move(document));
-    return m_active;
-}
-
-QString OfficeWordApplication::ViewType()
-{
-    active();
-    return QString::number(m_viewType);
-}
-
-void OfficeWordApplication::SetViewType(const QString& type)
-{
-    active();
-    bool ok = false;
-    const double value = type.trimmed().toDouble(&ok);
-    if (!ok)
-        throw Failure(QStringLiteral("Type mismatch"), 13);
-    m_viewType = static_cast<int>(std::nearbyint(value));
-}
-
-void OfficeWordApplication::SetDisplayAlerts(bool)
-{
-    // LibreOffice is never asked to prompt: its questions are answered by the office engine.
+    return activate(std::make_shared<OfficeWordDocument>(std::move(document)));
 }
 
 void OfficeWordApplication::ActiveDocumentSaveAs(const QString& fileName)
 {
-    OfficeWordDocument& document = active();
-    if (fileName.isEmpty())
-        throw Failure(QStringLiteral("The document %1 could not be saved: no file name was given.").arg(document.Name()),
-                      5152);
-    OfficeCall([&] { document.officeDocument().saveAs(QFile::encodeName(fileName).toStdString()); });
-    if (m_warnings)
-        for (const std::string& warning : document.officeDocument().warnings())
-            m_warnings(QString::fromUtf8(warning));
+    saveActive(
+        fileName,
+        [](OfficeWordDocument& document, const QString& path) {
+            OfficeCall([&] { document.officeDocument().saveAs(QFile::encodeName(path).toStdString()); });
+        },
+        [](OfficeWordDocument& document) { return document.officeDocument().warnings(); });
 }

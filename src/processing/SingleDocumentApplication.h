@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Failure.h"
+#include "WordApplication.h"
+
+#include <QString>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// What both of our document engines' "Word.Application" share: no window, no prompts, one
+// active document at a time, the view type kept as a number, notes about a saved document
+// passed to the user. Doc is the engine's document adapter.
+template <class Doc>
+class SingleDocumentApplication : public WordApplication {
+public:
+    // Where notes about a saved document go (a removed signature, a changed format, say).
+    using WarningSink = std::function<void(const QString&)>;
+
+    QString Name() override { return kWordApplicationName; }
+    void Quit() override { m_active.reset(); }
+
+    QString ViewType() override
+    {
+        active();
+        return QString::number(m_viewType);
+    }
+
+    void SetViewType(const QString& type) override
+    {
+        active();
+        bool ok = false;
+        const double value = type.trimmed().toDouble(&ok);
+        if (!ok)
+            throw Failure(QStringLiteral("Type mismatch"), 13);
+        m_viewType = static_cast<int>(std::nearbyint(value));
+    }
+
+    // Our engines never ask anything while saving.
+    void SetDisplayAlerts(bool) override { }
+
+protected:
+    explicit SingleDocumentApplication(WarningSink warnings)
+        : m_warnings(std::move(warnings))
+    {
+    }
+
+    static void requireFileName(const QString& fileName)
+    {
+        if (fileName.isEmpty())
+            throw Failure(QStringLiteral("No document was named to open."), 5174);
+    }
+
+    std::shared_ptr<WordDocument> activate(std::shared_ptr<Doc> document)
+    {
+        m_active = std::move(document);
+        return m_active;
+    }
+
+    void dropActive() { m_active.reset(); }
+
+    Doc& active()
+    {
+        if (!m_active)
+            throw Failure(QStringLiteral("This command is not available because no document is open."), 4248);
+        return *m_active;
+    }
+
+    // Saves the active document with save(document, path) and passes on notes(document).
+    template <class Save, class Notes>
+    void saveActive(const QString& fileName, Save save, Notes notes)
+    {
+        Doc& document = active();
+        if (fileName.isEmpty())
+            throw Failure(
+                QStringLiteral("The document %1 could not be saved: no file name was given.").arg(document.Name()), 5152);
+        save(document, fileName);
+        if (m_warnings)
+            for (const std::string& warning : notes(document))
+                m_warnings(QString::fromUtf8(warning));
+    }
+
+private:
+    WarningSink m_warnings;
+    std::shared_ptr<Doc> m_active;
+    int m_viewType = 3;
+};
