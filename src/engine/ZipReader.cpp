@@ -111,36 +111,10 @@ const ZipEntry* ZipReader::find(std::string_view name) const
     return it == m_byName.end() ? nullptr : &m_entries[it->second];
 }
 
-std::string ZipReader::inflate(const ZipEntry& entry, std::size_t cap) const
+std::uint64_t ZipReader::read(const ZipEntry& entry, bool raw,
+                              const std::function<void(const char*, std::size_t)>& out) const
 {
-    if (entry.size > cap)
-        fail(Kind::Hostile, "the part " + entry.name + " is too large");
-    check(entry);
-    std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(m_zip.get(), entry.index, 0));
-    if (!file)
-        fail(Kind::Damaged, "the part " + entry.name + " cannot be read: " + zip_strerror(m_zip.get()));
-    std::string out;
-    out.reserve(static_cast<std::size_t>(entry.size));
-    char buffer[65536];
-    for (;;) {
-        const zip_int64_t n = zip_fread(file.get(), buffer, sizeof buffer);
-        if (n < 0)
-            fail(Kind::Damaged,
-                 "the part " + entry.name + " cannot be read: " + zip_file_strerror(file.get()));
-        if (n == 0)
-            break;
-        out.append(buffer, static_cast<std::size_t>(n));
-        if (out.size() > entry.size || out.size() > cap || out.size() > Limits::bombRatio * entry.compressedSize + Limits::bombFloor)
-            fail(Kind::Hostile, "the part " + entry.name + " inflates beyond its declared size");
-    }
-    if (out.size() != entry.size)
-        fail(Kind::Damaged, "the part " + entry.name + " is truncated");
-    return out;
-}
-
-void ZipReader::copyRaw(const ZipEntry& entry, const std::function<void(const char*, std::size_t)>& out) const
-{
-    std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(m_zip.get(), entry.index, ZIP_FL_COMPRESSED));
+    std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(m_zip.get(), entry.index, raw ? ZIP_FL_COMPRESSED : 0));
     if (!file)
         fail(Kind::Damaged, "the part " + entry.name + " cannot be read: " + zip_strerror(m_zip.get()));
     std::uint64_t total = 0;
@@ -151,10 +125,30 @@ void ZipReader::copyRaw(const ZipEntry& entry, const std::function<void(const ch
             fail(Kind::Damaged,
                  "the part " + entry.name + " cannot be read: " + zip_file_strerror(file.get()));
         if (n == 0)
-            break;
+            return total;
         total += static_cast<std::uint64_t>(n);
         out(buffer, static_cast<std::size_t>(n));
     }
+}
+
+std::string ZipReader::inflate(const ZipEntry& entry, std::size_t cap) const
+{
+    check(entry);
+    std::string out;
+    out.reserve(static_cast<std::size_t>(entry.size));
+    read(entry, false, [&](const char* data, std::size_t size) {
+        out.append(data, size);
+        if (out.size() > entry.size || out.size() > cap || out.size() > Limits::bombRatio * entry.compressedSize + Limits::bombFloor)
+            fail(Kind::Hostile, "the part " + entry.name + " inflates beyond its declared size");
+    });
+    if (out.size() != entry.size)
+        fail(Kind::Damaged, "the part " + entry.name + " is truncated");
+    return out;
+}
+
+void ZipReader::copyRaw(const ZipEntry& entry, const std::function<void(const char*, std::size_t)>& out) const
+{
+    const std::uint64_t total = read(entry, true, out);
     if (total != entry.compressedSize)
         fail(Kind::Damaged, "the part " + entry.name + " is truncated");
 }

@@ -3,6 +3,7 @@
 #include "EngineError.h"
 #include "ZipEntry.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +38,8 @@ public:
 
 private:
     void check(const ZipEntry& entry) const;
+    // Streams an entry's bytes (stored bytes when `raw`) to `out`; returns how many there were.
+    std::uint64_t read(const ZipEntry& entry, bool raw, const std::function<void(const char*, std::size_t)>& out) const;
     [[noreturn]] void fail(EngineError::Kind kind, const std::string& detail) const;
 
     struct Closer {

@@ -50,6 +50,19 @@ std::uint32_t versionNeeded(const ZipEntry& entry)
     return entry.method == 0 ? 10 : 20;
 }
 
+// The fields the local and the central header share, from "version needed" to the name's length.
+void putCommonFields(std::vector<unsigned char>& header, const ZipEntry& entry, std::uint16_t flags)
+{
+    put16(header, versionNeeded(entry));
+    put16(header, flags);
+    put16(header, entry.method);
+    putDosTime(header, entry.mtime);
+    put32(header, entry.crc);
+    put32(header, entry.compressedSize);
+    put32(header, entry.size);
+    put16(header, static_cast<std::uint32_t>(entry.rawName.size()));
+}
+
 } // namespace
 
 ZipWriter::ZipWriter(ByteSink& sink) : m_sink(sink)
@@ -64,14 +77,7 @@ void ZipWriter::add(const ZipEntry& entry, const Body& body)
                     static_cast<std::uint16_t>(needsUtf8Flag(entry) ? 0x0800 : 0) };
     std::vector<unsigned char> header;
     put32(header, 0x04034b50);
-    put16(header, versionNeeded(entry));
-    put16(header, record.flags);
-    put16(header, entry.method);
-    putDosTime(header, entry.mtime);
-    put32(header, entry.crc);
-    put32(header, entry.compressedSize);
-    put32(header, entry.size);
-    put16(header, static_cast<std::uint32_t>(entry.rawName.size()));
+    putCommonFields(header, entry, record.flags);
     put16(header, 0);
     put(header);
     put(entry.rawName.data(), entry.rawName.size());
@@ -94,14 +100,7 @@ void ZipWriter::finish()
         std::vector<unsigned char> header;
         put32(header, 0x02014b50);
         put16(header, (static_cast<std::uint32_t>(entry.opsys) << 8) | 20);
-        put16(header, versionNeeded(entry));
-        put16(header, record.flags);
-        put16(header, entry.method);
-        putDosTime(header, entry.mtime);
-        put32(header, entry.crc);
-        put32(header, entry.compressedSize);
-        put32(header, entry.size);
-        put16(header, static_cast<std::uint32_t>(entry.rawName.size()));
+        putCommonFields(header, entry, record.flags);
         put16(header, 0);
         put16(header, 0);
         put16(header, 0);
