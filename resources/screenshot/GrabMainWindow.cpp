@@ -30,7 +30,7 @@ int main(int argc, char* argv[])
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
 
     QtUserInteraction ui;
-    RegisterProductionComponents(ui);
+    const ProductionComponents components(ui);
     RegisterSkinComponent();
     Form1 window(Form1Environment { ui, folder, [] { return 1; } });
     const QDir samples(folder + QStringLiteral("/Samples"));

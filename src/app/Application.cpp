@@ -10,9 +10,9 @@
 
 Application::Application()
     : m_ui(std::make_unique<QtUserInteraction>())
+    , m_components(std::make_unique<ProductionComponents>(*m_ui))
 {
     QCoreApplication::setApplicationName(Form1::productName());
-    RegisterProductionComponents(*m_ui);
     RegisterSkinComponent();
     const QString folder = QCoreApplication::applicationDirPath();
     m_window = std::make_unique<Form1>(Form1Environment{

@@ -3,6 +3,7 @@
 #include <memory>
 
 class Form1;
+class ProductionComponents;
 class QtUserInteraction;
 
 // The program as started from main: the real components registered, the real seam,
@@ -15,5 +16,6 @@ public:
 
 private:
     std::unique_ptr<QtUserInteraction> m_ui;
+    std::unique_ptr<ProductionComponents> m_components;
     std::unique_ptr<Form1> m_window;
 };

@@ -35,7 +35,6 @@ QString CliBatchHost::EntryPath(int position)
 {
     if (position < 1 || position > EntryCount())
         throw Failure(QStringLiteral("Index out of bounds"), Failure::IndexOutOfBounds);
-    finishCurrent();
     m_position = position;
     m_journal.enter(m_listed[static_cast<size_t>(position - 1)]);
     m_console.setActive(true);
@@ -55,7 +54,6 @@ void CliBatchHost::setBusyPointer(bool busy)
 {
     // The run sets the pointer back only once, after its last document.
     if (!busy) {
-        finishCurrent();
         m_journal.loopOver();
         m_console.setActive(false);
     }
@@ -66,14 +64,11 @@ void CliBatchHost::letEventsRun()
     QCoreApplication::processEvents();
 }
 
-void CliBatchHost::finishCurrent()
+void CliBatchHost::documentFinished(const DocumentOutcome& outcome)
 {
-    const int index = m_journal.leave();
-    if (index < 0)
-        return;
-    const RunJournal::Status status = m_journal.entry(index).status;
-    m_console.documentFinished(m_position, EntryCount(),
-        status == RunJournal::Status::Done ? QStringLiteral("done") : QStringLiteral("failed"),
-        m_journal.entry(index).path);
+    m_journal.record(outcome);
+    static const QString words[] = { QStringLiteral("done"), QStringLiteral("failed"), QStringLiteral("skipped") };
+    m_console.documentFinished(m_position, EntryCount(), words[static_cast<int>(outcome.status)], outcome.input);
+    m_journal.leave();
     m_position = 0;
 }

@@ -8,8 +8,8 @@ class ConsoleProgress;
 class RunJournal;
 
 // The batch run's host on a command line: the list is the journal's documents that are not
-// skipped, progress goes to the console. The position the run asks for is the document it
-// works on until it asks for the next, or until it takes the busy pointer away after the last.
+// skipped, progress goes to the console. The position the run asks for is the document that
+// what is said meanwhile is about, until the run says what became of it.
 class CliBatchHost : public BatchHost {
 public:
     CliBatchHost(UserInteraction& ui, const OptionsView& options, RunJournal& journal, ConsoleProgress& console);
@@ -22,10 +22,9 @@ public:
     void setProgressText(const QString& text) override;
     void setBusyPointer(bool busy) override;
     void letEventsRun() override;
+    void documentFinished(const DocumentOutcome& outcome) override;
 
 private:
-    void finishCurrent();
-
     UserInteraction& m_ui;
     const OptionsView& m_options;
     RunJournal& m_journal;

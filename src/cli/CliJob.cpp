@@ -5,13 +5,10 @@
 #include "CliOptions.h"
 #include "CollectDocuments.h"
 #include "CommandLine.h"
-#include "ComponentRegistry.h"
 #include "ConsoleProgress.h"
 #include "ConsoleUserInteraction.h"
-#include "OutputClashes.h"
 #include "ProductionComponents.h"
 #include "RunJournal.h"
-#include "WordApplication.h"
 
 #include <QTextStream>
 
@@ -50,16 +47,10 @@ int CliJob::run(const QStringList& arguments)
     ConsoleProgress console(m_err, m_terminal);
     ConsoleUserInteraction ui(journal, console, request.force);
     ui.setApplicationTitle(program);
-    RegisterProductionComponents(ui);
+    const ProductionComponents components(ui);
 
-    const QStringList documents = CollectDocuments(ui, request.paths, request.pattern);
-    const QStringList clashes = request.inPlace ? QStringList() : OutputClashes(documents, request.outputFolder);
-    for (qsizetype i = 0; i < documents.size(); ++i)
-        journal.add(documents[i], clashes.value(i));
-    for (int i = 0; i < journal.size(); ++i)
-        if (journal.entry(i).status == RunJournal::Status::Skipped)
-            console.say(program + QStringLiteral(": ") + journal.entry(i).path + QStringLiteral(": skipped: ")
-                + journal.entry(i).reason);
+    for (const QString& document : CollectDocuments(ui, request.paths, request.pattern))
+        journal.add(document);
 
     const CliOptions options(request);
     CliBatchHost host(ui, options, journal, console);
@@ -69,7 +60,6 @@ int CliJob::run(const QStringList& arguments)
         BatchRun(host).PushButton7_Click();
     journal.finish();
     console.clear();
-    ComponentRegistry::instance().unregisterClass(kWordClass); // its note sink is this run's seam
 
     m_err.flush();
     m_out << journal.summary(request.pattern);

@@ -12,12 +12,16 @@ QStringList CollectDocuments(UserInteraction& ui, const QStringList& paths, cons
     StepTrap trap(ui, QStringLiteral("clerestine-cli.CollectDocuments"));
     QStringList documents;
     QSet<QString> seen;
+    // A link is taken as the document it leads to: that document gets the result, the link
+    // stays, and a document reached both directly and through links is taken once.
     const auto append = [&](const QString& path) {
-        const QString canonical = QFileInfo(path).canonicalFilePath();
-        if (!seen.contains(canonical.isEmpty() ? path : canonical)) {
-            seen.insert(canonical.isEmpty() ? path : canonical);
-            documents << path;
-        }
+        const QFileInfo info(path);
+        const QString canonical = info.canonicalFilePath();
+        const QString key = canonical.isEmpty() ? path : canonical;
+        if (seen.contains(key))
+            return;
+        seen.insert(key);
+        documents << (info.isSymLink() && !canonical.isEmpty() ? canonical : path);
     };
     for (const QString& path : paths) {
         if (IsFolder(path))

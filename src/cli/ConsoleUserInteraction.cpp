@@ -1,7 +1,6 @@
 #include "ConsoleUserInteraction.h"
 
 #include "ConsoleProgress.h"
-#include "ErrorReport.h"
 #include "RunJournal.h"
 #include "ShutdownHooks.h"
 
@@ -32,12 +31,7 @@ UserInteraction::Answer ConsoleUserInteraction::showMessage(
             m_journal.said(RunJournal::Said::Declined, flat + answered);
         return m_forceYes ? Answer::Yes : Answer::No;
     }
-    if (const auto report = ParseErrorReportText(text)) {
-        const QString description = report->description.simplified();
-        m_console.say(prefix + description
-            + QStringLiteral(" [in %1 at line %2]").arg(report->label, QString::number(report->step)));
-        m_journal.said(RunJournal::Said::Failure, description);
-    } else if (icon == Icon::Information) {
+    if (icon == Icon::Information) {
         m_console.say(prefix + QStringLiteral("note: ") + flat);
         m_journal.said(RunJournal::Said::Note, flat);
     } else {
@@ -45,6 +39,16 @@ UserInteraction::Answer ConsoleUserInteraction::showMessage(
         m_journal.said(RunJournal::Said::Notice, flat);
     }
     return Answer::Ok;
+}
+
+void ConsoleUserInteraction::showErrorReport(const ErrorReportParts& report)
+{
+    const QString document = report.document.isEmpty() ? m_journal.currentPath() : report.document;
+    const QString description = report.description.simplified();
+    m_console.say(ConsoleProgress::programName() + QStringLiteral(": ")
+        + (document.isEmpty() ? QString() : document + QStringLiteral(": ")) + description
+        + QStringLiteral(" [in %1 at line %2]").arg(report.label, QString::number(report.step)));
+    m_journal.said(RunJournal::Said::Failure, description);
 }
 
 QString ConsoleUserInteraction::showInput(const QString&, const QString&, const QString&)

@@ -21,6 +21,7 @@ public:
 protected:
     Answer showMessage(const QString& text, const QString& title, Buttons buttons, Icon icon) override;
     QString showInput(const QString& prompt, const QString& title, const QString& defaultAnswer) override;
+    void showErrorReport(const ErrorReportParts& report) override;
 
 private:
     RunJournal& m_journal;

@@ -13,21 +13,13 @@ void RunJournal::add(const QString& path, const QString& skipReason)
 
 void RunJournal::enter(int index)
 {
-    leave();
     m_started = true;
     m_current = index;
 }
 
-int RunJournal::leave()
+void RunJournal::leave()
 {
-    const int left = m_current;
-    if (left >= 0) {
-        Entry& e = m_entries[static_cast<size_t>(left)];
-        if (e.status == Status::Pending)
-            e.status = Status::Done;
-    }
     m_current = -1;
-    return left;
 }
 
 void RunJournal::loopOver()
@@ -36,17 +28,32 @@ void RunJournal::loopOver()
     m_over = true;
 }
 
+void RunJournal::record(const DocumentOutcome& outcome)
+{
+    if (m_current < 0)
+        return;
+    Entry& e = m_entries[static_cast<size_t>(m_current)];
+    e.output = outcome.output;
+    e.reason = outcome.reason;
+    switch (outcome.status) {
+    case DocumentOutcome::Status::Done:
+        e.status = Status::Done;
+        break;
+    case DocumentOutcome::Status::Failed:
+        e.status = Status::Failed;
+        break;
+    case DocumentOutcome::Status::Skipped:
+        e.status = Status::Skipped;
+        break;
+    }
+}
+
 void RunJournal::said(Said kind, const QString& text)
 {
     if (m_current >= 0) {
-        Entry& e = m_entries[static_cast<size_t>(m_current)];
-        if (kind == Said::Note) {
-            e.notes << text;
-        } else if (e.status != Status::Failed) {
-            // A plain message about a document is the one that stops its work (it stays protected).
-            e.status = Status::Failed;
-            e.reason = text;
-        }
+        // A document's own outcome comes from the run; only its notes are taken from what is said.
+        if (kind == Said::Note)
+            m_entries[static_cast<size_t>(m_current)].notes << text;
         return;
     }
     if (kind == Said::Failure)

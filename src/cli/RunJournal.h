@@ -1,21 +1,24 @@
 #pragma once
 
+#include "DocumentOutcome.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <vector>
 
-// The documents of one run and what became of each. The host says which document the batch
-// run is on; the seam says what the procedures reported meanwhile. A document whose passes
-// reported no failure is done. Also gives the summary and the exit status.
+// The documents of one run and what became of each: the batch run's outcome for every
+// document it reached, the notes said while it worked on one, and why the rest were not
+// reached. Also gives the summary and the exit status.
 class RunJournal {
 public:
     enum class Status { Pending, Done, Failed, Skipped };
     enum class Said { Failure, Note, Notice, Declined };
     struct Entry {
         QString path;
+        QString output; // where its result was saved, when it was
         Status status = Status::Pending;
-        QString reason; // why it failed or was skipped: the first thing reported
+        QString reason; // why it failed or was skipped
         QStringList notes;
     };
 
@@ -23,13 +26,15 @@ public:
     int size() const { return static_cast<int>(m_entries.size()); }
     const Entry& entry(int index) const { return m_entries.at(static_cast<size_t>(index)); }
 
-    void enter(int index); // the batch run is now on this document; the previous one ends
-    int leave(); // the current document ends; its index, or -1 when none was current
+    void enter(int index); // the batch run is now on this document
+    void leave(); // no document is current
     void loopOver(); // no further document follows
     int current() const { return m_current; }
     QString currentPath() const { return m_current < 0 ? QString() : entry(m_current).path; }
 
-    // What the procedures reported, about the current document or, outside one, the run.
+    // What the batch run decided about the current document.
+    void record(const DocumentOutcome& outcome);
+    // What the procedures said, about the current document or, outside one, the run.
     void said(Said kind, const QString& text);
 
     void finish(); // documents never reached are skipped, for the reason the run stopped

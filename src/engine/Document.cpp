@@ -238,6 +238,11 @@ Protection Document::protection() const
     return m_settings ? m_settings->protection() : Protection::None;
 }
 
+bool Document::protectionNeedsPassword() const
+{
+    return protection() != Protection::None && m_settings->hasPassword();
+}
+
 void Document::unprotect()
 {
     guarded([&] {

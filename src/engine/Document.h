@@ -48,6 +48,8 @@ public:
     void setDifferentFirstPage(int section);
 
     Protection protection() const;                 // enforced w:documentProtection, else None
+    // Whether lifting the protection would need a password.
+    bool protectionNeedsPassword() const;
     // Lifts the protection; EngineError(PasswordProtected) if a password is set.
     void unprotect();
     // Things done that the user should know of, e.g. a digital signature removed.

@@ -22,6 +22,9 @@ public:
     static constexpr int InvalidPropertyValue = 380;
     static constexpr int IndexOutOfBounds = 35600;
     static constexpr int DialogResultTooLong = 20476;
+    // Stepping past the last header or footer: how a story walk ends normally, told apart
+    // from a story that could not be reached or emptied.
+    static constexpr int NoFurtherStory = 4606;
 
 private:
     QString m_description;

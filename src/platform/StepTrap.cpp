@@ -5,13 +5,16 @@
 
 #include <exception>
 
-StepTrap::StepTrap(UserInteraction& ui, QString label)
-    : m_ui(ui), m_label(std::move(label))
+StepTrap::StepTrap(UserInteraction& ui, QString label, QString document)
+    : m_ui(ui), m_label(std::move(label)), m_document(std::move(document))
 {
 }
 
 bool StepTrap::attempt(const std::function<void()>& action, QString* description)
 {
+    QString ignored;
+    if (!description)
+        description = &ignored;
     try {
         action();
         return true;
@@ -27,16 +30,20 @@ bool StepTrap::attempt(const std::function<void()>& action, QString* description
     return false;
 }
 
-void StepTrap::report(const QString& description, int number) const
+void StepTrap::report(const QString& description, int number)
 {
-    ShowErrorReport(m_ui, description, m_label, number);
+    if (m_firstFailure.isEmpty())
+        m_firstFailure = description.isEmpty() ? QStringLiteral("Unexpected failure") : description;
+    ShowErrorReport(m_ui, description, m_label, number, m_document);
 }
 
-void StepTrap::step(int number, const std::function<void()>& action)
+bool StepTrap::step(int number, const std::function<void()>& action)
 {
     QString description;
-    if (!attempt(action, &description))
-        report(description, number);
+    if (attempt(action, &description))
+        return true;
+    report(description, number);
+    return false;
 }
 
 bool StepTrap::test(int number, const std::function<bool()>& condition)

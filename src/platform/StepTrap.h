@@ -11,18 +11,24 @@ class UserInteraction;
 // next step; a test that fails counts as passed, so the steps it guards run.
 class StepTrap {
 public:
-    StepTrap(UserInteraction& ui, QString label);
+    // `document`, when given, is the document the procedure works on; its reports name it.
+    StepTrap(UserInteraction& ui, QString label, QString document = {});
 
-    void step(int number, const std::function<void()>& action);
+    // True when the action went through.
+    bool step(int number, const std::function<void()>& action);
     bool test(int number, const std::function<bool()>& condition);
 
-    // Runs action; on failure returns the description instead of reporting it.
+    // Runs action; on failure returns the description (when asked for) instead of reporting it.
     static bool attempt(const std::function<void()>& action, QString* description);
 
     const QString& label() const { return m_label; }
-    void report(const QString& description, int number) const;
+    void report(const QString& description, int number);
+    // The description of the first failure this trap reported; empty when none was.
+    const QString& firstFailure() const { return m_firstFailure; }
 
 private:
     UserInteraction& m_ui;
     QString m_label;
+    QString m_document;
+    QString m_firstFailure;
 };

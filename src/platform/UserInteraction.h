@@ -5,6 +5,14 @@
 
 class QWidget;
 
+// A failure in a numbered step of a reporting procedure, as the error report names it.
+struct ErrorReportParts {
+    QString description;
+    QString label;     // the procedure, e.g. "Halvexa2021/08/31.Form1.PushButton7_Click"
+    int step = 0;
+    QString document;  // the document being worked on, when the procedure knows it
+};
+
 // Every modal conversation with the user, and every hand-over to the desktop, goes
 // through this one seam, so tests can script the answers and read what was asked.
 class UserInteraction {
@@ -18,6 +26,9 @@ public:
     // title empty: the application title is used.
     Answer message(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
                    const QString& title = {});
+    // The error report for a failed step. A window shows it as a warning box; a seam that keeps
+    // records of its own (a console) takes the parts as they are.
+    void reportError(const ErrorReportParts& report) { showErrorReport(report); }
     // Returns the text typed, or the empty text on cancel.
     QString input(const QString& prompt, const QString& defaultAnswer, const QString& title = {});
 
@@ -38,6 +49,8 @@ public:
 protected:
     virtual Answer showMessage(const QString& text, const QString& title, Buttons buttons, Icon icon) = 0;
     virtual QString showInput(const QString& prompt, const QString& title, const QString& defaultAnswer) = 0;
+    // By default the report's text in a box titled "Application Error" with a warning icon.
+    virtual void showErrorReport(const ErrorReportParts& report);
     QWidget* owner() const { return m_owner; }
 
 private:

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "DocumentOutcome.h"
+
 class OptionsView;
 class UserInteraction;
 
@@ -19,4 +21,6 @@ public:
     virtual void setProgressText(const QString& text) = 0;
     virtual void setBusyPointer(bool busy) = 0;
     virtual void letEventsRun() = 0;
+    // What became of the document the run just worked on (or skipped).
+    virtual void documentFinished(const DocumentOutcome&) { }
 };

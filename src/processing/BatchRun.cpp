@@ -1,7 +1,9 @@
 #include "BatchRun.h"
 
 #include "BatchHost.h"
+#include "Failure.h"
 #include "HeaderFooterRemoval.h"
+#include "OutputClaims.h"
 #include "OptionsView.h"
 #include "PathHelpers.h"
 #include "RemovalContext.h"
@@ -14,6 +16,73 @@
 BatchRun::BatchRun(BatchHost& host)
     : m_host(host)
 {
+}
+
+QString BatchRun::resultPath(const OptionsView& options, const QString& document)
+{
+    if (options.saveToFolder())
+        return CollapseBackslashes(options.outputFolder() + QLatin1Char('/') + FileNameOfPath(document));
+    if (options.saveBesideOriginal())
+        return CollapseBackslashes(document);
+    return {};
+}
+
+DocumentOutcome BatchRun::processDocument(StepTrap& trap, const RemovalContext& context, OutputClaims& claims,
+                                          QString& current)
+{
+    const OptionsView& options = context.options;
+    DocumentOutcome outcome;
+    outcome.input = current;
+    const QString clash = claims.claim(current, resultPath(options, current));
+    if (!clash.isEmpty()) {
+        outcome.status = DocumentOutcome::Status::Skipped;
+        outcome.reason = clash;
+        context.ui.message(QStringLiteral("%1 was skipped: %2.").arg(current, clash));
+        return outcome;
+    }
+
+    // Each asked pass must save; the footer pass works only on a file this run saved (or, without
+    // a header pass, on the original), so a failed document is reported once.
+    const auto pass = [&](int number, PassResult (*clear)(const QString&, const RemovalContext&, PassResult*),
+                          const QString& path) {
+        PassResult result;
+        QString passedUp;
+        if (!StepTrap::attempt([&] { clear(path, context, &result); }, &passedUp)) {
+            trap.report(passedUp, number);
+            if (result.failure.isEmpty())
+                result.failure = passedUp;
+        }
+        if (result.saved)
+            outcome.output = result.outputPath;
+        if (outcome.reason.isEmpty() && !result.failure.isEmpty())
+            outcome.reason = result.failure;
+        if (outcome.reason.isEmpty() && !result.saved)
+            outcome.reason = QStringLiteral("%1 could not be saved").arg(FileNameOfPath(path));
+        return result;
+    };
+
+    bool headerAsked = false;
+    PassResult header;
+    if (trap.test(124, [&] { return options.removeHeaders(); })) {
+        headerAsked = true;
+        header = pass(126, &ClearHeaderFromFile, current);
+        if (trap.test(128, [&] { return options.removeFooters(); })) {
+            if (trap.test(130, [&] { return options.saveToFolder(); }))
+                trap.step(132, [&] {
+                    current = CollapseBackslashes(options.outputFolder() + QLatin1Char('/') + FileNameOfPath(current));
+                });
+            else if (trap.test(134, [&] { return options.saveBesideOriginal(); }))
+                trap.step(136, [&] { current = CollapseBackslashes(current); });
+        }
+    }
+    if (trap.test(138, [&] { return options.removeFooters(); })) {
+        if (!headerAsked)
+            pass(140, &ClearFooterFromFile, current);
+        else if (header.saved && header.failure.isEmpty())
+            pass(140, &ClearFooterFromFile, header.outputPath);
+    }
+    outcome.status = outcome.reason.isEmpty() ? DocumentOutcome::Status::Done : DocumentOutcome::Status::Failed;
+    return outcome;
 }
 
 void BatchRun::PushButton7_Click()
@@ -41,29 +110,25 @@ void BatchRun::PushButton7_Click()
     if (end == End::Done) {
         int n = 0;
         trap.step(112, [&] { n = m_host.EntryCount(); });
+        QStringList listed;
+        for (int i = 1; i <= n; ++i)
+            StepTrap::attempt([&] { listed << m_host.EntryPath(i); }, nullptr);
+        OutputClaims claims(listed);
         QString current;
         for (int i = 1; i <= n; ++i) {
-            trap.step(114, [&] { current = m_host.EntryPath(i); });
+            // A list that shrank under the run has nothing more to give.
+            if (!trap.step(114, [&] { current = m_host.EntryPath(i); }))
+                break;
             trap.step(116, [&] {
-                m_host.setProgressValue(static_cast<int>(std::floor(static_cast<double>(i) / m_host.EntryCount() * 100)));
+                const int count = m_host.EntryCount();
+                if (count <= 0)
+                    throw Failure(QStringLiteral("Division by zero"), 11);
+                m_host.setProgressValue(static_cast<int>(std::floor(static_cast<double>(i) / count * 100)));
             });
             trap.step(118, [&] { m_host.setProgressText(QStringLiteral("Processing: ") + FileNameOfPath(current)); });
             trap.step(120, [&] { m_host.letEventsRun(); });
             trap.step(122, [&] { m_host.setBusyPointer(true); });
-            if (trap.test(124, [&] { return options.removeHeaders(); })) {
-                trap.step(126, [&] { ClearHeaderFromFile(current, context); });
-                // The footer pass works on what the header pass saved.
-                if (trap.test(128, [&] { return options.removeFooters(); })) {
-                    if (trap.test(130, [&] { return options.saveToFolder(); }))
-                        trap.step(132, [&] {
-                            current = CollapseBackslashes(options.outputFolder() + QLatin1Char('/') + FileNameOfPath(current));
-                        });
-                    else if (trap.test(134, [&] { return options.saveBesideOriginal(); }))
-                        trap.step(136, [&] { current = CollapseBackslashes(current); });
-                }
-            }
-            if (trap.test(138, [&] { return options.removeFooters(); }))
-                trap.step(140, [&] { ClearFooterFromFile(current, context); });
+            m_host.documentFinished(processDocument(trap, context, claims, current));
             trap.step(142, [&] { m_host.setBusyPointer(true); });
         }
         trap.step(146, [&] { m_host.setBusyPointer(false); });

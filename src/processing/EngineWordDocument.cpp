@@ -63,15 +63,30 @@ void EngineWordDocument::SetDifferentFirstPageHeaderFooter(bool on)
 
 int EngineWordDocument::ProtectionType()
 {
+    if (m_editableDespiteProtection)
+        return NoProtection;
     return EngineCall([&] { return static_cast<int>(m_document->protection()); });
 }
 
 void EngineWordDocument::Unprotect()
 {
-    EngineCall([&] { m_document->unprotect(); });
+    // Protection guards the body, not the headers and footers we edit: the result keeps it as it
+    // was. A password still stops us, as it would stop a user.
+    EngineCall([&] {
+        if (m_document->protection() == engine::Protection::None)
+            return;
+        if (m_document->protectionNeedsPassword())
+            m_document->unprotect();   // refuses by name
+        m_editableDespiteProtection = true;
+    });
 }
 
 QString EngineWordDocument::Name()
 {
     return FileNameOfPath(QFile::decodeName(QByteArray::fromStdString(m_document->path())));
+}
+
+QString EngineWordDocument::FullName() const
+{
+    return QFile::decodeName(QByteArray::fromStdString(m_document->path()));
 }

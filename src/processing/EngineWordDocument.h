@@ -23,6 +23,8 @@ public:
     int ProtectionType() override;
     void Unprotect() override;
     QString Name() override;
+    // The full path of the opened file.
+    QString FullName() const;
 
 private:
     // The stories the walk visits: the one the first page shows, then every other shown one.
@@ -30,4 +32,5 @@ private:
 
     std::unique_ptr<engine::Document> m_document;
     StoryWalk<engine::StoryRef> m_walk;
+    bool m_editableDespiteProtection = false;   // protection kept in the file, passed over for our edits
 };

@@ -1,5 +1,6 @@
 #include "HeaderFooterRemoval.h"
 
+#include "Failure.h"
 #include "OptionsView.h"
 #include "PathHelpers.h"
 #include "RemovalContext.h"
@@ -27,18 +28,20 @@ public:
     Removal(const QString& path, Kind kind, const RemovalContext& context)
         : m_path(path), m_kind(kind), m_context(context),
           m_trap(context.ui, kind == Kind::Header ? QStringLiteral("Halvexa2021/08/31.Word1.ClearHeaderFromFile")
-                                                  : QStringLiteral("Halvexa2021/08/31.Word1.ClearFooterFromFile"))
+                                                  : QStringLiteral("Halvexa2021/08/31.Word1.ClearFooterFromFile"),
+                 path)
     {
     }
 
-    void run()
+    PassResult run()
     {
         const OptionsView& options = m_context.options;
         m_trap.step(100, [&] { m_word = CreateObject<WordApplication>(kWordClass); });
         m_trap.step(102, [&] { m_document = present(m_word).DocumentsOpen(m_path); });
         if (m_trap.test(104, [&] { return CheckProtection(m_context.ui, m_document); })) {
-            m_trap.step(quitStep(), [&] { present(m_word).Quit(); });
-            return;
+            if (m_trap.firstFailure().isEmpty())
+                m_result.failure = QStringLiteral("%1 is protected").arg(FileNameOfPath(m_path));
+            return leave();
         }
         m_trap.step(106, [&] { m_viewType = present(m_word).ViewType(); });
         m_trap.step(108, [&] { present(m_word).SetViewType(QStringLiteral("3")); });
@@ -47,47 +50,75 @@ public:
                                                                    : WordDocument::SeekCurrentPageFooter);
         });
 
-        bool phaseRan = false;
-        bool phaseFailed = false;
+        // A story that cannot be emptied fails the document: nothing is saved for it.
+        bool removed = false;
         if (m_trap.test(112, [&] { return options.allPages(); })) {
-            phaseRan = true;
-            phaseFailed = !StepTrap::attempt([&] {
-                WordDocument& doc = present(m_document);
-                for (int pass = 1; pass <= 1000; ++pass) {
-                    doc.SelectionWholeStory();
-                    doc.SelectionDelete();
-                    // Fails after the last story: that failure is how the walk ends.
-                    doc.NextHeaderFooter();
-                }
-            }, &m_ignored);
+            removed = removeStories(116, kUnbounded);
         } else if (m_trap.test(124, [&] { return options.firstPageOnly(); })) {
-            m_trap.step(126, [&] { present(m_document).SetDifferentFirstPageHeaderFooter(true); });
-            phaseRan = true;
-            phaseFailed = !StepTrap::attempt([&] {
-                WordDocument& doc = present(m_document);
-                doc.SelectionWholeStory();
-                doc.SelectionDelete();
-                doc.NextHeaderFooter();
-            }, &m_ignored);
+            // A first page that could not be set apart has no story of its own to empty.
+            if (m_trap.step(126, [&] { present(m_document).SetDifferentFirstPageHeaderFooter(true); }))
+                removed = removeStories(128, 1);
+        } else {
+            m_trap.report(QStringLiteral("Neither \"Remove from all pages\" nor \"Remove from first page only\" is "
+                                         "chosen; %1 was left as it is.")
+                              .arg(FileNameOfPath(m_path)),
+                          124);
         }
+        if (!removed)
+            return leave();
 
-        if (!phaseRan) {
-            finish([&](int number, const std::function<void()>& action) { m_trap.step(number, action); },
-                   [&](int number, const std::function<bool()>& condition) { return m_trap.test(number, condition); });
-            return;
-        }
         const auto unguarded = [](int, const std::function<void()>& action) { action(); };
         const auto unguardedTest = [](int, const std::function<bool()>& condition) { return condition(); };
-        if (!phaseFailed) {
-            // After a clean removal, a failing finish starts over once, as a failed removal would.
-            QString description;
-            if (StepTrap::attempt([&] { finish(unguarded, unguardedTest); }, &description))
-                return;
-        }
-        finish(unguarded, unguardedTest);   // a failure here goes to the caller
+        // After a clean removal, a failing finish starts over once; a second failure goes to the caller.
+        if (!StepTrap::attempt([&] { finish(unguarded, unguardedTest); }, nullptr))
+            finish(unguarded, unguardedTest);
+        m_result.failure = m_trap.firstFailure();
+        return m_result;
     }
 
+    // What was saved so far, also when the finish passed a failure up.
+    const PassResult& result() const { return m_result; }
+
 private:
+    static constexpr int kUnbounded = -1;
+
+    // Empties the current story and walks on, `passes` times or, unbounded, to the walk's end.
+    // The walk's normal end is not a failure; any other failure is reported with the step of
+    // the call that failed (first the delete's step), and nothing is removed.
+    bool removeStories(int firstStep, int passes)
+    {
+        int failedStep = firstStep;
+        QString description;
+        const bool ok = StepTrap::attempt([&] {
+            WordDocument& doc = present(m_document);
+            for (int pass = 0; passes == kUnbounded || pass < passes; ++pass) {
+                failedStep = firstStep;
+                doc.SelectionWholeStory();
+                failedStep = firstStep + 2;
+                doc.SelectionDelete();
+                failedStep = firstStep + 4;
+                try {
+                    doc.NextHeaderFooter();
+                } catch (const Failure& f) {
+                    if (f.number() == Failure::NoFurtherStory)
+                        return;
+                    throw;
+                }
+            }
+        }, &description);
+        if (!ok)
+            m_trap.report(description, failedStep);
+        return ok;
+    }
+
+    PassResult leave()
+    {
+        m_trap.step(quitStep(), [&] { present(m_word).Quit(); });
+        if (m_result.failure.isEmpty())
+            m_result.failure = m_trap.firstFailure();
+        return m_result;
+    }
+
     int shift() const { return m_kind == Kind::Footer ? 2 : 0; }
     int quitStep() const { return 150 + shift(); }
 
@@ -108,7 +139,11 @@ private:
         } else if (test(144 + s, [&] { return options.saveBesideOriginal(); })) {
             step(146 + s, [&] { m_outputPath = CollapseBackslashes(m_path); });
         }
-        step(148 + s, [&] { present(m_word).ActiveDocumentSaveAs(m_outputPath); });
+        step(148 + s, [&] {
+            present(m_word).ActiveDocumentSaveAs(m_outputPath);
+            m_result.saved = true;
+            m_result.outputPath = m_outputPath;
+        });
         step(150 + s, [&] { present(m_word).Quit(); });
     }
 
@@ -120,16 +155,33 @@ private:
     std::shared_ptr<WordDocument> m_document;
     QString m_viewType;
     QString m_outputPath;
-    QString m_ignored;
+    PassResult m_result;
 };
 }
 
-void ClearHeaderFromFile(const QString& path, const RemovalContext& context)
+namespace {
+PassResult clear(const QString& path, Kind kind, const RemovalContext& context, PassResult* result)
 {
-    Removal(path, Kind::Header, context).run();
+    Removal removal(path, kind, context);
+    try {
+        const PassResult done = removal.run();
+        if (result)
+            *result = done;
+        return done;
+    } catch (...) {
+        if (result)
+            *result = removal.result();
+        throw;
+    }
+}
 }
 
-void ClearFooterFromFile(const QString& path, const RemovalContext& context)
+PassResult ClearHeaderFromFile(const QString& path, const RemovalContext& context, PassResult* result)
 {
-    Removal(path, Kind::Footer, context).run();
+    return clear(path, Kind::Header, context, result);
+}
+
+PassResult ClearFooterFromFile(const QString& path, const RemovalContext& context, PassResult* result)
+{
+    return clear(path, Kind::Footer, context, result);
 }

@@ -71,3 +71,8 @@ QString OfficeWordDocument::Name()
 {
     return FileNameOfPath(QFile::decodeName(QByteArray::fromStdString(m_document->path())));
 }
+
+QString OfficeWordDocument::FullName() const
+{
+    return QFile::decodeName(QByteArray::fromStdString(m_document->path()));
+}

@@ -23,6 +23,8 @@ public:
     int ProtectionType() override;
     void Unprotect() override;
     QString Name() override;
+    // The full path of the opened file.
+    QString FullName() const;
 
 private:
     std::vector<office::OfficeStory> storiesOf(bool headers) const;

@@ -11,7 +11,7 @@
 #include "OfficeWordApplication.h"
 #endif
 
-void RegisterProductionComponents(UserInteraction& ui)
+ProductionComponents::ProductionComponents(UserInteraction& ui)
 {
     UserInteraction* seam = &ui;
     const auto note = [seam](const QString& text) {
@@ -33,4 +33,9 @@ void RegisterProductionComponents(UserInteraction& ui)
 #endif
             return RunningWordProcessor::find(QStringLiteral("/proc"), ours);
         });
+}
+
+ProductionComponents::~ProductionComponents()
+{
+    ComponentRegistry::instance().unregisterClass(kWordClass);
 }

@@ -14,6 +14,15 @@ RunningWordProcessor::RunningWordProcessor(QString program)
 {
 }
 
+bool RunningWordProcessor::isClerestineHelper(const QByteArray& commandLine)
+{
+    // Every Clerestine starts its private LibreOffice listening on a pipe named after it.
+    for (const QByteArray& argument : commandLine.split('\0'))
+        if (argument.startsWith("--accept=pipe,name=clerestine-"))
+            return true;
+    return false;
+}
+
 bool RunningWordProcessor::isWordProcessor(const QString& processName)
 {
     static const QStringList names{
@@ -42,8 +51,12 @@ std::shared_ptr<RunningWordProcessor> RunningWordProcessor::find(const QString& 
         if (!comm.open(QIODevice::ReadOnly))
             continue;
         const QString name = QString::fromUtf8(comm.readAll()).trimmed();
-        if (isWordProcessor(name))
-            return std::make_shared<RunningWordProcessor>(name);
+        if (!isWordProcessor(name))
+            continue;
+        QFile commandLine(dir + QStringLiteral("/cmdline"));
+        if (commandLine.open(QIODevice::ReadOnly) && isClerestineHelper(commandLine.readAll()))
+            continue;
+        return std::make_shared<RunningWordProcessor>(name);
     }
     return nullptr;
 }

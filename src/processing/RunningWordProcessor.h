@@ -16,6 +16,9 @@ public:
     // The running one, or null when none runs. Processes in `ignored` (our own helpers) never count.
     static std::shared_ptr<RunningWordProcessor> find(const QString& procRoot = QStringLiteral("/proc"),
                                                       const std::set<qint64>& ignored = {});
+    // Whether a process's command line (NUL-separated) is that of any Clerestine's own
+    // LibreOffice, which is never the user's word processor.
+    static bool isClerestineHelper(const QByteArray& commandLine);
     // Program names (as the kernel shows them) that count as a word processor.
     static bool isWordProcessor(const QString& processName);
 

@@ -3,6 +3,7 @@
 #include "Failure.h"
 #include "WordApplication.h"
 
+#include <QFileInfo>
 #include <QString>
 
 #include <cmath>
@@ -77,13 +78,24 @@ protected:
         if (fileName.isEmpty())
             throw Failure(
                 QStringLiteral("The document %1 could not be saved: no file name was given.").arg(document.Name()), 5152);
-        save(document, fileName);
+        save(document, throughLink(fileName, document.FullName()));
         if (m_warnings)
             for (const std::string& warning : notes(document))
                 m_warnings(QString::fromUtf8(warning));
     }
 
 private:
+    // A link that leads to the document itself is saved through, so the link stays a link and
+    // its target gets the result; any other name is written as it is.
+    static QString throughLink(const QString& fileName, const QString& documentPath)
+    {
+        const QFileInfo target(fileName);
+        if (!target.isSymLink())
+            return fileName;
+        const QString resolved = target.canonicalFilePath();
+        return !resolved.isEmpty() && resolved == QFileInfo(documentPath).canonicalFilePath() ? resolved : fileName;
+    }
+
     WarningSink m_warnings;
     std::shared_ptr<Doc> m_active;
     int m_viewType = 3;

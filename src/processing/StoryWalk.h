@@ -61,7 +61,7 @@ public:
             throw Failure(
                 QStringLiteral("This command is not available because the selection is not in a header or footer."), 4605);
         if (m_position + 1 >= m_walk.size())
-            throw Failure(QStringLiteral("There is no further header or footer."), 4605);
+            throw Failure(QStringLiteral("There is no further header or footer."), Failure::NoFurtherStory);
         ++m_position;
         m_wholeStorySelected = false;
     }

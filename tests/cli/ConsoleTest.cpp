@@ -1,4 +1,5 @@
 #include "ConsoleProgress.h"
+#include "ConsoleUserInteraction.h"
 #include "ErrorReport.h"
 #include "RunJournal.h"
 
@@ -15,25 +16,33 @@ TEST(CliJournal, WhatIsSaidCountsForTheDocumentTheRunIsOn)
     RunJournal journal;
     journal.add(QStringLiteral("/d/a.docx"));
     journal.add(QStringLiteral("/d/b.docx"));
-    journal.add(QStringLiteral("/d/c.docx"), QStringLiteral("its result would replace another"));
+    journal.add(QStringLiteral("/d/c.docx"));
     journal.add(QStringLiteral("/d/d.docx"));
     journal.enter(0);
     journal.said(Said::Note, QStringLiteral("signature removed"));
+    // What is said about a document never decides its outcome; the run's record does.
+    journal.said(Said::Failure, QStringLiteral("a report the run got over"));
+    journal.record({ QStringLiteral("/d/a.docx"), QStringLiteral("/o/a.docx"), DocumentOutcome::Status::Done, {} });
     journal.enter(1);
     journal.said(Said::Notice, QStringLiteral("b.docx is protected."));
-    journal.said(Said::Failure, QStringLiteral("later report"));
+    journal.record({ QStringLiteral("/d/b.docx"), {}, DocumentOutcome::Status::Failed, QStringLiteral("b.docx is protected") });
+    journal.enter(2);
+    journal.record({ QStringLiteral("/d/c.docx"), {}, DocumentOutcome::Status::Skipped,
+        QStringLiteral("its result would replace another") });
+    journal.enter(3);   // the run ended before it said anything of d.docx
     journal.loopOver();
     journal.said(Said::Notice, QStringLiteral("Done."));
     journal.finish();
 
     EXPECT_EQ(journal.entry(0).status, Status::Done);
+    EXPECT_EQ(journal.entry(0).output, QStringLiteral("/o/a.docx"));
     EXPECT_EQ(journal.entry(1).status, Status::Failed);
     EXPECT_EQ(journal.entry(3).status, Status::Skipped);
     EXPECT_EQ(journal.exitStatus(), 1);
     EXPECT_EQ(journal.summary(QStringLiteral("*.do*")),
         QStringLiteral("1 done, 1 failed, 2 skipped\n"
                        "note:    /d/a.docx: signature removed\n"
-                       "failed:  /d/b.docx: b.docx is protected.\n"
+                       "failed:  /d/b.docx: b.docx is protected\n"
                        "skipped: /d/c.docx: its result would replace another\n"
                        "skipped: /d/d.docx: the run did not reach it\n"));
 }
@@ -47,6 +56,7 @@ TEST(CliJournal, OnlyARunWithEveryDocumentDoneAndNoOtherFailureSucceeds)
     RunJournal clean;
     clean.add(QStringLiteral("/d/a.docx"));
     clean.enter(0);
+    clean.record({ QStringLiteral("/d/a.docx"), QStringLiteral("/o/a.docx"), DocumentOutcome::Status::Done, {} });
     clean.loopOver();
     clean.finish();
     EXPECT_EQ(clean.exitStatus(), 0);
@@ -55,6 +65,7 @@ TEST(CliJournal, OnlyARunWithEveryDocumentDoneAndNoOtherFailureSucceeds)
     walkFailed.said(Said::Failure, QStringLiteral("Permission denied: /d/x"));
     walkFailed.add(QStringLiteral("/d/a.docx"));
     walkFailed.enter(0);
+    walkFailed.record({ QStringLiteral("/d/a.docx"), QStringLiteral("/o/a.docx"), DocumentOutcome::Status::Done, {} });
     walkFailed.loopOver();
     walkFailed.finish();
     EXPECT_EQ(walkFailed.exitStatus(), 1);
@@ -96,26 +107,30 @@ TEST(CliConsole, ElsewhereEachFinishedDocumentGetsALine)
     EXPECT_EQ(text, QStringLiteral("clerestine-cli: [1/2] failed: /d/a.docx\n"));
 }
 
-TEST(CliConsole, AnErrorReportIsReadBackIntoItsParts)
+TEST(CliConsole, AnErrorReportIsPrintedFromItsPartsAndCountsAsAProblemOutsideADocument)
 {
-    struct Case {
-        QString description;
-        QString label;
-        int step;
-    };
-    const Case cases[] = {
-        { QStringLiteral("Path not found"), QStringLiteral("Halvexa2021/08/31.Word1.ClearHeaderFromFile"), 102 },
-        { QStringLiteral("two lines\r\nin between"), QStringLiteral("clerestine-cli.CollectDocuments"), 122 },
-        { QString(), QStringLiteral("x"), 0 },
-    };
-    for (const Case& c : cases) {
-        const auto parts = ParseErrorReportText(ErrorReportText(c.description, c.label, c.step));
-        ASSERT_TRUE(parts.has_value()) << qPrintable(c.description);
-        EXPECT_EQ(parts->description, c.description);
-        EXPECT_EQ(parts->label, c.label);
-        EXPECT_EQ(parts->step, c.step);
-    }
-    EXPECT_FALSE(ParseErrorReportText(QStringLiteral("Done.")).has_value());
-    EXPECT_FALSE(ParseErrorReportText(QStringLiteral("x\r\nin y at line 3")).has_value());
+    QString text;
+    QTextStream stream(&text);
+    ConsoleProgress console(stream, false);
+    RunJournal journal;
+    ConsoleUserInteraction ui(journal, console, false);
+    journal.add(QStringLiteral("/d/a.docx"));
+
+    // Reports name the document the procedure gave, else the one the run is on, else none.
+    ShowErrorReport(ui, QStringLiteral("two lines\r\nin between"), QStringLiteral("clerestine-cli.CollectDocuments"), 122);
+    journal.enter(0);
+    ShowErrorReport(ui, QStringLiteral("Path not found"), QStringLiteral("Halvexa2021/08/31.Word1.ClearHeaderFromFile"),
+        102);
+    ShowErrorReport(ui, QStringLiteral("Bad CRC"), QStringLiteral("L"), 7, QStringLiteral("/e/b.docx"));
+    stream.flush();
+    EXPECT_EQ(text,
+        QStringLiteral("clerestine-cli: two lines in between [in clerestine-cli.CollectDocuments at line 122]\n"
+                       "clerestine-cli: /d/a.docx: Path not found [in Halvexa2021/08/31.Word1.ClearHeaderFromFile at "
+                       "line 102]\n"
+                       "clerestine-cli: /e/b.docx: Bad CRC [in L at line 7]\n"));
+    journal.leave();
+    journal.finish();
+    EXPECT_TRUE(journal.summary({}).endsWith(QStringLiteral("problem: two lines in between\n")));
+    EXPECT_EQ(journal.exitStatus(), 1);
 }
 }

@@ -2,6 +2,10 @@
 
 #include "Document.h"
 
+#ifdef CLERESTINE_HAVE_OFFICE
+#include "OfficeInstallation.h"
+#endif
+
 namespace {
 using engine::StoryKind;
 
@@ -134,7 +138,7 @@ TEST(CliFolderRun, ADocumentWhoseResultWouldReplaceAnotherIsSkipped)
         const CliResult result = RunCli({ "--headers", "--force", "--out", c.outFolder, tree.path("in") });
         EXPECT_EQ(result.status, 1) << qPrintable(c.outFolder);
         EXPECT_EQ(result.out, QStringLiteral("1 done, 0 failed, 1 skipped\nskipped: %1: %2\n").arg(second, c.reason));
-        EXPECT_TRUE(result.err.startsWith(QStringLiteral("clerestine-cli: %1: skipped: %2\n").arg(second, c.reason)))
+        EXPECT_TRUE(result.err.contains(QStringLiteral("clerestine-cli: %1: %1 was skipped: %2.\n").arg(second, c.reason)))
             << qPrintable(result.err);
         EXPECT_TRUE(blank(QDir(c.outFolder).filePath("a.docx"), StoryKind::Header));
         EXPECT_EQ(CorpusTree::hash(second), secondBefore);
@@ -161,5 +165,78 @@ TEST(CliFolderRun, TheExtensionChoosesTheFilesAndNoneFoundIsNotSuccess)
     EXPECT_EQ(result.out, QStringLiteral("No documents found (in folders, names matching \"*.odt\")\n"));
     EXPECT_EQ(result.err, QStringLiteral("clerestine-cli: No files added.\n"));
     EXPECT_TRUE(filesIn(out).isEmpty());
+}
+
+// A document that fails is reported once, and the footer pass never works on a file this run did
+// not save: not on a same-named file already in the output folder, not on the original again.
+TEST(CliFolderRun, AFailedDocumentIsReportedOnceAndNoOtherFileChanges)
+{
+    CorpusTree tree;
+    const QString broken
+        = tree.place(QStringLiteral("Aspose.Words-for-.NET/Corrupted document.docx"), QStringLiteral("in/x.docx"));
+    const QString unrelated = tree.place(QStringLiteral("poi/ThreeColHeadFoot.docx"), QStringLiteral("out/x.docx"));
+    const QByteArray unrelatedBefore = CorpusTree::hash(unrelated);
+    const QByteArray brokenBefore = CorpusTree::hash(broken);
+
+    for (const QStringList& where : { QStringList { "--out", tree.path("out") }, QStringList { "--in-place" } }) {
+        const CliResult result = RunCli(QStringList { "--headers", "--footers", "--force" } + where + QStringList { broken });
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.out.startsWith(QStringLiteral("0 done, 1 failed, 0 skipped\n"))) << qPrintable(result.out);
+        EXPECT_EQ(result.err.count(QStringLiteral("[in Halvexa")), 1) << qPrintable(result.err);
+        EXPECT_EQ(CorpusTree::hash(unrelated), unrelatedBefore);
+        EXPECT_EQ(CorpusTree::hash(broken), brokenBefore);
+    }
+    EXPECT_FALSE(blank(unrelated, StoryKind::Header));
+}
+
+TEST(CliFolderRun, ALinkLeadsToItsDocumentWhichIsTakenOnce)
+{
+    CorpusTree tree;
+    const QString report = tree.place(QStringLiteral("docx-rs/header_footer.docx"), QStringLiteral("in/report.docx"));
+    const QString link = tree.path("in/a-link.docx");
+    ASSERT_TRUE(QFile::link(report, link));
+
+    const CliResult result = RunCli({ "--headers", "--in-place", "--force", tree.path("in"), link });
+
+    EXPECT_EQ(result.status, 0) << qPrintable(result.err);
+    EXPECT_EQ(result.out, QStringLiteral("1 done, 0 failed, 0 skipped\n"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), report);
+    EXPECT_TRUE(blank(report, StoryKind::Header));
+}
+
+// Another Clerestine's private LibreOffice is nobody's word processor: runs side by side on
+// legacy documents go through without --force.
+TEST(CliFolderRun, TwoRunsOnLegacyDocumentsAtOnceDoNotRefuseEachOther)
+{
+#ifdef CLERESTINE_HAVE_OFFICE
+    if (!office::OfficeInstallation::find())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    CorpusTree tree;
+    for (const char* folder : { "a", "b" })
+        for (const char* name : { "1.doc", "2.doc", "3.doc" })
+            tree.place(QStringLiteral("poi/HeaderFooterUnicode.doc"), QStringLiteral("%1/%2").arg(folder, name));
+    QProcess first, second;
+    for (QProcess* p : { &first, &second })
+        p->setProgram(QStringLiteral(CLERESTINE_CLI));
+    first.setArguments({ "--headers", "--in-place", tree.path("a") });
+    second.setArguments({ "--headers", "--in-place", tree.path("b") });
+    first.setReadChannel(QProcess::StandardError);
+    first.start();
+    // The second starts once the first's LibreOffice has done a document and still runs.
+    QByteArray firstErr;
+    while (!firstErr.contains("[1/3]") && first.waitForReadyRead(120000))
+        firstErr += first.readAllStandardError();
+    ASSERT_TRUE(firstErr.contains("[1/3]")) << firstErr.constData();
+    second.start();
+    ASSERT_TRUE(second.waitForFinished(180000));
+    ASSERT_TRUE(first.waitForFinished(180000));
+    firstErr += first.readAllStandardError();
+    EXPECT_EQ(first.exitCode(), 0) << firstErr.constData() << first.readAllStandardOutput().constData();
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().constData()
+                                    << second.readAllStandardOutput().constData();
+#else
+    GTEST_SKIP() << "built without LibreOffice";
+#endif
 }
 }

@@ -28,13 +28,13 @@ struct Outcomes : testing::Test {
         request.headers = true;
         request.outputFolder = out.path();
     }
-    void run(const QStringList& documents, const QStringList& skipReasons = {})
+    void run(const QStringList& documents)
     {
         QTextStream stream(&err);
         ConsoleProgress console(stream, false);
         ConsoleUserInteraction ui(journal, console, request.force);
-        for (qsizetype i = 0; i < documents.size(); ++i)
-            journal.add(documents[i], skipReasons.value(i));
+        for (const QString& document : documents)
+            journal.add(document);
         const CliOptions options(request);
         CliBatchHost host(ui, options, journal, console);
         BatchRun(host).PushButton7_Click();
@@ -61,7 +61,7 @@ TEST_F(Outcomes, AFailureReportedDuringADocumentFailsThatDocumentOnly)
         { "Open", 1, QStringLiteral("Open failed"),
             QStringLiteral("[in Halvexa2021/08/31.Word1.ClearHeaderFromFile at line 102]") },
         // Once the removal has begun, a failing save is passed up to the batch run.
-        { "SaveAs", 1, QStringLiteral("SaveAs failed"),
+        { "SaveAs", 2, QStringLiteral("SaveAs failed"),
             QStringLiteral("[in Halvexa2021/08/31.Form1.PushButton7_Click at line 126]") },
     };
     for (const Case& c : cases) {
@@ -87,7 +87,7 @@ TEST_F(Outcomes, ADocumentThatStaysProtectedFailsWithTheMessage)
     script.protection = 2;
     script.unprotectLifts = false;
     run({ "/d/a.docx" });
-    expectEntry(0, Status::Failed, QStringLiteral("a.docx is protected. Please remove read-only protection"));
+    expectEntry(0, Status::Failed, QStringLiteral("a.docx is protected"));
     EXPECT_EQ(script.count("SaveAs"), 0);
 }
 
@@ -116,16 +116,18 @@ TEST_F(Outcomes, ARunningWordProcessorStopsTheRunUnlessForced)
     EXPECT_EQ(journal.exitStatus(), 0);
 }
 
-TEST_F(Outcomes, ADocumentSkippedBeforehandIsNotHandedToTheRun)
+TEST_F(Outcomes, ADocumentWhoseResultWouldReplaceAnotherIsSkippedByName)
 {
     request.footers = true;
-    run({ "/d/a.docx", "/e/a.docx", "/d/c.docx" }, { QString(), QStringLiteral("clash"), QString() });
+    run({ "/d/a.docx", "/e/a.docx", "/d/c.docx" });
     EXPECT_EQ(script.calls.filter(QStringLiteral("Open ")),
         (QStringList {
             "Open /d/a.docx", "Open " + out.path() + "/a.docx", "Open /d/c.docx", "Open " + out.path() + "/c.docx" }));
     expectEntry(0, Status::Done);
-    expectEntry(1, Status::Skipped, QStringLiteral("clash"));
+    expectEntry(1, Status::Skipped,
+        QStringLiteral("its result %1/a.docx would replace the result of /d/a.docx").arg(out.path()));
     expectEntry(2, Status::Done);
-    EXPECT_TRUE(err.contains(QStringLiteral("[2/2] done: /d/c.docx\n")));
+    EXPECT_TRUE(err.contains(QStringLiteral("[2/3] skipped: /e/a.docx\n"))) << qPrintable(err);
+    EXPECT_TRUE(err.contains(QStringLiteral("[3/3] done: /d/c.docx\n"))) << qPrintable(err);
 }
 }

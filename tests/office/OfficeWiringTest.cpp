@@ -27,7 +27,7 @@ TEST(OfficeWiring, WordApplicationOpensLegacyDocumentsThroughOurLibreOffice)
         GTEST_SKIP() << missing->toStdString();
     QTemporaryDir dir;
     ScriptedUserInteraction ui;
-    RegisterProductionComponents(ui);
+    ProductionComponents components(ui);
     office::OfficeConnection::endShared();
     auto word = CreateObject<WordApplication>(kWordClass);
     struct Row {

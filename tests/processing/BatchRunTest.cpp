@@ -21,6 +21,7 @@ struct FakeHost : BatchHost {
     QStringList entries;
     QStringList shown;                 // "value 33", "text Processing: a.docx", "busy", "idle"
     std::function<void()> onEvents;    // what the user does while events run
+    std::vector<DocumentOutcome> outcomes;
 
     explicit FakeHost(ScriptedUserInteraction& ui) : m_ui(ui) {}
     UserInteraction& ui() override { return m_ui; }
@@ -40,6 +41,7 @@ struct FakeHost : BatchHost {
         if (onEvents)
             onEvents();
     }
+    void documentFinished(const DocumentOutcome& outcome) override { outcomes.push_back(outcome); }
 };
 
 struct Batch : testing::Test {
@@ -141,7 +143,7 @@ TEST_F(Batch, FailuresAreReportedWithTheRunsStepsAndTheRunGoesOn)
 {
     host.entries << QStringLiteral("/d/a.docx") << QStringLiteral("/d/b.docx") << QStringLiteral("/d/c.docx");
     host.opts.footers = false;
-    script.fail(QStringLiteral("SaveAs"), 1);   // a.docx: passed up from the header pass
+    script.fail(QStringLiteral("SaveAs"), 2);   // a.docx: passed up from the header pass
     host.onEvents = [&] {
         if (host.entries.size() == 3 && script.count(QStringLiteral("Open")) == 1)
             host.entries.removeLast();         // the list shrinks under the run
@@ -152,8 +154,108 @@ TEST_F(Batch, FailuresAreReportedWithTheRunsStepsAndTheRunGoesOn)
     const auto second = ui.take();
     EXPECT_TRUE(second.text.contains(QStringLiteral("in Halvexa2021/08/31.Form1.PushButton7_Click at line 114\r")));
     expectMessage(QStringLiteral("Done."));
-    // The missing third entry keeps the previous path, so b.docx is processed again.
-    EXPECT_EQ(script.count(QStringLiteral("Open /d/b.docx")), 2);
+    // The run stops at the missing third entry; nothing is worked on twice.
+    EXPECT_EQ(script.count(QStringLiteral("Open /d/b.docx")), 1);
+    ASSERT_EQ(host.outcomes.size(), 2u);
+    EXPECT_EQ(host.outcomes[0].status, DocumentOutcome::Status::Failed);
+    EXPECT_EQ(host.outcomes[0].reason, QStringLiteral("SaveAs failed"));
+    EXPECT_EQ(host.outcomes[1].status, DocumentOutcome::Status::Done);
     EXPECT_FALSE(run.RunInProgress());
+}
+
+// Every way the header pass can end, with every save choice: the footer pass only ever opens
+// what this run saved, a failed document is reported once and never done.
+TEST_F(Batch, TheFooterPassWorksOnlyOnWhatTheHeaderPassSaved)
+{
+    struct HeaderEnd {
+        const char* name;
+        std::function<void(FakeWordScript&, FakeOptions&)> arrange;
+        bool saved;
+        int reports;   // error reports and messages the document gets
+    };
+    const std::vector<HeaderEnd> ends = {
+        {"saved", [](FakeWordScript&, FakeOptions&) {}, true, 0},
+        {"open failed", [](FakeWordScript& s, FakeOptions&) { s.fail(QStringLiteral("Open"), 1); }, false, 1},
+        {"protected",
+         [](FakeWordScript& s, FakeOptions&) {
+             s.protection = 2;
+             s.unprotectLifts = false;
+         },
+         false, 1},
+        {"save failed", [](FakeWordScript& s, FakeOptions&) { s.fail(QStringLiteral("SaveAs"), 2); }, false, 1},
+        {"split refused",
+         [](FakeWordScript& s, FakeOptions& o) {
+             o.all = false;
+             o.firstOnly = true;
+             s.fail(QStringLiteral("DifferentFirstPage"), 1);
+         },
+         false, 1},
+        {"story cannot be cleared", [](FakeWordScript& s, FakeOptions&) { s.fail(QStringLiteral("Delete"), 1); }, false,
+         1},
+    };
+    enum class Save { NewFolder, FolderWithSameName, InPlace };
+    for (const HeaderEnd& end : ends) {
+        for (Save save : {Save::NewFolder, Save::FolderWithSameName, Save::InPlace}) {
+            SCOPED_TRACE(std::string(end.name) + " / " + std::to_string(static_cast<int>(save)));
+            QTemporaryDir in, outFolder;
+            const QString doc = in.filePath(QStringLiteral("a.docx"));
+            host.entries = QStringList{doc};
+            host.outcomes.clear();
+            host.opts = FakeOptions{};
+            host.opts.folder = outFolder.path() + QStringLiteral("/");
+            if (save == Save::InPlace) {
+                host.opts.toFolder = false;
+                host.opts.beside = true;
+            }
+            if (save == Save::FolderWithSameName) {
+                QFile unrelated(outFolder.filePath(QStringLiteral("a.docx")));
+                ASSERT_TRUE(unrelated.open(QIODevice::WriteOnly));
+            }
+            script.calls.clear();
+            script.failures.clear();
+            script.protection = WordDocument::NoProtection;
+            script.unprotectLifts = true;
+            end.arrange(script, host.opts);
+            run.PushButton7_Click();
+
+            QStringList saved;
+            for (const QString& call : script.calls) {
+                if (call.startsWith(QStringLiteral("SaveAs ")))
+                    saved << call.mid(7);
+                else if (call.startsWith(QStringLiteral("Open ")) && call.mid(5) != doc)
+                    EXPECT_TRUE(saved.contains(call.mid(5))) << "opened what the run never saved: " << call.toStdString();
+            }
+            EXPECT_EQ(script.count(QStringLiteral("SeekView 10")), end.saved ? 1 : 0);
+            ASSERT_EQ(host.outcomes.size(), 1u);
+            EXPECT_EQ(host.outcomes[0].status,
+                      end.saved ? DocumentOutcome::Status::Done : DocumentOutcome::Status::Failed);
+            EXPECT_EQ(host.outcomes[0].reason.isEmpty(), end.saved);
+            EXPECT_EQ(ui.promptCount(), end.reports + 1);   // and "Done."
+            ui.clear();
+        }
+    }
+}
+
+TEST_F(Batch, SameNamedDocumentsNeverReplaceEachOtherOrAListedOriginal)
+{
+    const QString o = out.path();
+    host.entries << QStringLiteral("/d/a.docx") << QStringLiteral("/e/a.docx") << o + QStringLiteral("/b.docx")
+                 << QStringLiteral("/f/b.docx") << QStringLiteral("/d//a.docx");
+    run.PushButton7_Click();
+    EXPECT_EQ(ui.take().text, QStringLiteral("/e/a.docx was skipped: its result %1/a.docx would replace the result of "
+                                             "/d/a.docx.").arg(o));
+    EXPECT_EQ(ui.take().text, QStringLiteral("/f/b.docx was skipped: its result %1/b.docx would replace the listed "
+                                             "document %1/b.docx.").arg(o));
+    EXPECT_EQ(ui.take().text, QStringLiteral("/d//a.docx was skipped: it is the same file as /d/a.docx, already taken "
+                                             "in this run."));
+    expectMessage(QStringLiteral("Done."));
+    // The original in the output folder is its own result; nothing else is written over.
+    EXPECT_EQ(script.calls.filter(QStringLiteral("SaveAs ")),
+              (QStringList{"SaveAs " + o + "/a.docx", "SaveAs " + o + "/a.docx", "SaveAs " + o + "/b.docx",
+                           "SaveAs " + o + "/b.docx"}));
+    ASSERT_EQ(host.outcomes.size(), 5u);
+    EXPECT_EQ(host.outcomes[1].status, DocumentOutcome::Status::Skipped);
+    EXPECT_EQ(host.outcomes[3].status, DocumentOutcome::Status::Skipped);
+    EXPECT_EQ(host.outcomes[4].status, DocumentOutcome::Status::Skipped);
 }
 }

@@ -117,4 +117,30 @@ TEST(EngineAdapter, FirstPageOnlyKeepsTheOtherKindAndTheOtherPages)
     EXPECT_EQ(out->storyText({0, StoryKind::Footer, StorySlot::First}), footersBefore[0]);
     EXPECT_EQ(out->storyText({0, StoryKind::Header, StorySlot::Default}), headersBefore[0]);
 }
+
+TEST(EngineAdapter, ProtectionIsPassedOverForOurEditsAndKeptInTheResult)
+{
+    QTemporaryDir dir;
+    const QString forms = copyOf(dir, QStringLiteral("docx2python/checked_boxes.docx"));
+    {
+        EngineWordApplication word;
+        auto doc = word.DocumentsOpen(forms);
+        EXPECT_EQ(doc->ProtectionType(), static_cast<int>(engine::Protection::Forms));
+        doc->Unprotect();
+        EXPECT_EQ(doc->ProtectionType(), WordDocument::NoProtection);
+        doc->SetSeekView(WordDocument::SeekCurrentPageFooter);
+        doc->SelectionWholeStory();
+        doc->SelectionDelete();
+        word.ActiveDocumentSaveAs(forms);
+    }
+    auto out = engine::Document::open(QFile::encodeName(forms).toStdString());
+    EXPECT_EQ(out->protection(), engine::Protection::Forms);
+    EXPECT_EQ(out->storyText({0, engine::StoryKind::Footer, engine::StorySlot::Default}), "");
+
+    // A password still refuses, and nothing is lifted.
+    EngineWordApplication word;
+    auto locked = word.DocumentsOpen(copyOf(dir, QStringLiteral("poi/stress004.docx")));
+    EXPECT_THROW(locked->Unprotect(), Failure);
+    EXPECT_EQ(locked->ProtectionType(), static_cast<int>(engine::Protection::Comments));
+}
 }

@@ -59,22 +59,33 @@ TEST_F(Removal, FooterTwinSeeksFootersAndLeavesTheBodyTwice)
                                          "DisplayAlerts False", "SaveAs /in/b.docx", "Quit"}));
 }
 
-TEST_F(Removal, WalkStopsAfterAThousandPasses)
+TEST_F(Removal, WalkEmptiesEveryStoryWhateverTheirNumber)
 {
     script.stories = 5000;
-    ClearHeaderFromFile(QStringLiteral("/in/a.docx"), context);
-    EXPECT_EQ(script.count(QStringLiteral("Delete")), 1000);
+    const PassResult result = ClearHeaderFromFile(QStringLiteral("/in/a.docx"), context);
+    EXPECT_EQ(script.count(QStringLiteral("Delete")), 5000);
     EXPECT_EQ(script.count(QStringLiteral("SaveAs /out/a.docx")), 1);
+    EXPECT_TRUE(result.saved);
+    EXPECT_EQ(result.outputPath, QStringLiteral("/out/a.docx"));
+    EXPECT_TRUE(result.failure.isEmpty());
 }
 
-TEST_F(Removal, NeitherChoiceDeletesNothingAndStillSaves)
+TEST_F(Removal, NeitherPageChoiceRewritesNothing)
 {
     options.all = false;
+    const PassResult result = ClearHeaderFromFile(QStringLiteral("/in/a.docx"), context);
+    EXPECT_EQ(script.count(QStringLiteral("Delete")), 0);
+    EXPECT_EQ(script.count(QStringLiteral("SaveAs")), 0);
+    EXPECT_EQ(script.calls.last(), QStringLiteral("Quit"));
+    EXPECT_EQ(reportedSteps(QStringLiteral("ClearHeaderFromFile")), std::vector<int>{124});
+    EXPECT_FALSE(result.saved);
+    EXPECT_TRUE(result.failure.contains(QStringLiteral("a.docx was left as it is")));
+}
+
+TEST_F(Removal, WithoutASaveChoiceTheSaveIsAskedForAnEmptyPath)
+{
     options.toFolder = false;
     ClearHeaderFromFile(QStringLiteral("/in/a.docx"), context);
-    EXPECT_EQ(script.count(QStringLiteral("Delete")), 0);
-    // With no save choice the save is asked for an empty path.
-    EXPECT_EQ(script.count(QStringLiteral("SaveAs")), 1);
     EXPECT_TRUE(script.calls.contains(QStringLiteral("SaveAs ")));
 }
 
@@ -93,22 +104,24 @@ struct FailureCase {
 
 TEST_F(Removal, FailuresAreReportedOrPassedUpByRegime)
 {
-    // The walk over all pages always ends on a failing NextHeaderFooter, so its finish is unguarded;
-    // only a first-page removal ends cleanly and earns one more try of the finish.
+    // The walk's normal end is no failure, so a clean removal earns one more try of the finish;
+    // a story that cannot be selected, emptied or stepped past is reported and nothing is saved.
     const std::vector<FailureCase> cases = {
         {"no instance: three reports, nothing saved", false, Pages::All, {{"Create", -1}}, {100, 102, 150}, false, 0, 0},
         {"document does not open", false, Pages::All, {{"Open", -1}}, {102}, false, 0, 1},
         {"view type unreadable before the removal", false, Pages::All, {{"ViewType", -1}}, {106}, false, 1, 1},
-        {"first page cannot be set apart", false, Pages::FirstOnly, {{"DifferentFirstPage", -1}}, {126}, false, 1, 1},
-        {"finish without removal, header", false, Pages::Neither, {{"DisplayAlerts", -1}}, {138}, false, 1, 1},
-        {"finish without removal, footer", true, Pages::Neither, {{"DisplayAlerts", -1}}, {140}, false, 1, 1},
-        {"finish without removal, failing save", true, Pages::Neither, {{"SaveAs", -1}}, {150}, false, 0, 1},
-        {"walk ended, save fails: passed up", false, Pages::All, {{"SaveAs", 1}}, {}, true, 0, 0},
-        {"walk broke off, finish works", true, Pages::All, {{"WholeStory", 1}}, {}, false, 1, 1},
+        {"first page cannot be set apart: nothing deleted or saved", false, Pages::FirstOnly,
+         {{"DifferentFirstPage", -1}}, {126}, false, 0, 1},
+        {"neither page option: nothing saved", true, Pages::Neither, {}, {124}, false, 0, 1},
+        {"story cannot be selected", true, Pages::All, {{"WholeStory", 1}}, {116}, false, 0, 1},
+        {"second story cannot be emptied", false, Pages::All, {{"Delete", 2}}, {118}, false, 0, 1},
+        {"walk cannot step on", false, Pages::All, {{"NextHeaderFooter", 1}}, {120}, false, 0, 1},
+        {"first page story cannot be emptied", false, Pages::FirstOnly, {{"Delete", 1}}, {130}, false, 0, 1},
+        {"walk ended, save fails once: finish again", false, Pages::All, {{"SaveAs", 1}}, {}, false, 1, 1},
+        {"walk ended, save fails twice: passed up", true, Pages::All, {{"SaveAs", 2}}, {}, true, 0, 0},
+        {"walk ended, alerts fail for good: passed up", false, Pages::All, {{"DisplayAlerts", -1}}, {}, true, 0, 0},
         {"clean first page, save fails once: finish again", false, Pages::FirstOnly, {{"SaveAs", 1}}, {}, false, 1, 1},
         {"clean first page, save fails twice: passed up", true, Pages::FirstOnly, {{"SaveAs", 2}}, {}, true, 0, 0},
-        {"first page delete fails, then the save: passed up", false, Pages::FirstOnly, {{"Delete", 1}, {"SaveAs", 1}},
-         {}, true, 0, 0},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,15 +132,19 @@ TEST_F(Removal, FailuresAreReportedOrPassedUpByRegime)
         options.all = c.pages == Pages::All;
         options.firstOnly = c.pages == Pages::FirstOnly;
         bool passedUp = false;
+        PassResult result;
         try {
             if (c.footer)
-                ClearFooterFromFile(QStringLiteral("/in/a.docx"), context);
+                ClearFooterFromFile(QStringLiteral("/in/a.docx"), context, &result);
             else
-                ClearHeaderFromFile(QStringLiteral("/in/a.docx"), context);
+                ClearHeaderFromFile(QStringLiteral("/in/a.docx"), context, &result);
         } catch (const Failure&) {
             passedUp = true;
         }
         EXPECT_EQ(passedUp, c.passedUp);
+        // Only a save that went through, with nothing reported, counts.
+        EXPECT_EQ(result.saved, c.saves == 1);
+        EXPECT_EQ(result.failure.isEmpty(), c.reports.empty());
         EXPECT_EQ(reportedSteps(c.footer ? QStringLiteral("ClearFooterFromFile") : QStringLiteral("ClearHeaderFromFile")),
                   c.reports);
         const int saveCalls = script.count(QStringLiteral("SaveAs"));
@@ -144,7 +161,9 @@ TEST_F(Removal, ProtectedDocumentIsLeftAloneAndWordQuit)
 {
     script.protection = 3;
     script.unprotectLifts = false;
-    ClearHeaderFromFile(QStringLiteral("/in/locked.docx"), context);
+    const PassResult result = ClearHeaderFromFile(QStringLiteral("/in/locked.docx"), context);
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(result.failure, QStringLiteral("locked.docx is protected"));
     EXPECT_EQ(ui.take().text, QStringLiteral("locked.docx is protected. \r\n\r\nPlease remove read-only protection"));
     EXPECT_EQ(script.count(QStringLiteral("Delete")), 0);
     EXPECT_EQ(script.count(QStringLiteral("SaveAs")), 0);

@@ -21,7 +21,7 @@ public:
     {
         log(QStringLiteral("NextHeaderFooter"));
         if (++m_position >= m_script->stories)
-            throw Failure(QStringLiteral("There is no further header or footer."));
+            throw Failure(QStringLiteral("There is no further header or footer."), Failure::NoFurtherStory);
     }
     void SetDifferentFirstPageHeaderFooter(bool on) override
     {

@@ -15,7 +15,7 @@
 struct FakeWordScript {
     QStringList calls;                 // "Create", "Open /p", "SeekView 9", "WholeStory", "Delete", ...
     std::map<QString, int> failures;   // member -> how many calls fail (-1: every call)
-    int stories = 3;                   // stories the walk visits before NextHeaderFooter fails
+    int stories = 3;                   // stories the walk visits before NextHeaderFooter ends it
     int protection = WordDocument::NoProtection;
     bool unprotectLifts = true;
     bool running = false;

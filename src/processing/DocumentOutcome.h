@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// What became of one listed document in a run: the record the window marks its entries
+// with and the command line summarises and reports.
+struct DocumentOutcome {
+    enum class Status { Done, Failed, Skipped };
+
+    QString input;    // the path as listed
+    QString output;   // where the result was saved; empty when nothing was
+    Status status = Status::Failed;
+    QString reason;   // why it failed or was skipped; empty when done
+};

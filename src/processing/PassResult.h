@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// What one removal pass did with its document, for the batch run to decide what follows.
+struct PassResult {
+    bool saved = false;   // the result was written completely to outputPath
+    QString outputPath;
+    QString failure;      // the first thing that went wrong, as reported; empty when nothing did
+};
