@@ -86,8 +86,10 @@ void Package::copy(std::string_view source, const std::string& part)
         if (it != m_states.end()) {
             state.bytes = it->second.bytes;
             state.copyOf = it->second.copyOf;
+            state.metadataOf = it->second.metadataOf ? it->second.metadataOf : m_zip.find(from);
         } else {
             state.copyOf = m_zip.find(from);
+            state.metadataOf = state.copyOf;
         }
         const std::string toKey = PartName::lower(to);
         m_states[toKey] = std::move(state);
@@ -244,12 +246,15 @@ void Package::write(ByteSink& sink)
         const State& state = m_states.at(key);
         if (state.what != State::What::Added)
             continue;
-        ZipEntry entry = state.copyOf ? *state.copyOf : ZipEntry {};
+        // A copy keeps its source's date and attributes, also once its bytes were replaced, as
+        // it would had the copy been saved and read back before the change.
+        ZipEntry entry = state.copyOf ? *state.copyOf : state.metadataOf ? *state.metadataOf : ZipEntry {};
         entry.name = entry.rawName = state.name;
         if (state.copyOf) {
             writeStored(entry, *state.copyOf);
         } else {
-            entry.mtime = stamp;
+            if (!state.metadataOf)
+                entry.mtime = stamp;
             writeBytes(entry, state.bytes);
         }
     }

@@ -48,6 +48,7 @@ private:
         std::string name;
         std::string bytes;
         const ZipEntry* copyOf = nullptr; // Added as a stored copy of this entry
+        const ZipEntry* metadataOf = nullptr; // Added as a copy: the entry whose date and attributes it keeps
     };
 
     std::set<std::string> reachable(bool original) const;

@@ -12,6 +12,8 @@ EngineWordApplication::EngineWordApplication(WarningSink warnings)
 std::shared_ptr<WordDocument> EngineWordApplication::DocumentsOpen(const QString& fileName)
 {
     requireFileName(fileName);
+    if (auto saved = reopenSaved(fileName))
+        return saved;
     auto document = EngineCall([&] { return engine::Document::open(QFile::encodeName(fileName).toStdString()); });
     return activate(std::make_shared<EngineWordDocument>(std::move(document)));
 }

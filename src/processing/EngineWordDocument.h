@@ -25,6 +25,9 @@ public:
     QString Name() override;
     // The full path of the opened file.
     QString FullName() const;
+    // How many of the document's notes were passed on to the user already.
+    size_t notesTold() const { return m_notesTold; }
+    void setNotesTold(size_t count) { m_notesTold = count; }
 
 private:
     // The stories the walk visits: the one the first page shows, then every other shown one.
@@ -33,4 +36,5 @@ private:
     std::unique_ptr<engine::Document> m_document;
     StoryWalk<engine::StoryRef> m_walk;
     bool m_editableDespiteProtection = false;   // protection kept in the file, passed over for our edits
+    size_t m_notesTold = 0;
 };

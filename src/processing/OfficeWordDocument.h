@@ -25,6 +25,9 @@ public:
     QString Name() override;
     // The full path of the opened file.
     QString FullName() const;
+    // How many of the document's notes were passed on to the user already.
+    size_t notesTold() const { return m_notesTold; }
+    void setNotesTold(size_t count) { m_notesTold = count; }
 
 private:
     std::vector<office::OfficeStory> storiesOf(bool headers) const;
@@ -32,4 +35,5 @@ private:
     std::unique_ptr<office::OfficeDocument> m_document;
     StoryWalk<office::OfficeStory> m_walk;
     bool m_firstPageRefused = false;   // a first page of its own could not be made
+    size_t m_notesTold = 0;
 };

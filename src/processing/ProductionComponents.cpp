@@ -4,6 +4,7 @@
 #include "EngineWordApplication.h"
 #include "RoutingWordApplication.h"
 #include "RunningWordProcessor.h"
+#include "SavedDocuments.h"
 #include "UserInteraction.h"
 
 #ifdef CLERESTINE_HAVE_OFFICE
@@ -17,13 +18,19 @@ ProductionComponents::ProductionComponents(UserInteraction& ui)
     const auto note = [seam](const QString& text) {
         seam->message(text, UserInteraction::Buttons::Ok, UserInteraction::Icon::Information);
     };
+    // One pass hands the document it saved to the next pass over that file.
+    const auto saved = std::make_shared<SavedDocuments>();
     RoutingWordApplication::Factory office;
 #ifdef CLERESTINE_HAVE_OFFICE
     office = [note] { return std::make_shared<OfficeWordApplication>(&office::OfficeInstallation::find, note); };
 #endif
     ComponentRegistry::instance().registerClass(
         kWordClass,
-        [note, office] { return std::make_shared<RoutingWordApplication>(std::make_shared<EngineWordApplication>(note), office); },
+        [note, office, saved] {
+            auto native = std::make_shared<EngineWordApplication>(note);
+            native->setSavedDocuments(saved);
+            return std::make_shared<RoutingWordApplication>(native, office);
+        },
         [] {
             // Our own LibreOffice is a helper, never "a word processor running".
             std::set<qint64> ours;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Failure.h"
+#include "SavedDocuments.h"
 #include "WordApplication.h"
 
 #include <QFileInfo>
@@ -22,6 +23,9 @@ public:
     using WarningSink = std::function<void(const QString&)>;
 
     QString Name() override { return kWordApplicationName; }
+
+    // Where a saved document is kept for the next pass over the same file; none by default.
+    void setSavedDocuments(std::shared_ptr<SavedDocuments> saved) { m_saved = std::move(saved); }
     void Quit() override { m_active.reset(); }
 
     QString ViewType() override
@@ -61,6 +65,15 @@ protected:
         return m_active;
     }
 
+    // The document the previous pass saved to fileName, when the file is still just that.
+    std::shared_ptr<WordDocument> reopenSaved(const QString& fileName)
+    {
+        if (!m_saved)
+            return nullptr;
+        auto document = std::dynamic_pointer_cast<Doc>(m_saved->take(fileName));
+        return document ? activate(std::move(document)) : nullptr;
+    }
+
     void dropActive() { m_active.reset(); }
 
     Doc& active()
@@ -78,10 +91,16 @@ protected:
         if (fileName.isEmpty())
             throw Failure(
                 QStringLiteral("The document %1 could not be saved: no file name was given.").arg(document.Name()), 5152);
-        save(document, throughLink(fileName, document.FullName()));
+        const QString target = throughLink(fileName, document.FullName());
+        save(document, target);
+        // A document saved before (by the previous pass) tells each note once.
+        const std::vector<std::string>& all = notes(document);
         if (m_warnings)
-            for (const std::string& warning : notes(document))
-                m_warnings(QString::fromUtf8(warning));
+            for (size_t i = document.notesTold(); i < all.size(); ++i)
+                m_warnings(QString::fromUtf8(all[i]));
+        document.setNotesTold(all.size());
+        if (m_saved)
+            m_saved->remember(target, m_active);
     }
 
 private:
@@ -97,6 +116,7 @@ private:
     }
 
     WarningSink m_warnings;
+    std::shared_ptr<SavedDocuments> m_saved;
     std::shared_ptr<Doc> m_active;
     int m_viewType = 3;
 };
