@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "FileScan.h"
+#include "FilesFrom.h"
 #include "PathHelpers.h"
 
 #include <QDir>
@@ -57,7 +58,13 @@ bool CommandLine::parse(const QStringList& arguments)
             m_request.inPlace = true;
         else if (argument == QLatin1String("--force"))
             m_request.force = true;
-        else if (name == QLatin1String("--out") || name == QLatin1String("--ext")) {
+        else if (argument == QLatin1String("-0") || argument == QLatin1String("--null"))
+            m_nulSeparated = true;
+        else if (name == QLatin1String("--files-from")) {
+            if (!inlineValue && i + 1 >= arguments.size())
+                return refuse(QStringLiteral("--files-from needs a file (\"-\" for standard input)"));
+            m_filesFrom << (inlineValue ? argument.section(QLatin1Char('='), 1) : arguments[++i]);
+        } else if (name == QLatin1String("--out") || name == QLatin1String("--ext")) {
             bool& seen = name == QLatin1String("--out") ? m_outGiven : seenExt;
             if (seen)
                 return refuse(QStringLiteral("%1 is given more than once").arg(name));
@@ -87,8 +94,16 @@ bool CommandLine::check()
         return refuse(QStringLiteral("--out and --in-place exclude each other: choose one"));
     if (!m_outGiven && !r.inPlace)
         return refuse(QStringLiteral("choose where the results go: --out DIR or --in-place"));
+    for (const QString& list : m_filesFrom) {
+        QString error;
+        const auto listed = ReadFilesFrom(list, m_nulSeparated, &error);
+        if (!listed)
+            return refuse(error);
+        r.paths << *listed;
+    }
     if (r.paths.isEmpty())
-        return refuse(QStringLiteral("name at least one document or folder"));
+        return refuse(m_filesFrom.isEmpty() ? QStringLiteral("name at least one document or folder")
+                                            : QStringLiteral("the --files-from lists name no document or folder"));
     if (m_outGiven) {
         if (!IsFolder(r.outputFolder))
             return refuse(QStringLiteral("--out \"%1\": not an existing folder").arg(r.outputFolder));
@@ -112,7 +127,7 @@ bool CommandLine::check()
 QString CommandLine::usage()
 {
     return QStringLiteral("Usage: clerestine-cli [--headers] [--footers] [--first-page-only] (--out DIR | --in-place)\n"
-                          "                      [--ext EXT] [--force] PATH...\n");
+                          "                      [--ext EXT] [--force] [--files-from FILE [-0]] PATH...\n");
 }
 
 QString CommandLine::help()
@@ -128,6 +143,9 @@ Removes page headers and/or footers from Word documents, as the Clerestine windo
   --ext EXT          in folders, take the files matching "*.EXT" (default: "*.do*",
                      that is .doc, .docx, .docm, .dot, .dotx, .dotm)
   --force            go on even when another word processor of yours is running
+  --files-from FILE  also take the documents and folders FILE lists, one a line ("-":
+                     standard input), e.g. from find or GNU parallel
+  -0, --null         the --files-from lists are NUL-separated (find -print0)
   -h, --help         show this help and end
   --version          show the version and end
 

@@ -28,5 +28,7 @@ private:
     Outcome m_outcome = Outcome::BadArguments;
     CliRequest m_request;
     bool m_outGiven = false;
+    QStringList m_filesFrom; // lists of paths, "-" for standard input
+    bool m_nulSeparated = false;
     QString m_error;
 };

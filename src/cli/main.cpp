@@ -3,11 +3,15 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
 int main(int argc, char* argv[])
 {
+    // Over a file-size limit a write fails with EFBIG and that document fails by name; the
+    // signal's default would end the whole run without a summary.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("clerestine-cli"));
     QTextStream out(stdout);

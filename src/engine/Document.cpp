@@ -273,11 +273,11 @@ void Document::markChanged()
     m_warnings.push_back("The digital signature of \"" + m_path + "\" was removed because the document changed.");
 }
 
-void Document::saveAs(const std::string& path, const SinkDecorator& decorate)
+void Document::saveAs(const std::string& path, const SinkDecorator& decorate, bool syncBeforeReplace)
 {
     guarded([&] {
         m_main->commit();
-        m_package->save(path, decorate);
+        m_package->save(path, decorate, syncBeforeReplace);
     });
 }
 

@@ -57,8 +57,10 @@ public:
 
     // Writes the whole package to `path` through a temporary file in its folder, synced and
     // renamed into place: `path` (which may be the opened file) ends as the old or the complete
-    // new file. `decorate` wraps the byte sink (tests use it to make writes fail).
-    void saveAs(const std::string& path, const SinkDecorator& decorate = {});
+    // new file. `decorate` wraps the byte sink (tests use it to make writes fail). With
+    // `syncBeforeReplace` false, a file being replaced is not synced first: for a caller that knows
+    // the old file is its own earlier result and makes the run durable once at its end.
+    void saveAs(const std::string& path, const SinkDecorator& decorate = {}, bool syncBeforeReplace = true);
 
 private:
     explicit Document(std::string path);

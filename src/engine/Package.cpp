@@ -202,12 +202,12 @@ void Package::flush()
         replace(typesPart, m_types->serialize());
 }
 
-void Package::save(const std::string& target, const SinkDecorator& decorate)
+void Package::save(const std::string& target, const SinkDecorator& decorate, bool syncBeforeReplace)
 {
     flush();
     AtomicFile file(target);
     try {
-        std::unique_ptr<ByteSink> sink = std::make_unique<FileSink>(file.fd(), file.replacesExisting());
+        std::unique_ptr<ByteSink> sink = std::make_unique<FileSink>(file.fd(), syncBeforeReplace && file.replacesExisting());
         if (decorate)
             sink = decorate(std::move(sink));
         write(*sink);

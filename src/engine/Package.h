@@ -40,7 +40,8 @@ public:
     void prune();
     bool modified() const { return !m_states.empty() || (m_types && m_types->dirty()); }
 
-    void save(const std::string& path, const SinkDecorator& decorate);
+    // Syncs the data before replacing a file only when `syncBeforeReplace`.
+    void save(const std::string& path, const SinkDecorator& decorate, bool syncBeforeReplace = true);
 
 private:
     struct State {

@@ -3,6 +3,7 @@
 #include "BatchHost.h"
 #include "Failure.h"
 #include "HeaderFooterRemoval.h"
+#include "MakeDurable.h"
 #include "OutputClaims.h"
 #include "OptionsView.h"
 #include "PathHelpers.h"
@@ -114,6 +115,7 @@ void BatchRun::PushButton7_Click()
         for (int i = 1; i <= n; ++i)
             StepTrap::attempt([&] { listed << m_host.EntryPath(i); }, nullptr);
         OutputClaims claims(listed);
+        QStringList written;
         QString current;
         for (int i = 1; i <= n; ++i) {
             // A list that shrank under the run has nothing more to give.
@@ -128,9 +130,15 @@ void BatchRun::PushButton7_Click()
             trap.step(118, [&] { m_host.setProgressText(QStringLiteral("Processing: ") + FileNameOfPath(current)); });
             trap.step(120, [&] { m_host.letEventsRun(); });
             trap.step(122, [&] { m_host.setBusyPointer(true); });
-            m_host.documentFinished(processDocument(trap, context, claims, current));
+            const DocumentOutcome outcome = processDocument(trap, context, claims, current);
+            if (!outcome.output.isEmpty())
+                written << outcome.output;
+            m_host.documentFinished(outcome);
             trap.step(142, [&] { m_host.setBusyPointer(true); });
         }
+        // Saves that replaced only this run's own results were not synced one by one.
+        for (const QString& failure : MakeDurable(written))
+            ui.message(failure);
         trap.step(146, [&] { m_host.setBusyPointer(false); });
         trap.step(148, [&] { m_host.setProgressValue(0); });
         trap.step(150, [&] { m_host.setProgressText(QStringLiteral("Progress Bar")); });

@@ -3,6 +3,7 @@
 #include "EngineCall.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 EngineWordApplication::EngineWordApplication(WarningSink warnings)
     : SingleDocumentApplication(std::move(warnings))
@@ -23,7 +24,13 @@ void EngineWordApplication::ActiveDocumentSaveAs(const QString& fileName)
     saveActive(
         fileName,
         [](EngineWordDocument& document, const QString& path) {
-            EngineCall([&] { document.engineDocument().saveAs(QFile::encodeName(path).toStdString()); });
+            // Replacing its own earlier result while the original stays elsewhere puts no user's
+            // only copy at risk: that save needs no sync of its own (the run is made durable at its end).
+            const QString target = QFileInfo(path).absoluteFilePath();
+            const bool ownResult = target == document.lastSavedTo()
+                && target != QFileInfo(document.FullName()).absoluteFilePath();
+            EngineCall([&] { document.engineDocument().saveAs(QFile::encodeName(path).toStdString(), {}, !ownResult); });
+            document.setLastSavedTo(target);
         },
         [](EngineWordDocument& document) { return document.engineDocument().warnings(); });
 }

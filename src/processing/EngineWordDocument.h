@@ -28,6 +28,9 @@ public:
     // How many of the document's notes were passed on to the user already.
     size_t notesTold() const { return m_notesTold; }
     void setNotesTold(size_t count) { m_notesTold = count; }
+    // Where this document was last saved (absolute), empty before its first save.
+    const QString& lastSavedTo() const { return m_lastSavedTo; }
+    void setLastSavedTo(const QString& path) { m_lastSavedTo = path; }
 
 private:
     // The stories the walk visits: the one the first page shows, then every other shown one.
@@ -37,4 +40,5 @@ private:
     StoryWalk<engine::StoryRef> m_walk;
     bool m_editableDespiteProtection = false;   // protection kept in the file, passed over for our edits
     size_t m_notesTold = 0;
+    QString m_lastSavedTo;
 };

@@ -17,6 +17,14 @@ TEST(CliArguments, EachCommandLineGetsItsAnswer)
     QFile note(tree.path(QStringLiteral("note.txt")));
     ASSERT_TRUE(note.open(QIODevice::WriteOnly));
     note.close();
+    QFile lists(tree.path(QStringLiteral("lists.txt")));   // names a missing document
+    ASSERT_TRUE(lists.open(QIODevice::WriteOnly));
+    lists.write("in/a.docx\nin/gone.docx\n");
+    lists.close();
+    QFile empty(tree.path(QStringLiteral("empty.lst")));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.write("\n\n");
+    empty.close();
     const auto before = tree.snapshot();
 
     const QString in = QStringLiteral("in");
@@ -45,6 +53,13 @@ TEST(CliArguments, EachCommandLineGetsItsAnswer)
         { { "--headers", "--in-place", "--ext", "x/docx", in }, 2,
             QStringLiteral("--ext needs an extension such as docx, without \"/\"") },
         { { "--headers", "--in-place", "--", "--help" }, 2, QStringLiteral("\"--help\": no such document or folder") },
+        { { "--headers", "--in-place", "--files-from" }, 2,
+            QStringLiteral("--files-from needs a file (\"-\" for standard input)") },
+        { { "--headers", "--in-place", "--files-from", "nolist" }, 2, QStringLiteral("--files-from \"nolist\": No such file or directory") },
+        { { "--headers", "--in-place", "--files-from=lists.txt" }, 2,
+            QStringLiteral("\"in/gone.docx\": no such document or folder") },
+        { { "--headers", "--in-place", "--files-from", "empty.lst" }, 2,
+            QStringLiteral("the --files-from lists name no document or folder") },
         { { "--help" }, 0, QStringLiteral("Usage: clerestine-cli [--headers]") },
         { { "--headers", "--bogus", "-h" }, 0, QStringLiteral("--first-page-only") },
         { { "--version" }, 0, QStringLiteral("clerestine-cli " CLERESTINE_VERSION "\n") },

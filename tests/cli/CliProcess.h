@@ -16,10 +16,12 @@ struct CliResult {
     QString err;
 };
 
-inline CliResult RunCli(const QStringList& arguments, const QString& workingFolder = {})
+// `program` stands in for clerestine-cli when a test runs it through another (a shell).
+inline CliResult RunCli(const QStringList& arguments, const QString& workingFolder = {},
+    const QString& program = QStringLiteral(CLERESTINE_CLI))
 {
     QProcess process;
-    process.setProgram(QStringLiteral(CLERESTINE_CLI));
+    process.setProgram(program);
     process.setArguments(arguments);
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);

@@ -201,4 +201,22 @@ TEST(CliFolderRun, ALinkLeadsToItsDocumentWhichIsTakenOnce)
     EXPECT_TRUE(blank(report, StoryKind::Header));
 }
 
+
+// Under a file-size limit the large document fails by name (EFBIG) and the run goes on to its
+// summary, instead of the whole command dying of SIGXFSZ.
+TEST(CliFolderRun, AFileSizeLimitFailsTheLargeDocumentOnly)
+{
+    CorpusTree tree;
+    const QString big = tree.place(QStringLiteral("Open-XML-SDK/Strict01.docx"), QStringLiteral("in/big.docx"));
+    tree.place(QStringLiteral("poi/ThreeColHeadFoot.docx"), QStringLiteral("in/small.docx"));
+    const QString out = tree.makeFolder(QStringLiteral("out"));
+    const CliResult result = RunCli({ "-c", "ulimit -f 100; exec \"$0\" \"$@\"", QStringLiteral(CLERESTINE_CLI),
+                                        "--headers", "--force", "--out", out, tree.path("in") },
+        {}, QStringLiteral("/bin/sh"));
+    EXPECT_EQ(result.status, 1) << qPrintable(result.err);
+    EXPECT_TRUE(result.out.startsWith(QStringLiteral("1 done, 1 failed, 0 skipped\nfailed:  %1: ").arg(big)))
+        << qPrintable(result.out);
+    EXPECT_TRUE(result.out.contains(QStringLiteral("File too large"))) << qPrintable(result.out);
+    EXPECT_EQ(filesIn(out), QStringList { "small.docx" });
+}
 }

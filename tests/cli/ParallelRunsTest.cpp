@@ -2,6 +2,8 @@
 
 #include "RunningWordProcessor.h"
 
+#include <QStandardPaths>
+
 #ifdef CLERESTINE_HAVE_OFFICE
 #include "OfficeInstallation.h"
 #endif
@@ -40,6 +42,44 @@ TEST(CliFolderRun, TwoRunsOnLegacyDocumentsAtOnceDoNotRefuseEachOther)
     EXPECT_EQ(first.exitCode(), 0) << firstErr.constData() << first.readAllStandardOutput().constData();
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().constData()
                                     << second.readAllStandardOutput().constData();
+#else
+    GTEST_SKIP() << "built without LibreOffice";
+#endif
+}
+
+// A list split by GNU parallel over two command lines at once: every document, native and legacy,
+// is done exactly once.
+TEST(CliFolderRun, GnuParallelSplitsAListOverTwoRuns)
+{
+#ifdef CLERESTINE_HAVE_OFFICE
+    const QString parallel = QStandardPaths::findExecutable(QStringLiteral("parallel"));
+    if (parallel.isEmpty() || !office::OfficeInstallation::find())
+        GTEST_SKIP() << "GNU parallel or LibreOffice is not installed";
+    if (const auto running = RunningWordProcessor::find())
+        GTEST_SKIP() << qPrintable(running->program()) << " runs on this machine";
+    CorpusTree tree;
+    QStringList documents;
+    const char* sources[] = { "poi/HeaderFooterUnicode.doc", "docx-rs/header_footer.docx", "poi/ThreeColHeadFoot.docx",
+        "poi/DiffFirstPageHeadFoot.doc", "node-word-extractor/test15.docx", "poi/HeaderFooterUnicode.docx" };
+    int n = 0;
+    for (const char* source : sources) {
+        const QString name = QStringLiteral("in/%1-%2").arg(++n).arg(QString::fromLatin1(source).section(QLatin1Char('/'), -1));
+        documents << tree.place(QString::fromLatin1(source), name);
+    }
+    QProcess run;
+    run.setProgram(parallel);
+    run.setArguments({ "--will-cite", "--pipe", "-N", "3", "-j", "2", QStringLiteral(CLERESTINE_CLI), "--headers",
+        "--in-place", "--files-from", "-" });
+    run.start();
+    run.write(documents.join(QLatin1Char('\n')).toUtf8() + '\n');
+    run.closeWriteChannel();
+    ASSERT_TRUE(run.waitForFinished(300000));
+    const QString out = QString::fromUtf8(run.readAllStandardOutput());
+    const QString err = QString::fromUtf8(run.readAllStandardError());
+    EXPECT_EQ(run.exitCode(), 0) << qPrintable(out) << qPrintable(err);
+    EXPECT_EQ(out.count(QStringLiteral("3 done, 0 failed, 0 skipped")), 2) << qPrintable(out);
+    for (const QString& document : documents)
+        EXPECT_EQ(err.count(QStringLiteral("] done: %1\n").arg(document)), 1) << qPrintable(document) << qPrintable(err);
 #else
     GTEST_SKIP() << "built without LibreOffice";
 #endif
