@@ -2,6 +2,7 @@
 
 #include "ConsoleProgress.h"
 #include "Failure.h"
+#include "InterruptSignals.h"
 #include "RunJournal.h"
 
 #include <QCoreApplication>
@@ -71,4 +72,12 @@ void CliBatchHost::documentFinished(const DocumentOutcome& outcome)
     m_console.documentFinished(m_position, EntryCount(), words[static_cast<int>(outcome.status)], outcome.input);
     m_journal.leave();
     m_position = 0;
+}
+
+bool CliBatchHost::stopRequested()
+{
+    const int signal = InterruptSignals::received();
+    if (signal != 0)
+        m_journal.interrupted(QString::fromLatin1(InterruptSignals::name(signal)));
+    return signal != 0;
 }

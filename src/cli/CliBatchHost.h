@@ -23,6 +23,7 @@ public:
     void setBusyPointer(bool busy) override;
     void letEventsRun() override;
     void documentFinished(const DocumentOutcome& outcome) override;
+    bool stopRequested() override;
 
 private:
     UserInteraction& m_ui;

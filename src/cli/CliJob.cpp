@@ -7,6 +7,7 @@
 #include "CommandLine.h"
 #include "ConsoleProgress.h"
 #include "ConsoleUserInteraction.h"
+#include "InterruptSignals.h"
 #include "ProductionComponents.h"
 #include "RunJournal.h"
 
@@ -48,6 +49,7 @@ int CliJob::run(const QStringList& arguments)
     ConsoleUserInteraction ui(journal, console, request.force);
     ui.setApplicationTitle(program);
     const ProductionComponents components(ui);
+    InterruptSignals::install();
 
     for (const QString& document : CollectDocuments(ui, request.paths, request.pattern))
         journal.add(document);
@@ -64,5 +66,7 @@ int CliJob::run(const QStringList& arguments)
     m_err.flush();
     m_out << journal.summary(request.pattern);
     m_out.flush();
+    if (const int signal = InterruptSignals::received())
+        return 128 + signal;
     return journal.exitStatus() == 0 ? AllDone : SomeNotDone;
 }

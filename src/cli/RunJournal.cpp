@@ -28,11 +28,18 @@ void RunJournal::loopOver()
     m_over = true;
 }
 
+void RunJournal::interrupted(const QString& signal)
+{
+    if (m_interruptedBy.isEmpty())
+        m_interruptedBy = signal;
+}
+
 void RunJournal::record(const DocumentOutcome& outcome)
 {
     if (m_current < 0)
         return;
     Entry& e = m_entries[static_cast<size_t>(m_current)];
+    m_lastWorkedOn = e.path;
     e.output = outcome.output;
     e.reason = outcome.reason;
     switch (outcome.status) {
@@ -69,8 +76,13 @@ void RunJournal::finish()
         if (e.status != Status::Pending)
             continue;
         e.status = Status::Skipped;
-        e.reason = m_stopReason.isEmpty() ? QStringLiteral("the run did not reach it")
-                                          : QStringLiteral("not started: ") + m_stopReason;
+        if (!m_interruptedBy.isEmpty())
+            e.reason = m_lastWorkedOn.isEmpty()
+                ? QStringLiteral("the run was interrupted (%1) before it").arg(m_interruptedBy)
+                : QStringLiteral("the run was interrupted (%1) after %2").arg(m_interruptedBy, m_lastWorkedOn);
+        else
+            e.reason = m_stopReason.isEmpty() ? QStringLiteral("the run did not reach it")
+                                              : QStringLiteral("not started: ") + m_stopReason;
     }
 }
 

@@ -37,6 +37,8 @@ public:
     // What the procedures said, about the current document or, outside one, the run.
     void said(Said kind, const QString& text);
 
+    void interrupted(const QString& signal); // the run stops before its next document
+    bool wasInterrupted() const { return !m_interruptedBy.isEmpty(); }
     void finish(); // documents never reached are skipped, for the reason the run stopped
     int exitStatus() const; // 0 when documents were found and all are done, else 1
     QString summary(const QString& pattern) const;
@@ -47,5 +49,7 @@ private:
     bool m_started = false;
     bool m_over = false;
     QString m_stopReason;
+    QString m_interruptedBy; // the signal's name
+    QString m_lastWorkedOn;  // the document the run finished last
     QStringList m_problems; // failures reported outside any document
 };

@@ -83,6 +83,9 @@ void OfficeProcess::spawn()
     if (child == 0) {
         // Only async-signal-safe calls between fork and exec.
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // Out of the terminal's process group: Ctrl-C asks our run to stop after the document
+        // at hand, which still needs this LibreOffice to finish it.
+        ::setpgid(0, 0);
         if (::getppid() != parent)
             ::_exit(127);
         // Its own crash reports are not for our user; what failed is told by document.

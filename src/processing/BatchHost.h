@@ -23,4 +23,6 @@ public:
     virtual void letEventsRun() = 0;
     // What became of the document the run just worked on (or skipped).
     virtual void documentFinished(const DocumentOutcome&) { }
+    // Whether the run should stop before its next document (a command line being interrupted).
+    virtual bool stopRequested() { return false; }
 };

@@ -117,7 +117,7 @@ void BatchRun::PushButton7_Click()
         OutputClaims claims(listed);
         QStringList written;
         QString current;
-        for (int i = 1; i <= n; ++i) {
+        for (int i = 1; i <= n && !m_host.stopRequested(); ++i) {
             // A list that shrank under the run has nothing more to give.
             if (!trap.step(114, [&] { current = m_host.EntryPath(i); }))
                 break;

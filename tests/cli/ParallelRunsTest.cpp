@@ -84,4 +84,41 @@ TEST(CliFolderRun, GnuParallelSplitsAListOverTwoRuns)
     GTEST_SKIP() << "built without LibreOffice";
 #endif
 }
+
+// SIGTERM stops the run after the document at hand: that one is finished, the summary names
+// what was not reached, nothing of ours is left in the output folder, the status tells the signal.
+TEST(CliFolderRun, ASignalEndsTheRunCleanlyAfterTheDocumentAtHand)
+{
+#ifdef CLERESTINE_HAVE_OFFICE
+    if (!office::OfficeInstallation::find())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    CorpusTree tree;
+    for (int i = 1; i <= 6; ++i)
+        tree.place(QStringLiteral("poi/HeaderFooterUnicode.doc"), QStringLiteral("in/%1.doc").arg(i));
+    const QString out = tree.makeFolder(QStringLiteral("out"));
+    QProcess run;
+    run.setProgram(QStringLiteral(CLERESTINE_CLI));
+    run.setArguments({ "--headers", "--footers", "--force", "--out", out, tree.path("in") });
+    run.setReadChannel(QProcess::StandardError);
+    run.start();
+    QByteArray err;
+    while (!err.contains("[1/6]") && run.waitForReadyRead(120000))
+        err += run.readAllStandardError();
+    ASSERT_TRUE(err.contains("[1/6]")) << err.constData();
+    run.terminate();
+    ASSERT_TRUE(run.waitForFinished(120000));
+    err += run.readAllStandardError();
+    const QString summary = QString::fromUtf8(run.readAllStandardOutput());
+    EXPECT_EQ(run.exitCode(), 128 + 15) << err.constData();
+    EXPECT_TRUE(summary.contains(QStringLiteral("skipped: %1: the run was interrupted (SIGTERM) after ").arg(tree.path("in/6.doc"))))
+        << qPrintable(summary);
+    const QStringList results = QDir(out).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_FALSE(results.isEmpty());
+    for (const QString& name : results)
+        EXPECT_TRUE(name.endsWith(QStringLiteral(".doc"))) << qPrintable(name);   // no temporary left
+    EXPECT_EQ(summary.count(QStringLiteral("\nskipped:")), 6 - results.size()) << qPrintable(summary);
+#else
+    GTEST_SKIP() << "built without LibreOffice";
+#endif
+}
 }
