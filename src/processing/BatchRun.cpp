@@ -1,6 +1,7 @@
 #include "BatchRun.h"
 
 #include "BatchHost.h"
+#include "DocumentLock.h"
 #include "Failure.h"
 #include "HeaderFooterRemoval.h"
 #include "MakeDurable.h"
@@ -39,6 +40,15 @@ DocumentOutcome BatchRun::processDocument(StepTrap& trap, const RemovalContext& 
         outcome.status = DocumentOutcome::Status::Skipped;
         outcome.reason = clash;
         context.ui.message(QStringLiteral("%1 was skipped: %2.").arg(current, clash));
+        return outcome;
+    }
+
+    // Another run of ours working on this document would lose one of the two edits.
+    const DocumentLock lock(current);
+    if (!lock.held()) {
+        outcome.status = DocumentOutcome::Status::Skipped;
+        outcome.reason = QStringLiteral("another run of Clerestine is working on it");
+        context.ui.message(QStringLiteral("%1 was skipped: %2.").arg(current, outcome.reason));
         return outcome;
     }
 

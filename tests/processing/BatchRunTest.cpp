@@ -1,5 +1,6 @@
 #include "BatchHost.h"
 #include "BatchRun.h"
+#include "DocumentLock.h"
 #include "FakeOptions.h"
 #include "FakeWord.h"
 #include "ScriptedUserInteraction.h"
@@ -7,6 +8,7 @@
 #include "Failure.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -257,5 +259,32 @@ TEST_F(Batch, SameNamedDocumentsNeverReplaceEachOtherOrAListedOriginal)
     EXPECT_EQ(host.outcomes[1].status, DocumentOutcome::Status::Skipped);
     EXPECT_EQ(host.outcomes[3].status, DocumentOutcome::Status::Skipped);
     EXPECT_EQ(host.outcomes[4].status, DocumentOutcome::Status::Skipped);
+}
+
+// Two runs of ours on one document at once would each keep only its own edit.
+TEST_F(Batch, ADocumentAnotherRunWorksOnIsSkippedByName)
+{
+    host.entries << QStringLiteral("/d/a.docx") << QStringLiteral("/d/b.docx");
+    {
+        const DocumentLock other(QStringLiteral("/d//a.docx"));
+        ASSERT_TRUE(other.held());
+        EXPECT_FALSE(DocumentLock(QStringLiteral("/d/a.docx"), 0).held());
+        run.PushButton7_Click();
+    }
+    EXPECT_EQ(ui.take().text,
+              QStringLiteral("/d/a.docx was skipped: another run of Clerestine is working on it."));
+    expectMessage(QStringLiteral("Done."));
+    EXPECT_EQ(script.count(QStringLiteral("Open /d/a.docx")), 0);
+    ASSERT_EQ(host.outcomes.size(), 2u);
+    EXPECT_EQ(host.outcomes[0].status, DocumentOutcome::Status::Skipped);
+    EXPECT_EQ(host.outcomes[1].status, DocumentOutcome::Status::Done);
+    // Released with its holder, and nothing of it stays behind.
+    QString lockFile;
+    {
+        const DocumentLock again(QStringLiteral("/d/a.docx"), 0);
+        EXPECT_TRUE(again.held());
+        lockFile = again.lockPath();
+    }
+    EXPECT_FALSE(QFileInfo::exists(lockFile));
 }
 }
