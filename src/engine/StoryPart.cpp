@@ -96,6 +96,11 @@ std::string StoryPart::text() const
     return StoryText::of(m_doc->document_element());
 }
 
+bool StoryPart::empty() const
+{
+    return alreadyEmpty(m_doc->document_element());
+}
+
 std::optional<std::set<std::string>> StoryPart::clear()
 {
     pugi::xml_node root = m_doc->document_element();

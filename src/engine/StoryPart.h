@@ -21,6 +21,8 @@ public:
     const std::string& part() const { return m_part; }
     // What a reader sees: paragraphs on lines, tabs, text boxes once, watermark text.
     std::string text() const;
+    // Whether clear() would find nothing to remove.
+    bool empty() const;
     // Empties the story and returns the relationship ids the remaining XML still refers to
     // (the part's other relationships served only removed content); nullopt, and no change, if
     // the story is already empty.
