@@ -1,6 +1,7 @@
 #include "Package.h"
 
 #include "AtomicFile.h"
+#include "BoundedSink.h"
 #include "Deflater.h"
 #include "EngineError.h"
 #include "FileSink.h"
@@ -226,11 +227,13 @@ void Package::flush()
 void Package::save(const std::string& target, const SinkDecorator& decorate, bool syncBeforeReplace)
 {
     flush();
+    m_zip.renewReadBudget(); // opening and editing had theirs; a failed save may be tried again
     AtomicFile file(target);
     try {
         std::unique_ptr<ByteSink> sink = std::make_unique<FileSink>(file.fd(), syncBeforeReplace && file.replacesExisting());
         if (decorate)
             sink = decorate(std::move(sink));
+        sink = std::make_unique<BoundedSink>(std::move(sink), Limits::writeMultiple * m_zip.size() + Limits::budgetFloor, path());
         write(*sink);
         sink->finish();
     } catch (const EngineError&) {

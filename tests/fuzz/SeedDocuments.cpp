@@ -1,6 +1,8 @@
 #include "SeedDocuments.h"
 
+#include "CraftedZip.h"
 #include "DocxBuilder.h"
+#include "TempDir.h"
 
 #include <functional>
 #include <vector>
@@ -61,8 +63,28 @@ const std::vector<std::function<void(DocxBuilder&)>>& recipes()
 
 } // namespace
 
+namespace {
+
+// Packages laid out by hand: an entry hidden inside another's stored bytes.
+std::vector<std::string> craftedSeeds()
+{
+    TempDir scratch;
+    DocxBuilder b;
+    b.section(DocxBuilder::sectionWith({ { 'H', "default", b.text('H', "H") } }));
+    b.write(scratch.file("base.docx"));
+    auto entries = CraftedZip::entriesOf(scratch.file("base.docx"));
+    const std::string inner = "<x/>";
+    entries.push_back({ "word/media/outer.bin", CraftedZip::local({ "word/media/inner.bin", inner }) });
+    return { CraftedZip::archive(entries, { { "word/media/inner.bin", inner, "word/media/outer.bin", 30 + 20 } }) };
+}
+
+} // namespace
+
 int SeedDocuments::write(const std::string& folder)
 {
+    int crafted = 0;
+    for (const std::string& bytes : craftedSeeds())
+        CraftedZip::save(folder + "/crafted-" + std::to_string(++crafted) + ".docx", bytes);
     int n = 0;
     for (const auto& recipe : recipes()) {
         DocxBuilder b;
@@ -70,5 +92,5 @@ int SeedDocuments::write(const std::string& folder)
         const std::string number = std::to_string(++n);
         b.write(folder + "/seed-" + std::string(2 - std::min<std::size_t>(2, number.size()), '0') + number + ".docx");
     }
-    return n;
+    return n + crafted;
 }
