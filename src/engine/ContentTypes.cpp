@@ -21,7 +21,7 @@ std::string partOf(const char* partName)
 
 ContentTypes::ContentTypes(std::string_view xml, const std::string& path)
 {
-    auto loaded = XmlLoader::load(xml, path, "[Content_Types].xml");
+    auto loaded = XmlLoader::load(std::string(xml), path, "[Content_Types].xml");
     m_doc = std::move(loaded.doc);
     m_encoding = loaded.encoding;
     if (!XmlNames::is(m_doc->document_element(), Ns::ContentTypes, "Types"))

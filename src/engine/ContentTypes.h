@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PartEncoding.h"
+
 #include <pugixml.hpp>
 
 #include <memory>
@@ -32,7 +34,7 @@ private:
     // Override elements by lower-cased part name, in document order: lookups stay cheap in
     // packages with tens of thousands of parts.
     std::unordered_map<std::string, std::vector<pugi::xml_node>> m_overrides;
-    pugi::xml_encoding m_encoding = pugi::encoding_utf8;
+    PartEncoding m_encoding;
     bool m_dirty = false;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "XmlLoader.h"
+
 #include <pugixml.hpp>
 
 #include <memory>
@@ -29,13 +31,13 @@ public:
     std::optional<std::set<std::string>> clear();
 
 private:
-    void load(std::string text);
+    void take(XmlLoader::Loaded loaded);
 
     Package& m_package;
     std::string m_part;
     std::string m_text;
     std::unique_ptr<pugi::xml_document> m_doc;
-    pugi::xml_encoding m_encoding = pugi::encoding_utf8;
+    PartEncoding m_encoding;
 };
 
 } // namespace engine

@@ -3,6 +3,10 @@
 #include "CraftedZip.h"
 #include "DocxBuilder.h"
 #include "TempDir.h"
+#include "ZipFile.h"
+
+#include <fstream>
+#include <iterator>
 
 #include <functional>
 #include <vector>
@@ -65,7 +69,20 @@ const std::vector<std::function<void(DocxBuilder&)>>& recipes()
 
 namespace {
 
-// Packages laid out by hand: an entry hidden inside another's stored bytes.
+// ASCII XML as UTF-16LE with a byte-order mark, its declaration saying so.
+std::string utf16(std::string xml)
+{
+    const std::string declared = "encoding=\"UTF-8\"";
+    if (const auto at = xml.find(declared); at != std::string::npos)
+        xml.replace(at, declared.size(), "encoding=\"UTF-16\"");
+    std::string out = "\xFF\xFE";
+    for (char c : xml)
+        out += std::string(1, c) + '\0';
+    return out;
+}
+
+// Packages laid out by hand: an entry hidden inside another's stored bytes; main part, header
+// and relationships in UTF-16.
 std::vector<std::string> craftedSeeds()
 {
     TempDir scratch;
@@ -75,7 +92,21 @@ std::vector<std::string> craftedSeeds()
     auto entries = CraftedZip::entriesOf(scratch.file("base.docx"));
     const std::string inner = "<x/>";
     entries.push_back({ "word/media/outer.bin", CraftedZip::local({ "word/media/inner.bin", inner }) });
-    return { CraftedZip::archive(entries, { { "word/media/inner.bin", inner, "word/media/outer.bin", 30 + 20 } }) };
+    std::vector<std::string> seeds { CraftedZip::archive(entries, { { "word/media/inner.bin", inner, "word/media/outer.bin", 30 + 20 } }) };
+
+    DocxBuilder wide;
+    const auto h = wide.text('H', "H");
+    wide.section(DocxBuilder::sectionWith({ { 'H', "default", h }, { 'F', "default", wide.text('F', "F") } }));
+    wide.write(scratch.file("wide.docx"));
+    std::vector<ZipFile::Entry> recoded;
+    for (auto& [name, data] : ZipFile::readAll(scratch.file("wide.docx"))) {
+        const bool wideName = name == "word/document.xml" || name == wide.partOf(h) || name == "word/_rels/document.xml.rels";
+        recoded.push_back({ name, wideName ? utf16(data) : data });
+    }
+    ZipFile::write(scratch.file("utf16.docx"), recoded);
+    std::ifstream file(scratch.file("utf16.docx"), std::ios::binary);
+    seeds.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return seeds;
 }
 
 } // namespace
