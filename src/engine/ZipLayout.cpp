@@ -166,13 +166,15 @@ std::uint64_t ZipLayout::check(const std::string& path, std::uint64_t entries)
         }
         at += centralSize + nameLength + extraLength + commentLength;
 
-        const auto local = file.at(offset, localSize, "the local header of an entry");
-        const std::size_t localName = static_cast<std::size_t>(le(local.data() + 26, 2));
-        const std::size_t localExtra = static_cast<std::size_t>(le(local.data() + 28, 2));
-        if (le(local.data(), 4) != localSig || localName != nameLength
-            || file.at(offset + localSize, localName, "the local header of an entry")
-                   != std::vector<unsigned char>(name.begin(), name.end()))
+        // One read for the header and the name it should carry.
+        const auto local = file.at(offset, std::min<std::uint64_t>(localSize + nameLength, file.size() - std::min(offset, file.size())),
+                                   "the local header of an entry");
+        if (local.size() < localSize + nameLength || le(local.data(), 4) != localSig
+            || le(local.data() + 26, 2) != nameLength
+            || !std::equal(name.begin(), name.end(), local.begin() + localSize))
             broken("the local header of " + name + " is not where the central directory says");
+        const std::size_t localName = nameLength;
+        const std::size_t localExtra = static_cast<std::size_t>(le(local.data() + 28, 2));
         const std::uint64_t dataEnd = offset + localSize + localName + localExtra + compressed;
         if (dataEnd > cdOffset)
             broken("the data of " + name + " runs into the central directory");
