@@ -1,5 +1,6 @@
 // Benchmark driver: one process treats every file given, in one of three ways.
 //   clear <out> <files>  empty every shown header and footer story with the engine, save to <out>
+//   first <out> <files>  the first page only: a different first page for section 0, its header emptied
 //   copy  <out> <files>  copy the bytes (baseline)
 //   copysync <out> <files> copy the bytes and make them durable as the engine does (baseline)
 //   rezip <out> <files>  inflate every entry and deflate it into a new archive (baseline)
@@ -29,6 +30,14 @@ void clear(const std::string& in, const std::string& out)
     for (auto kind : { engine::StoryKind::Header, engine::StoryKind::Footer })
         for (const auto& ref : doc->shownStories(kind))
             doc->clearStory(ref);
+    doc->saveAs(out);
+}
+
+void firstPage(const std::string& in, const std::string& out)
+{
+    const auto doc = engine::Document::open(in);
+    doc->setDifferentFirstPage(0);
+    doc->clearStory({ 0, engine::StoryKind::Header, engine::StorySlot::First });
     doc->saveAs(out);
 }
 
@@ -84,7 +93,7 @@ void rezip(const std::string& in, const std::string& out)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::cerr << "usage: clerestine-bench clear|copy|copysync|rezip <out-folder> <files...>\n";
+        std::cerr << "usage: clerestine-bench clear|first|copy|copysync|rezip <out-folder> <files...>\n";
         return 2;
     }
     const std::string mode = argv[1], folder = argv[2];
@@ -94,6 +103,8 @@ int main(int argc, char** argv)
         try {
             if (mode == "clear")
                 clear(argv[i], target(folder, argv[i]));
+            else if (mode == "first")
+                firstPage(argv[i], target(folder, argv[i]));
             else if (mode == "copy")
                 copy(argv[i], target(folder, argv[i]));
             else if (mode == "copysync")

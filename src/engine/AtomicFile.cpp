@@ -1,17 +1,47 @@
 #include "AtomicFile.h"
 
 #include "EngineError.h"
+#include "TemporaryName.h"
 #include "WriteFailureReason.h"
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace engine {
+
+namespace {
+
+std::string reason(const std::string& what, int error)
+{
+    return what + ": " + std::strerror(error);
+}
+
+// The list or value an xattr call returns, grown until it fits; nullopt with errno on failure.
+template <typename F> bool fetch(std::vector<char>& out, F&& call)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const ssize_t size = call(nullptr, 0);
+        if (size < 0)
+            return false;
+        out.resize(static_cast<std::size_t>(size));
+        const ssize_t got = call(out.data(), out.size());
+        if (got >= 0) {
+            out.resize(static_cast<std::size_t>(got));
+            return true;
+        }
+        if (errno != ERANGE)
+            return false;
+    }
+    return false;
+}
+
+} // namespace
 
 AtomicFile::AtomicFile(const std::string& path)
     : m_path(path)
@@ -22,19 +52,21 @@ AtomicFile::AtomicFile(const std::string& path)
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     if (base.empty() || base == "." || base == "..")
         fail("the path names a folder, not a file");
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    m_prefix = folder + "." + base + ".";
+    m_folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 
     struct stat existing { };
     const bool replaces = ::stat(path.c_str(), &existing) == 0;
     m_replaces = replaces;
     if (replaces && S_ISDIR(existing.st_mode))
         fail(WriteFailureReason(EISDIR));
+    if (replaces && ((existing.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0))
+        fail("the file is read-only: there is no permission to write it");
 
-    if (!openUnnamed(folder.empty() ? std::string(".") : folder))
+    TemporaryName::removeStale(m_folder);
+    if (!openUnnamed(m_folder.empty() ? std::string(".") : m_folder))
         openNamed();
     if (replaces)
-        ::fchmod(m_fd, existing.st_mode & 07777);
+        keepAttributes(existing);
 }
 
 AtomicFile::~AtomicFile()
@@ -49,37 +81,74 @@ bool AtomicFile::openUnnamed(const std::string& folder)
     if (::access("/proc/self/fd", X_OK) != 0)
         return false;
     m_fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    return m_fd >= 0; // unsupported here, or failing: the named path reports why
-}
-
-std::string AtomicFile::candidate()
-{
-    // Unique enough with O_EXCL retrying; std::random_device costs more than the whole save.
-    static std::atomic<unsigned> counter { 0 };
-    const auto seed = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-    const unsigned long long tag = (seed ^ (static_cast<unsigned long long>(::getpid()) << 32)) + counter++;
-    return m_prefix + std::to_string(tag % 1000000007ull) + ".tmp";
+    if (m_fd < 0)
+        return false; // unsupported here, or failing: the named path reports why
+    ::flock(m_fd, LOCK_EX); // held until closed: the file is ours while it has a temporary name
+    return true;
 }
 
 void AtomicFile::openNamed()
 {
     for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
-        const std::string name = candidate();
+        const std::string name = TemporaryName::make(m_folder);
         m_fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_fd >= 0)
+        if (m_fd >= 0) {
             m_tempPath = name;
-        else if (errno != EEXIST)
+            ::flock(m_fd, LOCK_EX);
+        } else if (errno != EEXIST) {
             fail(WriteFailureReason(errno));
+        }
     }
     if (m_fd < 0)
         fail("no temporary file could be created");
+}
+
+void AtomicFile::keepAttributes(const struct ::stat& existing)
+{
+    struct stat mine { };
+    if (::fstat(m_fd, &mine) != 0)
+        fail(WriteFailureReason(errno));
+    if ((mine.st_uid != existing.st_uid || mine.st_gid != existing.st_gid)
+        && ::fchown(m_fd, existing.st_uid, existing.st_gid) != 0)
+        fail(reason("its owner and group cannot be kept", errno));
+    keepExtendedAttributes();
+    if (::fchmod(m_fd, existing.st_mode & 07777) != 0)
+        fail(reason("its permissions cannot be kept", errno));
+}
+
+void AtomicFile::keepExtendedAttributes()
+{
+    std::vector<char> names;
+    if (!fetch(names, [&](char* buffer, std::size_t size) { return ::listxattr(m_path.c_str(), buffer, size); })) {
+        if (errno == ENOTSUP)
+            return; // the file system keeps none
+        fail(reason("its extended attributes cannot be read", errno));
+    }
+    for (std::size_t at = 0; at < names.size();) {
+        const std::string name(names.data() + at);
+        at += name.size() + 1;
+        if (name.empty())
+            continue;
+        std::vector<char> value;
+        std::vector<char> ours;
+        if (!fetch(value, [&](char* buffer, std::size_t size) { return ::getxattr(m_path.c_str(), name.c_str(), buffer, size); })) {
+            if (errno == ENODATA)
+                continue; // removed meanwhile
+            fail(reason("its extended attribute " + name + " cannot be read", errno));
+        }
+        if (fetch(ours, [&](char* buffer, std::size_t size) { return ::fgetxattr(m_fd, name.c_str(), buffer, size); })
+            && ours == value)
+            continue; // given to every new file here already (a security label, an inherited ACL)
+        if (::fsetxattr(m_fd, name.c_str(), value.data(), value.size(), 0) != 0)
+            fail(reason("its extended attribute " + name + " cannot be kept", errno));
+    }
 }
 
 void AtomicFile::link()
 {
     const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const std::string name = candidate();
+        const std::string name = TemporaryName::make(m_folder);
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             m_tempPath = name;
             return;
@@ -94,24 +163,31 @@ void AtomicFile::commit()
 {
     if (m_tempPath.empty())
         link();
-    if (::close(m_fd) != 0) {
-        m_fd = -1;
-        fail(WriteFailureReason(errno));
-    }
-    m_fd = -1;
+    // A second descriptor keeps the lock through the rename, so another save's clean-up never
+    // takes the temporary for stale; closing the first still reports late write errors.
+    const int lockHolder = ::dup(m_fd);
+    const int closed = ::close(m_fd);
+    const int closeError = errno;
+    m_fd = lockHolder;
+    if (closed != 0)
+        fail(WriteFailureReason(closeError));
     if (::rename(m_tempPath.c_str(), m_path.c_str()) != 0)
         fail(WriteFailureReason(errno));
+    m_tempPath.clear();
     m_committed = true;
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }
 
 void AtomicFile::discard()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
     if (!m_tempPath.empty())
         ::unlink(m_tempPath.c_str());
     m_tempPath.clear();
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }
 
 void AtomicFile::fail(const std::string& detail)

@@ -2,11 +2,17 @@
 
 #include <string>
 
+#include <sys/stat.h>
+
 namespace engine {
 
 // A temporary file beside `path` that either replaces `path` whole (commit) or vanishes.
 // Where the file system allows, it has no name until commit, so a process killed while writing
-// leaves nothing in the folder; elsewhere it is a hidden ".<name>.<tag>.tmp".
+// leaves nothing in the folder; elsewhere, and between naming and renaming, it is a hidden
+// temporary (TemporaryName) that the next save into that folder removes.
+// A file it replaces must be writable by the user (a file nobody may write counts as read-only
+// even for root); the new file gets its owner, group, mode and extended attributes, or the save
+// fails and the old file stays.
 // Constructing and committing throw EngineError(WriteFailed) naming `path`.
 class AtomicFile {
 public:
@@ -28,12 +34,14 @@ private:
     void openNamed();
     // Gives the unnamed file a temporary name in the folder (the rename needs one).
     void link();
-    std::string candidate();
+    // Owner, group, extended attributes and mode of the replaced file onto ours.
+    void keepAttributes(const struct ::stat& existing);
+    void keepExtendedAttributes();
     void discard();
     [[noreturn]] void fail(const std::string& detail);
 
     std::string m_path;
-    std::string m_prefix; // folder and "." + name, what temporary names start with
+    std::string m_folder; // "" or ending in '/'
     std::string m_tempPath;
     int m_fd = -1;
     bool m_committed = false;

@@ -21,21 +21,20 @@ std::string partOf(const char* partName)
 
 ContentTypes::ContentTypes(std::string_view xml, const std::string& path)
 {
-    auto loaded = XmlLoader::load(xml, path, "[Content_Types].xml");
+    auto loaded = XmlLoader::load(std::string(xml), path, "[Content_Types].xml");
     m_doc = std::move(loaded.doc);
     m_encoding = loaded.encoding;
     if (!XmlNames::is(m_doc->document_element(), Ns::ContentTypes, "Types"))
         throw EngineError::make(EngineError::Kind::Damaged, path, "[Content_Types].xml lists no content types");
+    for (pugi::xml_node node : m_doc->document_element().children())
+        if (XmlNames::is(node, Ns::ContentTypes, "Override"))
+            m_overrides[PartName::lower(partOf(node.attribute("PartName").value()))].push_back(node);
 }
 
 pugi::xml_node ContentTypes::findOverride(std::string_view part) const
 {
-    const std::string key = PartName::lower(part);
-    for (pugi::xml_node node : m_doc->document_element().children())
-        if (XmlNames::is(node, Ns::ContentTypes, "Override")
-            && PartName::lower(partOf(node.attribute("PartName").value())) == key)
-            return node;
-    return {};
+    const auto it = m_overrides.find(PartName::lower(part));
+    return it == m_overrides.end() || it->second.empty() ? pugi::xml_node() : it->second.front();
 }
 
 std::string ContentTypes::typeOf(std::string_view part) const
@@ -61,6 +60,7 @@ void ContentTypes::setOverride(std::string_view part, const std::string& type)
         partName += part;
         node.append_attribute("PartName") = partName.c_str();
         node.append_attribute("ContentType");
+        m_overrides[PartName::lower(part)].push_back(node);
     }
     node.attribute("ContentType") = type.c_str();
     m_dirty = true;
@@ -68,10 +68,14 @@ void ContentTypes::setOverride(std::string_view part, const std::string& type)
 
 void ContentTypes::removeOverride(std::string_view part)
 {
-    while (pugi::xml_node node = findOverride(part)) {
+    const auto it = m_overrides.find(PartName::lower(part));
+    if (it == m_overrides.end())
+        return;
+    for (pugi::xml_node node : it->second) {
         node.parent().remove_child(node);
         m_dirty = true;
     }
+    m_overrides.erase(it);
 }
 
 std::vector<std::string> ContentTypes::overrides() const

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "PartEncoding.h"
+
 #include <pugixml.hpp>
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -28,7 +31,10 @@ private:
     pugi::xml_node findOverride(std::string_view part) const;
 
     std::unique_ptr<pugi::xml_document> m_doc;
-    pugi::xml_encoding m_encoding = pugi::encoding_utf8;
+    // Override elements by lower-cased part name, in document order: lookups stay cheap in
+    // packages with tens of thousands of parts.
+    std::unordered_map<std::string, std::vector<pugi::xml_node>> m_overrides;
+    PartEncoding m_encoding;
     bool m_dirty = false;
 };
 

@@ -6,6 +6,7 @@
 #include "Package.h"
 #include "PartName.h"
 #include "SettingsPart.h"
+#include "StoryIndex.h"
 #include "StoryPart.h"
 
 #include <new>
@@ -131,23 +132,16 @@ std::vector<StoryRef> Document::shownStories(StoryKind kind) const
     return out;
 }
 
-std::optional<std::string> Document::partOf(const std::string& id) const
+const StoryIndex& Document::index() const
 {
-    const Relationship* rel = m_package->rels(m_main->part()).byId(id);
-    if (!rel || rel->external)
-        return std::nullopt;
-    auto part = PartName::resolve(m_main->part(), rel->target);
-    if (!part || !m_package->exists(*part))
-        return std::nullopt;
-    return PartName::lower(*part);
+    if (!m_index)
+        m_index = std::make_unique<StoryIndex>(*m_main, *m_package);
+    return *m_index;
 }
 
 std::optional<std::string> Document::resolve(int section, StoryKind kind, StorySlot slot) const
 {
-    for (int s = section; s >= 0; --s)
-        if (const auto id = m_main->ownReference(s, kind, slot))
-            return partOf(*id);
-    return std::nullopt;
+    return index().resolved(section, kind, slot);
 }
 
 StoryPart& Document::story(const std::string& part) const
@@ -174,6 +168,9 @@ void Document::clearStory(const StoryRef& ref)
         const auto part = resolve(ref.section, ref.kind, ref.slot);
         if (!part)
             return;
+        if (story(*part).empty())
+            return;
+        separateOtherKind(*part, ref.kind);
         const auto kept = story(*part).clear();
         if (!kept)
             return;
@@ -185,8 +182,22 @@ void Document::clearStory(const StoryRef& ref)
         for (const std::string& id : unused)
             rels.remove(id);
         markChanged();
-        m_package->prune();
     });
+}
+
+void Document::separateOtherKind(const std::string& part, StoryKind kind)
+{
+    std::vector<StoryRef> others;
+    for (const StoryRef& owner : index().owners(part))
+        if (owner.kind != kind)
+            others.push_back(owner);
+    if (others.empty())
+        return;
+    const StoryKind other = others.front().kind;
+    const std::string id = newStory(other, part);
+    for (const StoryRef& owner : others)
+        m_main->setReference(owner.section, other, owner.slot, id);
+    m_index.reset();
 }
 
 std::string Document::newStory(StoryKind kind, const std::optional<std::string>& copyOf)
@@ -209,13 +220,8 @@ void Document::setDifferentFirstPage(int section)
         const bool hasNext = section + 1 < sectionCount();
         for (StoryKind kind : { StoryKind::Header, StoryKind::Footer }) {
             const auto shown = resolve(section, kind, was ? StorySlot::First : StorySlot::Default);
-            bool isPrivate = was && shown;
-            for (int s = 0; isPrivate && s < sectionCount(); ++s)
-                for (StoryKind k : { StoryKind::Header, StoryKind::Footer })
-                    for (StorySlot slot : { StorySlot::First, StorySlot::Default, StorySlot::Even })
-                        if (!(s == section && k == kind && slot == StorySlot::First) && resolve(s, k, slot) == shown)
-                            isPrivate = false;
-            if (isPrivate)
+            // Private: no slot but this one, of either kind in any section, shows that part.
+            if (was && shown && index().slotsShowing(*shown) == 1)
                 continue;
             // The next section showed whatever this one's first slot led to; it keeps that.
             if (hasNext && !m_main->ownReference(section + 1, kind, StorySlot::First)) {
@@ -226,10 +232,10 @@ void Document::setDifferentFirstPage(int section)
                                      inherited ? *inherited : newStory(kind, std::nullopt));
             }
             m_main->setReference(section, kind, StorySlot::First, newStory(kind, shown));
+            m_index.reset();
         }
         m_main->setTitlePage(section);
         markChanged();
-        m_package->prune();
     });
 }
 
@@ -269,13 +275,15 @@ void Document::markChanged()
         return;
     for (const std::string& id : signatures)
         rels.remove(id);
-    m_package->prune();
     m_warnings.push_back("The digital signature of \"" + m_path + "\" was removed because the document changed.");
 }
 
 void Document::saveAs(const std::string& path, const SinkDecorator& decorate, bool syncBeforeReplace)
 {
     guarded([&] {
+        // Once per save: what the edits left unreachable leaves the package here.
+        if (m_changed)
+            m_package->prune();
         m_main->commit();
         m_package->save(path, decorate, syncBeforeReplace);
     });

@@ -16,6 +16,7 @@ namespace engine {
 class MainDocument;
 class Package;
 class SettingsPart;
+class StoryIndex;
 class StoryPart;
 
 // A WordprocessingML package (.docx .docm .dotx .dotm, recognised by content) opened for
@@ -68,7 +69,10 @@ private:
     void checkSection(int section) const;
     // The part (lower-cased) a slot resolves to, following inheritance; nullopt if none.
     std::optional<std::string> resolve(int section, StoryKind kind, StorySlot slot) const;
-    std::optional<std::string> partOf(const std::string& id) const;
+    const StoryIndex& index() const;
+    // Gives the slots of the other kind that lead to `part` a copy of their own, so that
+    // emptying it for `kind` leaves them showing what they showed.
+    void separateOtherKind(const std::string& part, StoryKind kind);
     StoryPart& story(const std::string& part) const;
     std::string newStory(StoryKind kind, const std::optional<std::string>& copyOf);
     void markChanged();
@@ -79,6 +83,7 @@ private:
     std::unique_ptr<MainDocument> m_main;
     std::unique_ptr<SettingsPart> m_settings;
     mutable std::map<std::string, std::unique_ptr<StoryPart>> m_stories;
+    mutable std::unique_ptr<StoryIndex> m_index; // reset whenever a reference changes
     std::vector<std::string> m_warnings;
     bool m_changed = false;
 };

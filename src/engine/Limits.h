@@ -12,6 +12,13 @@ struct Limits {
     static constexpr std::uint64_t maxDeclaredTotal = 16ull << 30;      // sum of inflated sizes
     static constexpr std::uint64_t bombRatio = 250;                     // inflated : compressed, parts we parse
     static constexpr std::uint64_t bombFloor = 1ull << 20;              // ratio applies above this
+    static constexpr std::uint64_t maxCentralDirectory = 64ull << 20;   // 65,535 entries with long names fit
+    // Bytes one document may make us read out of its archive (inflated or raw) and write into its
+    // result, as multiples of its size plus a floor. Every part is read once or twice, parsed
+    // parts at most bombRatio : 1; a result copies stored bytes and adds rewritten small parts.
+    static constexpr std::uint64_t readMultiple = 2 * bombRatio + 4;
+    static constexpr std::uint64_t writeMultiple = 4;
+    static constexpr std::uint64_t budgetFloor = 64ull << 20;
     // Rewritten parts smaller than this are stored: setting up deflate (zlib's 256 KB state)
     // costs more than saving at most a few KB.
     static constexpr std::uint64_t storeBelow = 8192;

@@ -56,10 +56,10 @@ const char* slotName(StorySlot slot)
 
 MainDocument::MainDocument(Package& package, std::string part) : m_package(package), m_part(std::move(part))
 {
-    m_text = m_package.read(m_part);
-    auto loaded = XmlLoader::load(m_text, m_package.path(), m_part);
+    auto loaded = XmlLoader::load(m_package.read(m_part), m_package.path(), m_part);
     m_doc = std::move(loaded.doc);
     m_encoding = loaded.encoding;
+    m_text = std::move(loaded.text);
     const pugi::xml_node root = m_doc->document_element();
     if (!XmlNames::is(root, Ns::W, "document"))
         throw EngineError::make(EngineError::Kind::NotWord, m_package.path(),
@@ -233,7 +233,7 @@ void MainDocument::commit()
         std::string text;
     };
     std::vector<Splice> splices;
-    bool spliceable = m_encoding == pugi::encoding_utf8;
+    bool spliceable = true;
     for (const Section& section : m_sections) {
         if (!section.changed || !spliceable)
             continue;
@@ -271,7 +271,7 @@ void MainDocument::commit()
         at = s.to;
     }
     out.append(m_text, at, std::string::npos);
-    m_package.replace(m_part, std::move(out));
+    m_package.replace(m_part, m_encoding.fromUtf8(std::move(out)));
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Namespaces.h"
+#include "PartEncoding.h"
 #include "Section.h"
 #include "StoryRef.h"
 
@@ -45,7 +46,7 @@ private:
     std::string m_part;
     std::string m_text;
     std::unique_ptr<pugi::xml_document> m_doc;
-    pugi::xml_encoding m_encoding = pugi::encoding_utf8;
+    PartEncoding m_encoding;
     pugi::xml_node m_body;
     std::vector<Section> m_sections;
     bool m_strict = false;

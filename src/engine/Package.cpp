@@ -1,6 +1,7 @@
 #include "Package.h"
 
 #include "AtomicFile.h"
+#include "BoundedSink.h"
 #include "Deflater.h"
 #include "EngineError.h"
 #include "FileSink.h"
@@ -126,6 +127,25 @@ Relationships& Package::rels(std::string_view source)
     return *it->second;
 }
 
+const std::vector<Relationship>* Package::storedRels(const std::string& relsPart) const
+{
+    const std::string key = PartName::lower(relsPart);
+    auto it = m_storedRels.find(key);
+    if (it == m_storedRels.end()) {
+        std::unique_ptr<std::vector<Relationship>> list;
+        if (const ZipEntry* entry = m_zip.find(relsPart)) {
+            try {
+                list = std::make_unique<std::vector<Relationship>>(
+                    Relationships(readOriginal(*entry), path(), relsPart).all());
+            } catch (const EngineError&) {
+                // an unreadable relationships part leads nowhere, before and after alike
+            }
+        }
+        it = m_storedRels.emplace(key, std::move(list)).first;
+    }
+    return it->second.get();
+}
+
 std::set<std::string> Package::reachable(bool original) const
 {
     std::set<std::string> seen;
@@ -134,23 +154,25 @@ std::set<std::string> Package::reachable(bool original) const
         const std::string source = queue.back();
         queue.pop_back();
         const std::string relsPart = PartName::relsOf(source);
+        const std::string key = PartName::lower(relsPart);
         std::unique_ptr<Relationships> parsed;
-        const Relationships* list = nullptr;
-        const auto cached = m_rels.find(PartName::lower(relsPart));
-        try {
-            if (!original && cached != m_rels.end()) {
-                list = cached->second.get();
-            } else if (original ? m_zip.find(relsPart) != nullptr : exists(relsPart)) {
-                const std::string xml = original ? readOriginal(*m_zip.find(relsPart)) : read(relsPart);
-                parsed = std::make_unique<Relationships>(xml, path(), relsPart);
-                list = parsed.get();
+        const std::vector<Relationship>* list = nullptr;
+        const auto cached = m_rels.find(key);
+        if (original || (cached == m_rels.end() && !m_states.count(key))) {
+            list = storedRels(relsPart);
+        } else if (cached != m_rels.end()) {
+            list = &cached->second->all();
+        } else if (exists(relsPart)) {
+            try {
+                parsed = std::make_unique<Relationships>(read(relsPart), path(), relsPart);
+                list = &parsed->all();
+            } catch (const EngineError&) {
+                list = nullptr;
             }
-        } catch (const EngineError&) {
-            list = nullptr; // an unreadable relationships part leads nowhere, before and after alike
         }
         if (!list)
             continue;
-        for (const Relationship& rel : list->all()) {
+        for (const Relationship& rel : *list) {
             if (rel.external)
                 continue;
             const auto target = PartName::resolve(source, rel.target);
@@ -205,11 +227,13 @@ void Package::flush()
 void Package::save(const std::string& target, const SinkDecorator& decorate, bool syncBeforeReplace)
 {
     flush();
+    m_zip.renewReadBudget(); // opening and editing had theirs; a failed save may be tried again
     AtomicFile file(target);
     try {
         std::unique_ptr<ByteSink> sink = std::make_unique<FileSink>(file.fd(), syncBeforeReplace && file.replacesExisting());
         if (decorate)
             sink = decorate(std::move(sink));
+        sink = std::make_unique<BoundedSink>(std::move(sink), Limits::writeMultiple * m_zip.size() + Limits::budgetFloor, path());
         write(*sink);
         sink->finish();
     } catch (const EngineError&) {

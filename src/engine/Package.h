@@ -37,6 +37,7 @@ public:
     // nullptr when the archive has no [Content_Types].xml.
     ContentTypes* contentTypes() { return m_types.get(); }
     // Removes every part that was reachable through relationships when opened and is no longer.
+    // Reads each stored relationships part at most once however often it is called.
     void prune();
     bool modified() const { return !m_states.empty() || (m_types && m_types->dirty()); }
 
@@ -53,6 +54,8 @@ private:
     };
 
     std::set<std::string> reachable(bool original) const;
+    // The stored relationships of `relsPart` (lower-cased), parsed once; nullptr if absent or unreadable.
+    const std::vector<Relationship>* storedRels(const std::string& relsPart) const;
     std::string readOriginal(const ZipEntry& entry) const;
     void flush();
     void write(ByteSink& sink);
@@ -63,6 +66,7 @@ private:
     std::vector<std::string> m_added;      // lower-cased, in the order added
     std::map<std::string, std::unique_ptr<Relationships>> m_rels;
     std::set<std::string> m_originalReach;
+    mutable std::map<std::string, std::unique_ptr<std::vector<Relationship>>> m_storedRels;
     bool m_reachKnown = false;
 };
 

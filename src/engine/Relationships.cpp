@@ -15,7 +15,7 @@ Relationships::Relationships()
 
 Relationships::Relationships(std::string_view xml, const std::string& path, const std::string& part)
 {
-    auto loaded = XmlLoader::load(xml, path, part);
+    auto loaded = XmlLoader::load(std::string(xml), path, part);
     m_doc = std::move(loaded.doc);
     m_encoding = loaded.encoding;
     const pugi::xml_node root = m_doc->document_element();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PartEncoding.h"
 #include "Relationship.h"
 
 #include <pugixml.hpp>
@@ -32,7 +33,7 @@ private:
     void createRoot();
 
     std::unique_ptr<pugi::xml_document> m_doc;
-    pugi::xml_encoding m_encoding = pugi::encoding_utf8;
+    PartEncoding m_encoding;
     std::vector<Relationship> m_list;
     std::vector<pugi::xml_node> m_nodes;
     bool m_dirty = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PartEncoding.h"
 #include "Protection.h"
 
 #include <pugixml.hpp>
@@ -31,7 +32,7 @@ private:
     std::string m_part;
     std::string m_text;
     std::unique_ptr<pugi::xml_document> m_doc;
-    pugi::xml_encoding m_encoding = pugi::encoding_utf8;
+    PartEncoding m_encoding;
 };
 
 } // namespace engine

@@ -74,17 +74,16 @@ bool alreadyEmpty(pugi::xml_node root)
 
 StoryPart::StoryPart(Package& package, std::string part) : m_package(package), m_part(std::move(part))
 {
-    load(m_package.read(m_part));
+    take(XmlLoader::load(m_package.read(m_part), m_package.path(), m_part));
 }
 
 StoryPart::~StoryPart() = default;
 
-void StoryPart::load(std::string text)
+void StoryPart::take(XmlLoader::Loaded loaded)
 {
-    m_text = std::move(text);
-    auto loaded = XmlLoader::load(m_text, m_package.path(), m_part);
     m_doc = std::move(loaded.doc);
     m_encoding = loaded.encoding;
+    m_text = std::move(loaded.text);
     const pugi::xml_node root = m_doc->document_element();
     if (!XmlNames::is(root, Ns::W, "hdr") && !XmlNames::is(root, Ns::W, "ftr"))
         throw EngineError::make(EngineError::Kind::Damaged, m_package.path(),
@@ -96,6 +95,11 @@ std::string StoryPart::text() const
     return StoryText::of(m_doc->document_element());
 }
 
+bool StoryPart::empty() const
+{
+    return alreadyEmpty(m_doc->document_element());
+}
+
 std::optional<std::set<std::string>> StoryPart::clear()
 {
     pugi::xml_node root = m_doc->document_element();
@@ -104,7 +108,7 @@ std::optional<std::set<std::string>> StoryPart::clear()
     const std::string paragraph = emptyParagraph(root);
 
     std::string out;
-    const auto span = m_encoding == pugi::encoding_utf8 ? XmlSpan::of(m_text, root) : std::nullopt;
+    const auto span = XmlSpan::of(m_text, root);
     if (span && !span->selfClosing) {
         out = m_text.substr(0, span->openEnd) + paragraph + m_text.substr(span->closeStart);
     } else if (span) {
@@ -118,10 +122,10 @@ std::optional<std::set<std::string>> StoryPart::clear()
         pugi::xml_document fresh;
         fresh.load_string(paragraph.c_str());
         root.append_copy(fresh.first_child());
-        out = XmlLoader::save(*m_doc, m_encoding);
+        out = *m_encoding.toUtf8(XmlLoader::save(*m_doc, m_encoding));
     }
-    load(out);
-    m_package.replace(m_part, std::move(out));
+    m_package.replace(m_part, m_encoding.fromUtf8(out));
+    take(XmlLoader::parse(std::move(out), m_encoding, m_package.path(), m_part));
 
     return RelationshipUse::in(m_doc->document_element());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "XmlLoader.h"
+
 #include <pugixml.hpp>
 
 #include <memory>
@@ -21,19 +23,21 @@ public:
     const std::string& part() const { return m_part; }
     // What a reader sees: paragraphs on lines, tabs, text boxes once, watermark text.
     std::string text() const;
+    // Whether clear() would find nothing to remove.
+    bool empty() const;
     // Empties the story and returns the relationship ids the remaining XML still refers to
     // (the part's other relationships served only removed content); nullopt, and no change, if
     // the story is already empty.
     std::optional<std::set<std::string>> clear();
 
 private:
-    void load(std::string text);
+    void take(XmlLoader::Loaded loaded);
 
     Package& m_package;
     std::string m_part;
     std::string m_text;
     std::unique_ptr<pugi::xml_document> m_doc;
-    pugi::xml_encoding m_encoding = pugi::encoding_utf8;
+    PartEncoding m_encoding;
 };
 
 } // namespace engine

@@ -18,11 +18,21 @@ struct StringWriter : pugi::xml_writer {
 
 } // namespace
 
-XmlLoader::Loaded XmlLoader::load(std::string_view text, const std::string& path, const std::string& part)
+XmlLoader::Loaded XmlLoader::load(std::string bytes, const std::string& path, const std::string& part)
 {
-    Loaded loaded;
-    loaded.doc = std::make_unique<pugi::xml_document>();
-    const pugi::xml_parse_result result = loaded.doc->load_buffer(text.data(), text.size(), parseFlags);
+    const PartEncoding encoding = PartEncoding::of(bytes);
+    auto text = encoding.toUtf8(std::move(bytes));
+    if (!text)
+        throw EngineError::make(EngineError::Kind::Damaged, path,
+                                "the part " + part + " is not valid text in the encoding it starts with");
+    return parse(std::move(*text), encoding, path, part);
+}
+
+XmlLoader::Loaded XmlLoader::parse(std::string text, PartEncoding encoding, const std::string& path, const std::string& part)
+{
+    Loaded loaded { std::make_unique<pugi::xml_document>(), encoding, std::move(text) };
+    const pugi::xml_parse_result result
+        = loaded.doc->load_buffer(loaded.text.data(), loaded.text.size(), parseFlags, pugi::encoding_utf8);
     if (!result)
         throw EngineError::make(EngineError::Kind::Damaged, path,
                                 "the part " + part + " is not well-formed XML: " + result.description());
@@ -32,15 +42,14 @@ XmlLoader::Loaded XmlLoader::load(std::string_view text, const std::string& path
                                     "the part " + part + " declares a DOCTYPE, which Word never writes");
     if (!loaded.doc->document_element())
         throw EngineError::make(EngineError::Kind::Damaged, path, "the part " + part + " holds no XML element");
-    loaded.encoding = result.encoding;
     return loaded;
 }
 
-std::string XmlLoader::save(const pugi::xml_document& doc, pugi::xml_encoding encoding)
+std::string XmlLoader::save(const pugi::xml_document& doc, PartEncoding encoding)
 {
     StringWriter writer;
-    doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, encoding);
-    return writer.text;
+    doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return encoding.fromUtf8(std::move(writer.text));
 }
 
 std::string XmlLoader::print(pugi::xml_node node)

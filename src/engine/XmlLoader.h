@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PartEncoding.h"
+
 #include <pugixml.hpp>
 
 #include <memory>
@@ -15,12 +17,16 @@ class XmlLoader {
 public:
     struct Loaded {
         std::unique_ptr<pugi::xml_document> doc;
-        pugi::xml_encoding encoding = pugi::encoding_utf8;
+        PartEncoding encoding;
+        std::string text; // what `doc` was parsed from, as UTF-8: offsets in the DOM refer to it
     };
-    // `path` and `part` name the failure (EngineError Damaged or Hostile).
-    static Loaded load(std::string_view text, const std::string& path, const std::string& part);
-    // The whole document as text in its original encoding.
-    static std::string save(const pugi::xml_document& doc, pugi::xml_encoding encoding);
+    // Parses a part's bytes in whatever encoding they are; `path` and `part` name the failure
+    // (EngineError Damaged or Hostile).
+    static Loaded load(std::string bytes, const std::string& path, const std::string& part);
+    // Parses UTF-8 text of a part whose encoding is known (an edited part, parsed again).
+    static Loaded parse(std::string text, PartEncoding encoding, const std::string& path, const std::string& part);
+    // The whole document as bytes in the part's encoding, with its byte-order mark.
+    static std::string save(const pugi::xml_document& doc, PartEncoding encoding);
     // One element's XML (UTF-8), to splice back where it stood.
     static std::string print(pugi::xml_node node);
 };

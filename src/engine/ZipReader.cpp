@@ -3,6 +3,7 @@
 #include "EngineError.h"
 #include "Limits.h"
 #include "PartName.h"
+#include "ZipLayout.h"
 
 #include <zip.h>
 
@@ -89,9 +90,16 @@ ZipReader::ZipReader(const std::string& path) : m_path(path)
     }
     if (declared > Limits::maxDeclaredTotal || stored > Limits::maxPackage)
         fail(Kind::Hostile, "the package is larger than any document could be");
+    m_size = ZipLayout::check(path, static_cast<std::uint64_t>(count));
+    renewReadBudget();
 }
 
 ZipReader::~ZipReader() = default;
+
+void ZipReader::renewReadBudget()
+{
+    m_readLeft = Limits::readMultiple * m_size + Limits::budgetFloor;
+}
 
 void ZipReader::Closer::operator()(zip* archive) const
 {
@@ -126,6 +134,9 @@ std::uint64_t ZipReader::read(const ZipEntry& entry, bool raw,
                  "the part " + entry.name + " cannot be read: " + zip_file_strerror(file.get()));
         if (n == 0)
             return total;
+        if (static_cast<std::uint64_t>(n) > m_readLeft)
+            fail(Kind::Hostile, "working on it would read far more bytes out of it than its size justifies");
+        m_readLeft -= static_cast<std::uint64_t>(n);
         total += static_cast<std::uint64_t>(n);
         out(buffer, static_cast<std::size_t>(n));
     }

@@ -17,7 +17,9 @@ namespace engine {
 
 // Read access to a zip archive that refuses what could hurt us: path-traversal or duplicate
 // names, too many entries, encrypted entries. Inflating is capped in size and in ratio to the
-// stored size (zip bombs); raw copies stream. Every failure is an EngineError naming the archive.
+// stored size (zip bombs); raw copies stream. Entries must not share stored bytes, and all that is
+// read out of the archive, inflated or raw, is bounded by a multiple of its size (Limits).
+// Every failure is an EngineError naming the archive.
 class ZipReader {
 public:
     explicit ZipReader(const std::string& path);
@@ -35,6 +37,10 @@ public:
     void copyRaw(const ZipEntry& entry, const std::function<void(const char*, std::size_t)>& out) const;
 
     const std::string& path() const { return m_path; }
+    // The archive's size in bytes.
+    std::uint64_t size() const { return m_size; }
+    // Starts a new allowance of bytes read (each save of the same document gets its own).
+    void renewReadBudget();
 
 private:
     void check(const ZipEntry& entry) const;
@@ -50,6 +56,8 @@ private:
     std::unique_ptr<zip, Closer> m_zip;
     std::vector<ZipEntry> m_entries;
     std::unordered_map<std::string, std::size_t> m_byName;
+    std::uint64_t m_size = 0;
+    mutable std::uint64_t m_readLeft = 0;
 };
 
 } // namespace engine

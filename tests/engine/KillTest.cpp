@@ -87,7 +87,7 @@ TEST(KilledWhileReplacing, TheDocumentIsTheOldOrTheNewOneAndOpens)
     std::printf("seed %u\n", seed);
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> delayMicroseconds(0, 20000);
-    const std::regex ours("\\.report\\.docx\\.[0-9]+\\.tmp");
+    const std::regex ours("\\.clerestine-[0-9a-f]{8}\\.tmp");
     int sawOld = 0, sawNew = 0, leftovers = 0;
     for (int kill = 0; kill < kills && !HasFailure(); ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill) + ", seed " + std::to_string(seed));
@@ -107,16 +107,19 @@ TEST(KilledWhileReplacing, TheDocumentIsTheOldOrTheNewOneAndOpens)
         } catch (const EngineError& e) {
             ADD_FAILURE() << "the document no longer opens: " << e.what();
         }
+        // Each replacing process removes what the one killed before it left: at most one stays.
+        int present = 0;
         for (const auto& entry : fs::directory_iterator(dir.path())) {
             const std::string name = entry.path().filename().string();
             if (name == "report.docx")
                 continue;
             EXPECT_TRUE(std::regex_match(name, ours)) << "a file not of the engine's making: " << name;
-            ++leftovers;
-            fs::remove(entry.path());
+            ++present;
         }
+        EXPECT_LE(present, 1) << "temporaries of killed saves pile up";
+        leftovers += present;
     }
-    std::printf("%d kills: %d left the old document, %d the new one; %d temporary files left behind\n", kills, sawOld,
+    std::printf("%d kills: %d left the old document, %d the new one; %d times a temporary file was found left behind\n", kills, sawOld,
         sawNew, leftovers);
     RecordProperty("old", sawOld);
     RecordProperty("new", sawNew);

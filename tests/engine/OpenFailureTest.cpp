@@ -1,6 +1,7 @@
 // Files that are not editable Word packages, damaged ones and hostile ones: each fails to open
 // with the right kind and a message naming the file, without running away in time or memory.
 #include "Document.h"
+#include "CraftedZip.h"
 #include "DocxBuilder.h"
 #include "FileBytes.h"
 #include "TempDir.h"
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 using engine::Document;
@@ -230,5 +232,94 @@ TEST(OpenFailures, MediaIsCopiedAsStoredWithoutBeingInflated)
     Document::open(in)->saveAs(dir.file("out.docx"));
     EXPECT_EQ(ZipFile::readRaw(dir.file("out.docx")).at("word/media/blob.bin"), ZipFile::readRaw(in).at("word/media/blob.bin"));
 }
+
+} // namespace
+
+namespace {
+
+// The entries of a small valid package, to lay out by hand.
+std::vector<CraftedZip::Entry> validEntries()
+{
+    TempDir scratch;
+    DocxBuilder b;
+    b.section(DocxBuilder::sectionWith({ { 'H', "default", b.text('H', "Head") } }));
+    b.write(scratch.file("base.docx"));
+    return CraftedZip::entriesOf(scratch.file("base.docx"));
+}
+
+struct LayoutCase {
+    std::string name;
+    std::function<std::string()> bytes;
+    std::optional<Kind> refused; // nullopt: opens and saves
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::vector<LayoutCase> layoutCases()
+{
+    return {
+        { "PlainLayoutOpens", [] { return CraftedZip::archive(validEntries()); }, std::nullopt },
+        { "Zip64RecordsOpen", [] { return CraftedZip::archive(validEntries(), {}, { true, false }); }, std::nullopt },
+        { "DataDescriptorsOpen", [] { return CraftedZip::archive(validEntries(), {}, { false, true }); }, std::nullopt },
+        { "ManyNamesForOneStoredEntry",
+          [] {
+              // The central directory names one stored entry many times over, each time as another part.
+              const auto entries = validEntries();
+              std::vector<CraftedZip::Alias> aliases;
+              for (int i = 0; i < 50; ++i)
+                  aliases.push_back({ "word/media/copy" + std::to_string(i) + ".bin", entries.back().data, entries.back().name, 0 });
+              return CraftedZip::archive(entries, aliases);
+          },
+          Kind::Damaged },
+        { "EntryHiddenInsideAnother",
+          [] {
+              // A stored entry whose bytes hold a whole second entry, listed in the central directory too.
+              auto entries = validEntries();
+              const std::string inner = std::string(4096, 'x');
+              entries.push_back({ "word/media/outer.bin", CraftedZip::local({ "word/media/inner.bin", inner }) });
+              return CraftedZip::archive(entries, { { "word/media/inner.bin", inner, "word/media/outer.bin", 30 + 20 } });
+          },
+          Kind::Hostile },
+        { "Zip64EntryHiddenInsideAnother",
+          [] {
+              auto entries = validEntries();
+              const std::string inner = "<x/>";
+              entries.push_back({ "word/media/outer.bin", CraftedZip::local({ "word/media/inner.bin", inner }) });
+              return CraftedZip::archive(entries, { { "word/media/inner.bin", inner, "word/media/outer.bin", 30 + 20 } },
+                                         { true, false });
+          },
+          Kind::Hostile },
+    };
+}
+
+class ZipLayouts : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(ZipLayouts, SharedOrMisplacedStoredBytesAreRefused)
+{
+    const LayoutCase& c = GetParam();
+    TempDir dir;
+    const std::string in = dir.file("in.docx");
+    CraftedZip::save(in, c.bytes());
+    if (!c.refused) {
+        const auto doc = Document::open(in);
+        doc->clearStory({ 0, engine::StoryKind::Header, engine::StorySlot::Default });
+        doc->saveAs(dir.file("out.docx"));
+        EXPECT_EQ(Document::open(dir.file("out.docx"))->storyText({ 0, engine::StoryKind::Header, engine::StorySlot::Default }), "");
+        return;
+    }
+    try {
+        Document::open(in);
+        FAIL() << "opened";
+    } catch (const engine::EngineError& e) {
+        EXPECT_EQ(e.kind(), *c.refused) << e.what();
+        EXPECT_NE(std::string(e.what()).find(in), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ZipLayouts, ::testing::ValuesIn(layoutCases()),
+                         [](const auto& info) { return info.param.name; });
 
 } // namespace

@@ -9,10 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using engine::Document;
@@ -187,6 +191,117 @@ TEST(SaveFailures, DamagedStoredPartFailsTheSaveCleanly)
     EXPECT_EQ(e.kind(), EngineError::Kind::Damaged);
     EXPECT_NE(std::string(e.what()).find("logo.png"), std::string::npos);
     EXPECT_EQ(dir.entries(), std::vector<std::string> { "in.docx" });
+}
+
+} // namespace
+
+namespace {
+
+std::unique_ptr<Document> clearedHeader(const std::string& path)
+{
+    auto doc = Document::open(path);
+    doc->clearStory({ 0, StoryKind::Header, StorySlot::Default });
+    return doc;
+}
+
+TEST(Replace, KeepsOwnerGroupModeAndExtendedAttributes)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root (tests run as root here and in CI)";
+    TempDir dir;
+    const std::string path = sample(dir);
+    ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    const std::string note = "kept";
+    const bool xattrs = ::setxattr(path.c_str(), "user.clerestine.note", note.data(), note.size(), 0) == 0;
+
+    clearedHeader(path)->saveAs(path);
+
+    struct stat st { };
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4322u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (xattrs) {
+        char value[16] = {};
+        EXPECT_EQ(::getxattr(path.c_str(), "user.clerestine.note", value, sizeof value), static_cast<ssize_t>(note.size()));
+        EXPECT_EQ(std::string(value), note);
+    }
+    EXPECT_EQ(Document::open(path)->storyText({ 0, StoryKind::Header, StorySlot::Default }), "");
+    EXPECT_EQ(dir.entries(), std::vector<std::string> { "in.docx" });
+}
+
+struct ReadOnly {
+    std::string name;
+    uid_t owner; // -1: leave as created
+    mode_t mode;
+};
+
+class ReadOnlyDocuments : public ::testing::TestWithParam<ReadOnly> {};
+
+TEST_P(ReadOnlyDocuments, AreNotReplaced)
+{
+    const ReadOnly& c = GetParam();
+    TempDir dir;
+    const std::string path = sample(dir);
+    if (c.owner != static_cast<uid_t>(-1)) {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "giving a file to another user needs root";
+        ASSERT_EQ(::chown(path.c_str(), c.owner, c.owner), 0);
+    }
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    const std::string before = FileBytes::read(path);
+    const auto doc = clearedHeader(path);
+    const EngineError e = saveError(*doc, path);
+    EXPECT_EQ(e.kind(), EngineError::Kind::WriteFailed);
+    EXPECT_NE(std::string(e.what()).find("\"" + path + "\""), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("read-only"), std::string::npos) << e.what();
+    EXPECT_EQ(FileBytes::read(path), before);
+    EXPECT_EQ(dir.entries(), std::vector<std::string> { "in.docx" });
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReadOnlyDocuments,
+                         ::testing::Values(ReadOnly { "MineWithoutWritePermission", static_cast<uid_t>(-1), 0444 },
+                                           ReadOnly { "AnotherUsersWritableByNobody", 4321, 0444 }),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(TemporaryFiles, AStaleOneOfOursGoesAndNothingElseIsTouched)
+{
+    TempDir dir;
+    const std::string path = sample(dir);
+    const std::string stale = ".clerestine-0123abcd.tmp";
+    FileBytes::write(dir.file(stale), FileBytes::read(path));
+    // Names that merely look like ours, and one of ours a live writer holds.
+    const std::vector<std::string> others { ".clerestine-0123ABCD.tmp", ".clerestine-0123abcd.tmp.keep",
+                                            ".clerestine-012.tmp", ".in.docx.123.tmp", "clerestine-0123abcd.tmp" };
+    for (const std::string& name : others)
+        FileBytes::write(dir.file(name), "user data");
+    FileBytes::write(dir.file(".clerestine-99999999.tmp"), "being written");
+    const int live = ::open(dir.file(".clerestine-99999999.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+    clearedHeader(path)->saveAs(path);
+    ::close(live);
+
+    auto expected = others;
+    expected.push_back(".clerestine-99999999.tmp");
+    expected.push_back("in.docx");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dir.entries(), expected);
+    for (const std::string& name : others)
+        EXPECT_EQ(FileBytes::read(dir.file(name)), "user data") << name;
+}
+
+TEST(TemporaryFiles, NeverMakeALongLegalNameFail)
+{
+    TempDir dir;
+    const std::string name = std::string(245, 'n') + ".docx"; // 250 bytes: the file system takes up to 255
+    const std::string path = dir.file(name);
+    std::filesystem::rename(sample(dir), path); // the zip library writing the sample adds its own suffix
+    clearedHeader(path)->saveAs(path);
+    EXPECT_EQ(Document::open(path)->storyText({ 0, StoryKind::Header, StorySlot::Default }), "");
+    EXPECT_EQ(dir.entries(), std::vector<std::string> { name });
 }
 
 } // namespace

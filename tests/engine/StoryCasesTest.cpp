@@ -35,6 +35,7 @@ struct StoryCase {
     char kind;
     int sections;
     std::vector<Shows> after;
+    bool mainStored = true; // all-pages runs leave the main part as stored
 };
 
 StoryKind kindOf(char kind)
@@ -186,6 +187,31 @@ std::vector<StoryCase> cases()
               b.settings("<w:trackRevisions/>").section(s0);
           },
           Action::AllPages, 'H', 1, { { 0, 'H', "default", "" } } },
+        { "PartServingAsHeaderAndFooterHeadersOnly",
+          [](DocxBuilder& b) {
+              const auto both = b.text('H', "Both");
+              b.section(DocxBuilder::sectionWith({ { 'H', "default", both }, { 'F', "default", b.alias(both) } })).section(Section {});
+          },
+          Action::AllPages, 'H', 2,
+          { { 0, 'H', "default", "" }, { 1, 'H', "default", "" }, { 0, 'F', "default", "Both" }, { 1, 'F', "default", "Both" } },
+          false },
+        { "OneIdServingAsHeaderAndFooterFootersOnly",
+          [](DocxBuilder& b) {
+              const auto both = b.text('F', "Both");
+              Section s0 = DocxBuilder::sectionWith({ { 'H', "default", both }, { 'F', "default", both }, { 'H', "first", both } }, true);
+              b.section(s0).section(DocxBuilder::sectionWith({ { 'F', "default", both } }));
+          },
+          Action::AllPages, 'F', 2,
+          { { 0, 'F', "default", "" }, { 0, 'F', "first", "" }, { 1, 'F', "default", "" }, { 0, 'H', "default", "Both" },
+            { 0, 'H', "first", "Both" }, { 1, 'H', "default", "Both" } },
+          false },
+        { "PartServingAsHeaderAndFooterFirstPageOnly",
+          [](DocxBuilder& b) {
+              const auto both = b.text('H', "Both");
+              Section s0 = DocxBuilder::sectionWith({ { 'H', "first", both }, { 'F', "first", b.alias(both) }, { 'H', "default", b.text('H', "D") } }, true);
+              b.section(s0);
+          },
+          Action::FirstPageOnly, 'H', 1, { { 0, 'H', "first", "" }, { 0, 'F', "first", "Both" }, { 0, 'H', "default", "D" } } },
         { "StrictNamespaces",
           [](DocxBuilder& b) {
               const auto a = b.text('H', "A"), f = b.text('F', "B");
@@ -252,7 +278,7 @@ TEST_P(StoryCases, ShowsWhatTheTableSays)
     const auto rawIn = ZipFile::readRaw(in), rawOut = ZipFile::readRaw(out);
     for (const char* part : { "word/styles.xml", "docProps/core.xml", "word/settings.xml" })
         EXPECT_EQ(rawOut.at(part), rawIn.at(part)) << part << " was not copied as stored";
-    if (c.action == Action::AllPages) {
+    if (c.action == Action::AllPages && c.mainStored) {
         EXPECT_EQ(rawOut.at("word/document.xml"), rawIn.at("word/document.xml"));
     }
 }

@@ -1,6 +1,12 @@
 #include "SeedDocuments.h"
 
+#include "CraftedZip.h"
 #include "DocxBuilder.h"
+#include "TempDir.h"
+#include "ZipFile.h"
+
+#include <fstream>
+#include <iterator>
 
 #include <functional>
 #include <vector>
@@ -61,8 +67,55 @@ const std::vector<std::function<void(DocxBuilder&)>>& recipes()
 
 } // namespace
 
+namespace {
+
+// ASCII XML as UTF-16LE with a byte-order mark, its declaration saying so.
+std::string utf16(std::string xml)
+{
+    const std::string declared = "encoding=\"UTF-8\"";
+    if (const auto at = xml.find(declared); at != std::string::npos)
+        xml.replace(at, declared.size(), "encoding=\"UTF-16\"");
+    std::string out = "\xFF\xFE";
+    for (char c : xml)
+        out += std::string(1, c) + '\0';
+    return out;
+}
+
+// Packages laid out by hand: an entry hidden inside another's stored bytes; main part, header
+// and relationships in UTF-16.
+std::vector<std::string> craftedSeeds()
+{
+    TempDir scratch;
+    DocxBuilder b;
+    b.section(DocxBuilder::sectionWith({ { 'H', "default", b.text('H', "H") } }));
+    b.write(scratch.file("base.docx"));
+    auto entries = CraftedZip::entriesOf(scratch.file("base.docx"));
+    const std::string inner = "<x/>";
+    entries.push_back({ "word/media/outer.bin", CraftedZip::local({ "word/media/inner.bin", inner }) });
+    std::vector<std::string> seeds { CraftedZip::archive(entries, { { "word/media/inner.bin", inner, "word/media/outer.bin", 30 + 20 } }) };
+
+    DocxBuilder wide;
+    const auto h = wide.text('H', "H");
+    wide.section(DocxBuilder::sectionWith({ { 'H', "default", h }, { 'F', "default", wide.text('F', "F") } }));
+    wide.write(scratch.file("wide.docx"));
+    std::vector<ZipFile::Entry> recoded;
+    for (auto& [name, data] : ZipFile::readAll(scratch.file("wide.docx"))) {
+        const bool wideName = name == "word/document.xml" || name == wide.partOf(h) || name == "word/_rels/document.xml.rels";
+        recoded.push_back({ name, wideName ? utf16(data) : data });
+    }
+    ZipFile::write(scratch.file("utf16.docx"), recoded);
+    std::ifstream file(scratch.file("utf16.docx"), std::ios::binary);
+    seeds.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return seeds;
+}
+
+} // namespace
+
 int SeedDocuments::write(const std::string& folder)
 {
+    int crafted = 0;
+    for (const std::string& bytes : craftedSeeds())
+        CraftedZip::save(folder + "/crafted-" + std::to_string(++crafted) + ".docx", bytes);
     int n = 0;
     for (const auto& recipe : recipes()) {
         DocxBuilder b;
@@ -70,5 +123,5 @@ int SeedDocuments::write(const std::string& folder)
         const std::string number = std::to_string(++n);
         b.write(folder + "/seed-" + std::string(2 - std::min<std::size_t>(2, number.size()), '0') + number + ".docx");
     }
-    return n;
+    return n + crafted;
 }
