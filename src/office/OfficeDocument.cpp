@@ -4,6 +4,7 @@
 #include "OfficeError.h"
 #include "OfficeInteraction.h"
 #include "OfficeUno.h"
+#include "OfficeWatchdog.h"
 #include "TemporaryBeside.h"
 #include "UnoText.h"
 
@@ -30,7 +31,9 @@
 #include <rtl/ref.hxx>
 
 #include <algorithm>
+#include <chrono>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace css;
 using uno::Reference;
@@ -73,8 +76,52 @@ T valueOr(const Reference<beans::XPropertySet>& set, const rtl::OUString& name, 
     return value;
 }
 
-// The layout of a band that switching it off would reset; kept so the body does not move.
-constexpr const char* bandLayout[] = { "Height", "BodyDistance", "LeftMargin", "RightMargin", "IsDynamicHeight", "IsShared", "DynamicSpacing" };
+// Our failure for a call that came back with `e`; `ended` when LibreOffice itself went.
+OfficeError failureOf(const std::string& path, unsigned generation, const OfficeWatchdog& watchdog,
+                      const std::string& what, const uno::Exception& e, bool ended)
+{
+    if (ended || watchdog.fired()) {
+        OfficeConnection::lost(generation);
+        if (watchdog.fired())
+            return OfficeError::about(OfficeError::Kind::TimedOut, path,
+                                      what + ": LibreOffice took longer than "
+                                          + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(watchdog.limit()).count())
+                                          + " seconds and was stopped.");
+        return OfficeError::about(OfficeError::Kind::Lost, path, what + ": LibreOffice stopped working.");
+    }
+    const std::string detail = fromOUString(e.Message);
+    return OfficeError::about(OfficeError::Kind::Edit, path,
+                              what + " by LibreOffice" + (detail.empty() ? std::string() : " (" + detail + ")") + ".");
+}
+
+// Switches change tracking off while we edit, so that what we remove is gone rather than shown
+// as a tracked deletion; the document's own setting comes back afterwards.
+class TrackingPaused {
+public:
+    explicit TrackingPaused(Reference<beans::XPropertySet> document)
+        : m_document(std::move(document)), m_recording(valueOr(m_document, "RecordChanges", false))
+    {
+        if (m_recording)
+            m_document->setPropertyValue("RecordChanges", uno::Any(false));
+    }
+    ~TrackingPaused()
+    {
+        try {
+            if (m_recording)
+                m_document->setPropertyValue("RecordChanges", uno::Any(true));
+        } catch (const uno::Exception&) {
+        }
+    }
+    TrackingPaused(const TrackingPaused&) = delete;
+    TrackingPaused& operator=(const TrackingPaused&) = delete;
+
+private:
+    Reference<beans::XPropertySet> m_document;
+    bool m_recording;
+};
+
+// A page style's texts of one band: every page's, the left pages' and the first page's own.
+constexpr const char* bandTexts[] = { "Text", "TextLeft", "TextFirst" };
 
 } // namespace
 
@@ -104,23 +151,12 @@ struct OfficeDocument::Uno {
         Reference<lang::XMultiServiceFactory> factory(model, UNO_QUERY_THROW);
         return Reference<beans::XPropertySet>(factory->createInstance("com.sun.star.text.DocumentSettings"), UNO_QUERY_THROW);
     }
-    // The first page's own header and footer start as copies of what the page showed.
-    static void copyBands(const Reference<beans::XPropertySet>& from, const char* fromText,
-                          const Reference<beans::XPropertySet>& to, const char* toText)
-    {
-        for (Band band : { Band::Header, Band::Footer }) {
-            if (!valueOr(from, prefixed(band, "IsOn"), false))
-                continue;
-            Reference<text::XTextCopy> source(from->getPropertyValue(prefixed(band, fromText)), UNO_QUERY_THROW);
-            Reference<text::XTextCopy> target(to->getPropertyValue(prefixed(band, toText)), UNO_QUERY_THROW);
-            target->copyText(source);
-        }
-    }
+    // LibreOffice starts a first page of its own as a copy of what the page showed, both bands.
     void unshareFirstPage(const Reference<beans::XPropertySet>& style) const
     {
         style->setPropertyValue("FirstIsShared", uno::Any(false));
-        copyBands(style, "Text", style, "TextFirst");
     }
+    Reference<beans::XPropertySet> documentProperties() const { return Reference<beans::XPropertySet>(model, UNO_QUERY_THROW); }
     // Removes everything a text holds: objects anchored in it, its tables, then its text.
     void clearText(const Reference<text::XText>& text) const
     {
@@ -167,23 +203,22 @@ template <typename F>
 auto OfficeDocument::guarded(const char* what, F&& f) const -> decltype(f())
 {
     try {
+        const OfficeWatchdog::Call watched(*m_watchdog);
         return f();
     } catch (const OfficeError&) {
         throw;
-    } catch (const lang::DisposedException&) {
-        OfficeConnection::lost(m_generation);
-        throw OfficeError::about(OfficeError::Kind::Lost, m_path,
-                                 std::string("could not be ") + what + ": LibreOffice stopped working.");
+    } catch (const lang::DisposedException& e) {
+        throw failureOf(m_path, m_generation, *m_watchdog, std::string("could not be ") + what, e, true);
     } catch (const uno::Exception& e) {
-        const std::string detail = fromOUString(e.Message);
-        throw OfficeError::about(OfficeError::Kind::Edit, m_path,
-                                 std::string("could not be ") + what + " by LibreOffice"
-                                     + (detail.empty() ? std::string() : " (" + detail + ")") + ".");
+        throw failureOf(m_path, m_generation, *m_watchdog, std::string("could not be ") + what, e,
+                        m_watchdog->processEnded());
     }
 }
 
-OfficeDocument::OfficeDocument(std::string path, std::unique_ptr<Uno> uno, OfficeFormat format, unsigned generation)
-    : m_path(std::move(path)), m_uno(std::move(uno)), m_format(std::move(format)), m_generation(generation)
+OfficeDocument::OfficeDocument(std::string path, std::unique_ptr<Uno> uno, OfficeFormat format, unsigned generation,
+                               std::string scratchFolder, std::shared_ptr<OfficeWatchdog> watchdog)
+    : m_path(std::move(path)), m_uno(std::move(uno)), m_format(std::move(format)), m_generation(generation),
+      m_scratchFolder(std::move(scratchFolder)), m_watchdog(std::move(watchdog))
 {
     if (m_format.downgraded)
         m_warnings.push_back("\"" + m_path + "\" was saved as a Word 97-2003 document: LibreOffice cannot write "
@@ -203,14 +238,17 @@ OfficeDocument::~OfficeDocument()
 
 std::unique_ptr<OfficeDocument> OfficeDocument::open(OfficeConnection& office, const std::string& path)
 {
+    const std::shared_ptr<OfficeWatchdog> watchdog = office.watchdog();
     try {
+        const OfficeWatchdog::Call watched(*watchdog);
         return load(office, path);
     } catch (const OfficeError&) {
         throw;
-    } catch (const lang::DisposedException&) {
-        OfficeConnection::lost(office.generation());
-        throw OfficeError::about(OfficeError::Kind::Lost, path, "could not be opened: LibreOffice stopped working while reading it.");
+    } catch (const lang::DisposedException& e) {
+        throw failureOf(path, office.generation(), *watchdog, "could not be opened", e, true);
     } catch (const uno::Exception& e) {
+        if (watchdog->fired() || !office.alive())
+            throw failureOf(path, office.generation(), *watchdog, "could not be opened", e, true);
         throw OfficeError::about(OfficeError::Kind::CannotOpen, path,
                                  "could not be opened by LibreOffice (" + fromOUString(e.Message) + ").");
     }
@@ -244,6 +282,8 @@ std::unique_ptr<OfficeDocument> OfficeDocument::load(OfficeConnection& office, c
         throw OfficeError::about(OfficeError::Kind::PasswordNeeded, path,
                                  "needs a password to open; remove the password in the program that made it first.");
     }
+    if (!component.is() && (office.watchdog()->fired() || !office.alive()))
+        throw failureOf(path, office.generation(), *office.watchdog(), "could not be opened", uno::Exception(), true);
     if (!component.is())
         throw OfficeError::about(OfficeError::Kind::CannotOpen, path,
                                  "could not be opened by LibreOffice; it may be damaged"
@@ -279,7 +319,8 @@ std::unique_ptr<OfficeDocument> OfficeDocument::load(OfficeConnection& office, c
     OfficeFormat format = OfficeFormat::forImportFilter(fromOUString(filter), fromOUString(displayName));
     if (format.exportFilter.empty())
         closeAndThrow("is a " + format.displayName + " file, not a Word document that can be saved in its own format.");
-    return std::unique_ptr<OfficeDocument>(new OfficeDocument(path, std::move(uno), std::move(format), office.generation()));
+    return std::unique_ptr<OfficeDocument>(new OfficeDocument(path, std::move(uno), std::move(format), office.generation(),
+                                                             office.scratchFolder(), office.watchdog()));
 }
 
 std::vector<OfficeStory> OfficeDocument::shownStories(Band band) const
@@ -310,20 +351,17 @@ void OfficeDocument::clearStory(Band band, const OfficeStory& story)
         const auto style = m_uno->pageStyle(story.pageStyle);
         if (!valueOr(style, prefixed(band, "IsOn"), false))
             return;
-        if (story.firstPageOnly) {
-            Reference<text::XText> text(style->getPropertyValue(prefixed(band, "TextFirst")), UNO_QUERY_THROW);
-            m_uno->clearText(text);
-            return;
+        // Emptied for good, not marked as a tracked deletion that still shows.
+        const TrackingPaused paused(m_uno->documentProperties());
+        // Only the texts are emptied: switching the band off and on would also reset how the
+        // page style shares its first and left pages, and so change the other band.
+        for (const char* name : bandTexts) {
+            if (story.firstPageOnly && std::string(name) != "TextFirst")
+                continue;
+            Reference<text::XText> text(style->getPropertyValue(prefixed(band, name)), UNO_QUERY);
+            if (text.is())
+                m_uno->clearText(text);
         }
-        std::vector<std::pair<rtl::OUString, uno::Any>> layout;
-        for (const char* name : bandLayout)
-            layout.emplace_back(prefixed(band, name), style->getPropertyValue(prefixed(band, name)));
-        const uno::Any firstShared = style->getPropertyValue("FirstIsShared");
-        style->setPropertyValue(prefixed(band, "IsOn"), uno::Any(false));
-        style->setPropertyValue(prefixed(band, "IsOn"), uno::Any(true));
-        for (const auto& [name, value] : layout)
-            style->setPropertyValue(name, value);
-        style->setPropertyValue("FirstIsShared", firstShared);
     });
 }
 
@@ -342,6 +380,7 @@ void OfficeDocument::setDifferentFirstPage()
             throw OfficeError::about(OfficeError::Kind::Unsupported, m_path,
                                      "has no first page of its own, and LibreOffice cannot save one in RTF; "
                                      "remove the headers or footers from all pages instead.");
+        const TrackingPaused paused(m_uno->documentProperties());
         m_uno->unshareFirstPage(style);
     });
 }
@@ -367,26 +406,59 @@ void OfficeDocument::unprotect()
                                  "cannot be unprotected because its tracked changes are protected with a password.");
     if (current == Forms)
         guarded("unprotected", [&] {
-            m_uno->settings()->setPropertyValue("ProtectForm", uno::Any(false));
-            // Word 97 export turns forms protection back on for any protected section.
+            m_liftedForms = true;
             Reference<text::XTextSectionsSupplier> supplier(m_uno->model, UNO_QUERY_THROW);
             const auto sections = supplier->getTextSections();
             for (const rtl::OUString& name : sections->getElementNames())
-                Reference<beans::XPropertySet>(sections->getByName(name), UNO_QUERY_THROW)
-                    ->setPropertyValue("IsProtected", uno::Any(false));
+                if (valueOr(Reference<beans::XPropertySet>(sections->getByName(name), UNO_QUERY_THROW), "IsProtected", false))
+                    m_liftedSections.push_back(fromOUString(name));
+            protect(false);
         });
+}
+
+void OfficeDocument::protect(bool on)
+{
+    if (!m_liftedForms)
+        return;
+    m_uno->settings()->setPropertyValue("ProtectForm", uno::Any(on));
+    // Word 97 export turns forms protection back on for any protected section.
+    Reference<text::XTextSectionsSupplier> supplier(m_uno->model, UNO_QUERY_THROW);
+    const auto sections = supplier->getTextSections();
+    for (const std::string& name : m_liftedSections)
+        if (sections->hasByName(toOUString(name)))
+            Reference<beans::XPropertySet>(sections->getByName(toOUString(name)), UNO_QUERY_THROW)
+                ->setPropertyValue("IsProtected", uno::Any(on));
 }
 
 void OfficeDocument::saveAs(const std::string& path)
 {
     TemporaryBeside temporary(path);
+    // LibreOffice writes into a folder of its own, so nothing of its making is ever left beside
+    // the document; the result is then copied into our temporary file and renamed into place.
+    static unsigned saves = 0;
+    const std::string written = m_scratchFolder + "/saved-" + std::to_string(++saves);
     guarded("saved", [&] {
         const uno::Sequence<beans::PropertyValue> arguments = properties({
             property("FilterName", uno::Any(toOUString(m_format.exportFilter))),
             property("Overwrite", uno::Any(true)),
         });
-        Reference<frame::XStorable>(m_uno->model, UNO_QUERY_THROW)->storeToURL(fileUrl(temporary.path()), arguments);
+        // The result keeps the protection the document came with.
+        protect(true);
+        try {
+            Reference<frame::XStorable>(m_uno->model, UNO_QUERY_THROW)->storeToURL(fileUrl(written), arguments);
+        } catch (...) {
+            protect(false);
+            throw;
+        }
+        protect(false);
     });
+    try {
+        temporary.fillFrom(written);
+    } catch (...) {
+        ::unlink(written.c_str());
+        throw;
+    }
+    ::unlink(written.c_str());
     temporary.commit();
 }
 
