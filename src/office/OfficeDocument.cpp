@@ -8,10 +8,13 @@
 #include "TemporaryBeside.h"
 #include "UnoText.h"
 
+#include <com/sun/star/beans/PropertyAttribute.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertySetInfo.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/container/XNameContainer.hpp>
 #include <com/sun/star/drawing/XDrawPageSupplier.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
@@ -156,6 +159,41 @@ struct OfficeDocument::Uno {
     {
         style->setPropertyValue("FirstIsShared", uno::Any(false));
     }
+    // Page 1 gets a page style of its own, a copy of `name` (layout, header and footer) followed
+    // by `name`.
+    void startWithOwnPageStyle(const std::string& name) const
+    {
+        const auto style = pageStyle(name);
+        Reference<container::XNameContainer> styles(pageStyles(), UNO_QUERY_THROW);
+        std::string firstName = name + " First Page";
+        for (int n = 2; styles->hasByName(toOUString(firstName)); ++n)
+            firstName = name + " First Page " + std::to_string(n);
+        Reference<beans::XPropertySet> first(
+            Reference<lang::XMultiServiceFactory>(model, UNO_QUERY_THROW)->createInstance("com.sun.star.style.PageStyle"),
+            UNO_QUERY_THROW);
+        styles->insertByName(toOUString(firstName), uno::Any(first));
+        for (const beans::Property& property : style->getPropertySetInfo()->getProperties()) {
+            if ((property.Attributes & beans::PropertyAttribute::READONLY) || property.Name == "FollowStyle"
+                || property.Name.indexOf("Text") >= 0)
+                continue;
+            try {
+                first->setPropertyValue(property.Name, style->getPropertyValue(property.Name));
+            } catch (const uno::Exception&) {
+                // A property the new style does not take is one it has by default.
+            }
+        }
+        first->setPropertyValue("FollowStyle", uno::Any(toOUString(name)));
+        for (Band band : { Band::Header, Band::Footer }) {
+            if (!valueOr(style, prefixed(band, "IsOn"), false))
+                continue;
+            Reference<text::XTextCopy> target(first->getPropertyValue(prefixed(band, "Text")), UNO_QUERY_THROW);
+            target->copyText(Reference<text::XTextCopy>(style->getPropertyValue(prefixed(band, "Text")), UNO_QUERY_THROW));
+        }
+        Reference<text::XTextDocument> document(model, UNO_QUERY_THROW);
+        const Reference<text::XText> body = document->getText();
+        Reference<beans::XPropertySet>(body->createTextCursorByRange(body->getStart()), UNO_QUERY_THROW)
+            ->setPropertyValue("PageDescName", uno::Any(toOUString(firstName)));
+    }
     Reference<beans::XPropertySet> documentProperties() const { return Reference<beans::XPropertySet>(model, UNO_QUERY_THROW); }
     // Removes everything a text holds: objects anchored in it, its tables, then its text.
     void clearText(const Reference<text::XText>& text) const
@@ -167,24 +205,37 @@ struct OfficeDocument::Uno {
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
         const auto drawPage = pages->getDrawPage();
 #pragma GCC diagnostic pop
-        for (sal_Int32 i = drawPage->getCount() - 1; i >= 0; --i) {
-            Reference<text::XTextContent> shape(drawPage->getByIndex(i), UNO_QUERY);
-            if (!shape.is())
-                continue;
-            const Reference<text::XTextRange> anchor = shape->getAnchor();
-            if (!anchor.is())
-                continue;
-            bool inside = anchor->getText() == text;
-            if (!inside) {
-                try {
-                    compare->compareRegionStarts(text->getStart(), anchor);
-                    inside = true;
-                } catch (const lang::IllegalArgumentException&) {
+        const auto anchoredHere = [&] {
+            std::vector<Reference<text::XTextContent>> found;
+            for (sal_Int32 i = 0; i < drawPage->getCount(); ++i) {
+                Reference<text::XTextContent> shape(drawPage->getByIndex(i), UNO_QUERY);
+                const Reference<text::XTextRange> anchor = shape.is() ? shape->getAnchor() : nullptr;
+                if (!anchor.is())
+                    continue;
+                bool inside = anchor->getText() == text;
+                if (!inside) {
+                    try {
+                        compare->compareRegionStarts(text->getStart(), anchor);
+                        inside = true;
+                    } catch (const lang::IllegalArgumentException&) {
+                    }
                 }
+                if (inside)
+                    found.push_back(shape);
             }
-            if (inside)
+            return found;
+        };
+        // A text box is a shape and a frame that go together: the frame refuses to go alone
+        // and goes with its shape.
+        for (const auto& shape : anchoredHere()) {
+            try {
                 shape->dispose();
+            } catch (const lang::DisposedException&) {
+            } catch (const uno::RuntimeException&) {
+            }
         }
+        if (!anchoredHere().empty())
+            throw uno::RuntimeException("an object anchored in the header or footer could not be removed");
         Reference<container::XEnumerationAccess> paragraphs(text, UNO_QUERY_THROW);
         std::vector<Reference<text::XTextContent>> tables;
         for (const auto each = paragraphs->createEnumeration(); each->hasMoreElements();) {
@@ -375,13 +426,13 @@ void OfficeDocument::setDifferentFirstPage()
         // Already its own: a first page variant, or a page style of page 1 alone.
         if (!valueOr(style, "FirstIsShared", true) || (!follow.isEmpty() && fromOUString(follow) != name))
             return;
-        // LibreOffice writes a page style's own first page to Word 97 and OpenDocument, not to RTF.
-        if (m_format.exportFilter == "Rich Text Format")
-            throw OfficeError::about(OfficeError::Kind::Unsupported, m_path,
-                                     "has no first page of its own, and LibreOffice cannot save one in RTF; "
-                                     "remove the headers or footers from all pages instead.");
         const TrackingPaused paused(m_uno->documentProperties());
-        m_uno->unshareFirstPage(style);
+        // LibreOffice writes a page style's own first page to RTF only as a page style of
+        // page 1 followed by the other.
+        if (m_format.exportFilter == "Rich Text Format")
+            m_uno->startWithOwnPageStyle(name);
+        else
+            m_uno->unshareFirstPage(style);
     });
 }
 
