@@ -3,6 +3,7 @@
 // fail with a message that names the file.
 #include "EngineWordApplication.h"
 #include "Failure.h"
+#include "OfficeConnection.h"
 #include "OfficePages.h"
 #include "OfficeWordApplication.h"
 #include "RoutingWordApplication.h"
@@ -165,6 +166,60 @@ TEST(OfficeCorpus, PasswordAndProtection)
     word.Quit();
     EXPECT_EQ(word.DocumentsOpen(forms)->ProtectionType(), WordDocument::NoProtection);
     word.Quit();
+}
+
+} // namespace
+
+namespace {
+
+// A fontconfig setup that offers only the fonts of these folders, as a machine with few fonts does.
+QString fontsOnly(const QTemporaryDir& dir, const QStringList& folders)
+{
+    QString dirs;
+    for (const QString& folder : folders)
+        dirs += QStringLiteral("<dir>%1</dir>").arg(folder);
+    const QString path = dir.filePath(QStringLiteral("fonts.conf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig>%1<cachedir>%2</cachedir>"
+                              "<include ignore_missing=\"yes\">/etc/fonts/conf.d</include></fontconfig>\n")
+                   .arg(dirs, dir.filePath(QStringLiteral("cache")))
+                   .toUtf8());
+    return path;
+}
+
+// With only the fonts our installation brings (not whatever else a machine has), clearing the
+// headers and footers never lays a document out longer than it was. Word documents set in
+// Verdana or Tahoma need DejaVu for that: with Liberation alone, LibreOffice's own Word 97
+// round trip (open and save, nothing changed) already makes test07.doc a page longer.
+TEST(OfficeCorpus, ClearingAddsNoPageWithTheFontsWeInstall)
+{
+    if (const auto missing = OfficePages::missingTools())
+        GTEST_SKIP() << missing->toStdString();
+    const QStringList ours { QStringLiteral("/usr/share/fonts/truetype/liberation"), QStringLiteral("/usr/share/fonts/truetype/dejavu"),
+                             QStringLiteral("/usr/share/fonts/truetype/liberation2"), QStringLiteral("/usr/share/fonts/truetype/crosextra") };
+    QTemporaryDir dir;
+    office::OfficeConnection::endShared();
+    qputenv("FONTCONFIG_FILE", fontsOnly(dir, ours).toUtf8());
+    for (const char* file : { "node-word-extractor/test07.doc", "poi/ProblemExtracting.doc" }) {
+        SCOPED_TRACE(file);
+        const QString path = dir.filePath(QString::fromLatin1(file).section(QLatin1Char('/'), -1));
+        ASSERT_TRUE(QFile::copy(kCorpus + QLatin1Char('/') + QLatin1String(file), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        const int before = OfficePages::of(path).size();
+        OfficeWordApplication word;
+        auto document = word.DocumentsOpen(path);
+        if (document->ProtectionType() != WordDocument::NoProtection)
+            document->Unprotect();
+        clearAll(*document, WordDocument::SeekCurrentPageHeader);
+        clearAll(*document, WordDocument::SeekCurrentPageFooter);
+        word.ActiveDocumentSaveAs(path);
+        word.Quit();
+        EXPECT_LE(OfficePages::of(path).size(), before);
+    }
+    office::OfficeConnection::endShared();
+    qunsetenv("FONTCONFIG_FILE");
 }
 
 } // namespace
