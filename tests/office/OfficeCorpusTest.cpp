@@ -109,15 +109,29 @@ TEST(OfficeCorpus, EveryLegacyDocumentIsClearedOrRefusedByName)
             EXPECT_EQ(bytesOf(path), original);
             continue;
         }
-        const QStringList before = entry.hasHeaders ? OfficePages::of(path) : QStringList();
-        if (document->ProtectionType() != WordDocument::NoProtection)
-            document->Unprotect();
-        EXPECT_EQ(document->ProtectionType(), WordDocument::NoProtection);
-        clearAll(*document, WordDocument::SeekCurrentPageHeader);
-        clearAll(*document, WordDocument::SeekCurrentPageFooter);
-        word.ActiveDocumentSaveAs(path);
-        word.Quit();
-
+        // A LibreOffice that dies at any point is a failure of that document, by name.
+        QStringList before;
+        try {
+            before = entry.hasHeaders ? OfficePages::of(path) : QStringList();
+            if (document->ProtectionType() != WordDocument::NoProtection)
+                document->Unprotect();
+            EXPECT_EQ(document->ProtectionType(), WordDocument::NoProtection);
+            clearAll(*document, WordDocument::SeekCurrentPageHeader);
+            clearAll(*document, WordDocument::SeekCurrentPageFooter);
+            word.ActiveDocumentSaveAs(path);
+            word.Quit();
+        } catch (const std::exception& e) {
+            const QString text = [&] {
+                if (const auto* failure = dynamic_cast<const Failure*>(&e))
+                    return failure->description();
+                return QString::fromUtf8(e.what());
+            }();
+            EXPECT_TRUE(text.contains(QStringLiteral("\"%1\"").arg(path))) << text.toStdString();
+            EXPECT_TRUE(kAbortsLibreOffice.contains(entry.file) && text.contains(QStringLiteral("LibreOffice stopped working")))
+                << text.toStdString();
+            word.Quit();
+            continue;
+        }
         if (original.startsWith("\xD0\xCF\x11\xE0")) {
             EXPECT_TRUE(bytesOf(path).startsWith("\xD0\xCF\x11\xE0")) << "no longer a Word 97 .doc";
         }
@@ -154,7 +168,7 @@ TEST(OfficeCorpus, PasswordAndProtection)
             << failure.description().toStdString();
     }
 
-    // Forms protection without a password: seen, lifted, and gone from the saved document.
+    // Forms protection without a password: seen, lifted for the edit, and back in the saved document.
     const QString forms = dir.filePath(QStringLiteral("forms.doc"));
     ASSERT_TRUE(QFile::copy(kCorpus + QStringLiteral("/node-word-extractor/test07.doc"), forms));
     QFile::setPermissions(forms, QFile::ReadOwner | QFile::WriteOwner);
@@ -164,7 +178,7 @@ TEST(OfficeCorpus, PasswordAndProtection)
     EXPECT_EQ(document->ProtectionType(), WordDocument::NoProtection);
     word.ActiveDocumentSaveAs(forms);
     word.Quit();
-    EXPECT_EQ(word.DocumentsOpen(forms)->ProtectionType(), WordDocument::NoProtection);
+    EXPECT_EQ(word.DocumentsOpen(forms)->ProtectionType(), 2);
     word.Quit();
 }
 
