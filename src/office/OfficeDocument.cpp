@@ -8,13 +8,11 @@
 #include "TemporaryBeside.h"
 #include "UnoText.h"
 
-#include <com/sun/star/beans/PropertyAttribute.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySetInfo.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
-#include <com/sun/star/container/XNameContainer.hpp>
 #include <com/sun/star/drawing/XDrawPageSupplier.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
@@ -97,6 +95,23 @@ OfficeError failureOf(const std::string& path, unsigned generation, const Office
                               what + " by LibreOffice" + (detail.empty() ? std::string() : " (" + detail + ")") + ".");
 }
 
+// Loads hidden, without running macros, fetching linked content or asking anyone anything.
+uno::Sequence<beans::PropertyValue> loadArguments(const rtl::Reference<OfficeInteraction>& interaction)
+{
+    return properties({
+        property("Hidden", uno::Any(true)),
+        property("ReadOnly", uno::Any(false)),
+        property("MacroExecutionMode", uno::Any(sal_Int16(0))),   // never run the document's macros
+        property("UpdateDocMode", uno::Any(sal_Int16(0))),        // never fetch linked content
+        property("InteractionHandler", uno::Any(Reference<task::XInteractionHandler>(interaction.get()))),
+    });
+}
+
+std::string sectionWord(std::size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " section" : " sections");
+}
+
 // Switches change tracking off while we edit, so that what we remove is gone rather than shown
 // as a tracked deletion; the document's own setting comes back afterwards.
 class TrackingPaused {
@@ -130,6 +145,7 @@ constexpr const char* bandTexts[] = { "Text", "TextLeft", "TextFirst" };
 
 struct OfficeDocument::Uno {
     Reference<frame::XModel> model;
+    Reference<frame::XDesktop2> desktop;   // that loaded it
 
     Reference<container::XNameAccess> pageStyles() const
     {
@@ -159,40 +175,72 @@ struct OfficeDocument::Uno {
     {
         style->setPropertyValue("FirstIsShared", uno::Any(false));
     }
-    // Page 1 gets a page style of its own, a copy of `name` (layout, header and footer) followed
-    // by `name`.
-    void startWithOwnPageStyle(const std::string& name) const
+    // What each section shows, in body order, whatever the page styles are named: whether its
+    // first page and its left pages have stories of their own, and which bands are on.
+    static std::vector<std::string> sectionsOf(const Reference<frame::XModel>& document)
     {
-        const auto style = pageStyle(name);
-        Reference<container::XNameContainer> styles(pageStyles(), UNO_QUERY_THROW);
-        std::string firstName = name + " First Page";
-        for (int n = 2; styles->hasByName(toOUString(firstName)); ++n)
-            firstName = name + " First Page " + std::to_string(n);
-        Reference<beans::XPropertySet> first(
-            Reference<lang::XMultiServiceFactory>(model, UNO_QUERY_THROW)->createInstance("com.sun.star.style.PageStyle"),
-            UNO_QUERY_THROW);
-        styles->insertByName(toOUString(firstName), uno::Any(first));
-        for (const beans::Property& property : style->getPropertySetInfo()->getProperties()) {
-            if ((property.Attributes & beans::PropertyAttribute::READONLY) || property.Name == "FollowStyle"
-                || property.Name.indexOf("Text") >= 0)
-                continue;
-            try {
-                first->setPropertyValue(property.Name, style->getPropertyValue(property.Name));
-            } catch (const uno::Exception&) {
-                // A property the new style does not take is one it has by default.
+        Reference<style::XStyleFamiliesSupplier> families(document, UNO_QUERY_THROW);
+        Reference<container::XNameAccess> styles(families->getStyleFamilies()->getByName("PageStyles"), UNO_QUERY_THROW);
+        const auto describe = [&](const rtl::OUString& name) {
+            Reference<beans::XPropertySet> style(styles->getByName(name), UNO_QUERY_THROW);
+            rtl::OUString follow;
+            style->getPropertyValue("FollowStyle") >>= follow;
+            // Page 1 in a style of its own, followed by the section's style, is a first page of its own.
+            const bool firstStyle = !follow.isEmpty() && follow != name && styles->hasByName(follow);
+            Reference<beans::XPropertySet> body = firstStyle ? Reference<beans::XPropertySet>(styles->getByName(follow), UNO_QUERY_THROW) : style;
+            const bool firstOwn = firstStyle || !valueOr(body, "FirstIsShared", true);
+            // Only what shows counts: a band that is on but empty everywhere shows as one that is off.
+            const auto shows = [](const Reference<beans::XPropertySet>& set, const rtl::OUString& property) {
+                try {
+                    Reference<text::XText> text(set->getPropertyValue(property), UNO_QUERY);
+                    if (!text.is())
+                        return false;
+                    if (!text->getString().isEmpty())
+                        return true;
+                    Reference<container::XEnumerationAccess> paragraphs(text, UNO_QUERY_THROW);
+                    for (const auto each = paragraphs->createEnumeration(); each->hasMoreElements();) {
+                        Reference<lang::XServiceInfo> element(each->nextElement(), UNO_QUERY);
+                        if (element.is() && element->supportsService("com.sun.star.text.TextTable"))
+                            return true;
+                    }
+                } catch (const uno::RuntimeException&) {   // a text that is not there ("no text available")
+                }
+                return false;
+            };
+            std::string text;
+            for (Band band : { Band::Header, Band::Footer }) {
+                if (!valueOr(body, prefixed(band, "IsOn"), false) && !(firstStyle && valueOr(style, prefixed(band, "IsOn"), false)))
+                    continue;
+                const bool left = !valueOr(body, prefixed(band, "IsShared"), true);
+                const bool shown = shows(body, prefixed(band, "Text")) || (left && shows(body, prefixed(band, "TextLeft")))
+                    || (firstStyle ? shows(style, prefixed(band, "Text")) : firstOwn && shows(body, prefixed(band, "TextFirst")));
+                if (!shown)
+                    continue;
+                text += band == Band::Header ? "header" : " footer";
+                if (firstOwn)
+                    text += " with a first page of its own";
+                if (left)
+                    text += " with even pages of their own";
             }
+            return text.empty() ? std::string("no header or footer") : text;
+        };
+        Reference<text::XTextDocument> textDocument(document, UNO_QUERY_THROW);
+        Reference<container::XEnumerationAccess> paragraphs(textDocument->getText(), UNO_QUERY_THROW);
+        std::vector<std::string> sections;
+        for (const auto each = paragraphs->createEnumeration(); each->hasMoreElements();) {
+            Reference<beans::XPropertySet> element(each->nextElement(), UNO_QUERY);
+            rtl::OUString name;
+            try {
+                if (element.is() && element->getPropertySetInfo()->hasPropertyByName("PageDescName"))
+                    element->getPropertyValue("PageDescName") >>= name;
+                if (sections.empty() && name.isEmpty() && element.is() && element->getPropertySetInfo()->hasPropertyByName("PageStyleName"))
+                    element->getPropertyValue("PageStyleName") >>= name;
+            } catch (const uno::RuntimeException&) {
+            }
+            if (!name.isEmpty() && styles->hasByName(name))
+                sections.push_back(describe(name));
         }
-        first->setPropertyValue("FollowStyle", uno::Any(toOUString(name)));
-        for (Band band : { Band::Header, Band::Footer }) {
-            if (!valueOr(style, prefixed(band, "IsOn"), false))
-                continue;
-            Reference<text::XTextCopy> target(first->getPropertyValue(prefixed(band, "Text")), UNO_QUERY_THROW);
-            target->copyText(Reference<text::XTextCopy>(style->getPropertyValue(prefixed(band, "Text")), UNO_QUERY_THROW));
-        }
-        Reference<text::XTextDocument> document(model, UNO_QUERY_THROW);
-        const Reference<text::XText> body = document->getText();
-        Reference<beans::XPropertySet>(body->createTextCursorByRange(body->getStart()), UNO_QUERY_THROW)
-            ->setPropertyValue("PageDescName", uno::Any(toOUString(firstName)));
+        return sections;
     }
     Reference<beans::XPropertySet> documentProperties() const { return Reference<beans::XPropertySet>(model, UNO_QUERY_THROW); }
     // Removes everything a text holds: objects anchored in it, its tables, then its text.
@@ -311,13 +359,7 @@ std::unique_ptr<OfficeDocument> OfficeDocument::load(OfficeConnection& office, c
     if (::stat(path.c_str(), &st) != 0)
         throw OfficeError::about(OfficeError::Kind::CannotOpen, path, "cannot be read (the file does not exist).");
     const rtl::Reference<OfficeInteraction> interaction = new OfficeInteraction;
-    const uno::Sequence<beans::PropertyValue> arguments = properties({
-        property("Hidden", uno::Any(true)),
-        property("ReadOnly", uno::Any(false)),
-        property("MacroExecutionMode", uno::Any(sal_Int16(0))),   // never run the document's macros
-        property("UpdateDocMode", uno::Any(sal_Int16(0))),        // never fetch linked content
-        property("InteractionHandler", uno::Any(Reference<task::XInteractionHandler>(interaction.get()))),
-    });
+    const uno::Sequence<beans::PropertyValue> arguments = loadArguments(interaction);
     Reference<lang::XComponent> component;
     std::string detail;
     try {
@@ -342,6 +384,7 @@ std::unique_ptr<OfficeDocument> OfficeDocument::load(OfficeConnection& office, c
 
     auto uno = std::make_unique<Uno>();
     uno->model.set(component, UNO_QUERY);
+    uno->desktop = office.uno().desktop;
     const auto closeAndThrow = [&](const std::string& text) {
         Reference<util::XCloseable>(component, UNO_QUERY_THROW)->close(true);
         throw OfficeError::about(OfficeError::Kind::Unsupported, path, text);
@@ -426,13 +469,14 @@ void OfficeDocument::setDifferentFirstPage()
         // Already its own: a first page variant, or a page style of page 1 alone.
         if (!valueOr(style, "FirstIsShared", true) || (!follow.isEmpty() && fromOUString(follow) != name))
             return;
-        const TrackingPaused paused(m_uno->documentProperties());
-        // LibreOffice writes a page style's own first page to RTF only as a page style of
-        // page 1 followed by the other.
+        // LibreOffice writes a page style's own first page to Word 97 and OpenDocument, not to
+        // RTF; a page style of page 1 alone it writes as a section of its own, which would add one.
         if (m_format.exportFilter == "Rich Text Format")
-            m_uno->startWithOwnPageStyle(name);
-        else
-            m_uno->unshareFirstPage(style);
+            throw OfficeError::about(OfficeError::Kind::Unsupported, m_path,
+                                     "has no first page of its own, and LibreOffice cannot save one in RTF; "
+                                     "remove the headers or footers from all pages instead.");
+        const TrackingPaused paused(m_uno->documentProperties());
+        m_uno->unshareFirstPage(style);
     });
 }
 
@@ -502,6 +546,7 @@ void OfficeDocument::saveAs(const std::string& path)
             throw;
         }
         protect(false);
+        keptStructure(written);
     });
     try {
         temporary.fillFrom(written);
@@ -511,6 +556,46 @@ void OfficeDocument::saveAs(const std::string& path)
     }
     ::unlink(written.c_str());
     temporary.commit();
+}
+
+void OfficeDocument::keptStructure(const std::string& written) const
+{
+    // LibreOffice's writers do not keep every structure its readers take (sections merged,
+    // even and odd pages or a first page of their own dropped): read the result back, and
+    // rather fail than save a document changed beyond its headers and footers.
+    const std::vector<std::string> ours = Uno::sectionsOf(m_uno->model);
+    const rtl::Reference<OfficeInteraction> interaction = new OfficeInteraction;
+    Reference<frame::XModel> saved(m_uno->desktop->loadComponentFromURL(fileUrl(written), "_blank", 0, loadArguments(interaction)),
+                                   UNO_QUERY);
+    if (!saved.is())
+        throw OfficeError::about(OfficeError::Kind::WriteFailed, m_path, "could not be saved: LibreOffice cannot read back what it wrote.");
+    std::vector<std::string> theirs;
+    try {
+        theirs = Uno::sectionsOf(saved);
+    } catch (...) {
+        Reference<util::XCloseable>(saved, UNO_QUERY_THROW)->close(true);
+        throw;
+    }
+    Reference<util::XCloseable>(saved, UNO_QUERY_THROW)->close(true);
+    // A band that shows only here is left to what it shows on the pages; what differs in a
+    // band that shows in both, or shows only in the result, is a change.
+    const auto differs = [](const std::string& mine, const std::string& written) {
+        return mine != written && written != "no header or footer";
+    };
+    std::size_t i = 0;
+    while (i < ours.size() && i < theirs.size() && !differs(ours[i], theirs[i]))
+        ++i;
+    if (ours.size() == theirs.size() && i == ours.size())
+        return;
+    std::string what;
+    if (ours.size() != theirs.size()) {
+        what = "it has " + sectionWord(ours.size()) + ", and LibreOffice would save " + sectionWord(theirs.size());
+    } else {
+        what = "LibreOffice would change how section " + std::to_string(i + 1) + " lays out its headers and footers (\""
+            + ours[i] + "\" would become \"" + theirs[i] + "\")";
+    }
+    throw OfficeError::about(OfficeError::Kind::Unsupported, m_path,
+                             "cannot be saved as " + m_format.displayName + " without changing it: " + what + ".");
 }
 
 void OfficeDocument::exportCopy(const std::string& path, const std::string& filter) const

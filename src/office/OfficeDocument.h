@@ -53,7 +53,8 @@ public:
 
     // Writes the document in its own format (see OfficeFormat) and with the protection it was
     // opened with, through a temporary file in the target folder renamed into place: `path`
-    // ends as the old or the complete new file, and nothing else is left beside it.
+    // ends as the old or the complete new file, and nothing else is left beside it. A document
+    // that LibreOffice cannot write without losing a section or a page layout fails, unsaved.
     void saveAs(const std::string& path);
     const std::vector<std::string>& warnings() const { return m_warnings; }
     // Writes a copy with another LibreOffice export filter ("writer_pdf_Export" to see the
@@ -65,6 +66,8 @@ private:
     OfficeDocument(std::string path, std::unique_ptr<Uno> uno, OfficeFormat format, unsigned generation,
                    std::string scratchFolder, std::shared_ptr<OfficeWatchdog> watchdog);
     void protect(bool on);
+    // Throws unless the file LibreOffice wrote has the sections and page layout we hold.
+    void keptStructure(const std::string& written) const;
     static std::unique_ptr<OfficeDocument> load(OfficeConnection& office, const std::string& path);
     // Runs the calls of f within the time limit; what fails leaves as an OfficeError naming the file.
     template <typename F> auto guarded(const char* what, F&& f) const -> decltype(f());

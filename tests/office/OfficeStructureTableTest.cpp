@@ -4,6 +4,7 @@
 // asked pages, every other header and footer shows what it showed, once, the body is unchanged
 // and no page is added. One case per structure and format; filter by either name.
 #include "EngineWordApplication.h"
+#include "Failure.h"
 #include "FakeOptions.h"
 #include "HeaderFooterRemoval.h"
 #include "OfficePages.h"
@@ -17,6 +18,7 @@
 #include "WordApplication.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -42,6 +44,35 @@ struct Mode {
     const char* name;
     bool headers, footers, firstOnly;
 };
+
+struct Refusal {
+    const char* structure;
+    const char* format;
+    bool firstOnly;     // only the first-page modes are refused
+    const char* says;   // in the message that names the document
+};
+
+// What LibreOffice may not write back: a document it cannot fails by name and shows what it
+// showed; saved, it is judged as every other. RTF: a page style's own first page, even and odd
+// pages, and sections without stories of their own do not always survive LibreOffice's export.
+const Refusal kRefusals[] = {
+    { "Plain", "rtf", true, "has no first page of its own, and LibreOffice cannot save one in RTF" },
+    { "Watermark", "rtf", true, "has no first page of its own, and LibreOffice cannot save one in RTF" },
+    { "EvenOdd", "rtf", false, "cannot be saved as Rich Text without changing it: LibreOffice would change how section 1" },
+    { "LinkedSections", "rtf", false, "cannot be saved as Rich Text without changing it: it has 3 sections" },
+    { "FortySections", "rtf", false, "cannot be saved as Rich Text without changing it: it has 40 sections" },
+    { "FortySections", "rtf", true, "has no first page of its own, and LibreOffice cannot save one in RTF" },
+};
+
+// Whether a refusal of that structure, format and mode may say so.
+bool mayRefuse(const QString& structure, const Format& format, bool firstOnly, const QString& message)
+{
+    for (const Refusal& refusal : kRefusals)
+        if (structure == QLatin1String(refusal.structure) && QLatin1String(format.name) == QLatin1String(refusal.format)
+            && (firstOnly || !refusal.firstOnly) && message.contains(QLatin1String(refusal.says)))
+            return true;
+    return false;
+}
 
 const Mode kModes[] = {
     { "headers, all pages", true, false, false },   { "footers, all pages", false, true, false },
@@ -121,12 +152,37 @@ TEST_P(OfficeStructures, SixModesRemoveExactlyWhatWasAsked)
         options.toFolder = false;
         options.beside = true;
         const RemovalContext context { m_ui, options };
-        if (mode.headers)
-            ClearHeaderFromFile(path, context);
-        if (mode.footers)
-            ClearFooterFromFile(path, context);
-        if (m_ui.hasPrompts()) {
-            ADD_FAILURE() << m_ui.take().text.toStdString();
+        QStringList messages;   // shown, or passed up to the batch run as it would be
+        for (const bool headers : { true, false }) {
+            if (headers ? !mode.headers : !mode.footers)
+                continue;
+            try {
+                if (headers)
+                    ClearHeaderFromFile(path, context);
+                else
+                    ClearFooterFromFile(path, context);
+            } catch (const Failure& failure) {
+                messages << failure.description();
+            }
+            while (m_ui.hasPrompts())
+                messages << m_ui.take().text;
+        }
+        if (!messages.isEmpty()) {
+            for (const QString& message : messages) {
+                EXPECT_TRUE(message.startsWith(QStringLiteral("\"%1\" ").arg(path))) << message.toStdString();
+                EXPECT_TRUE(mayRefuse(structure, format, mode.firstOnly, message)) << message.toStdString();
+            }
+            // What a pass saved before the refusal stays; nothing else changed.
+            const QStringList after = OfficePages::of(path);
+            ASSERT_EQ(after.size(), before.size());
+            for (int page = 0; page < before.size(); ++page) {
+                const QStringList was = StructureFixture::tagsOn(before[page]);
+                const QStringList now = StructureFixture::tagsOn(after[page]);
+                for (const QString& tag : now)
+                    EXPECT_EQ(now.count(tag), was.count(tag)) << "page " << page + 1 << ": " << tag.toStdString();
+                EXPECT_EQ(now.filter(QRegularExpression(QStringLiteral("^Q\\d\\dB"))),
+                          was.filter(QRegularExpression(QStringLiteral("^Q\\d\\dB"))));
+            }
             continue;
         }
         EXPECT_TRUE(bytesOf(path).startsWith(format.magic)) << "not saved in its own format";
