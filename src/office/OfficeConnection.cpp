@@ -3,6 +3,7 @@
 #include "OfficeError.h"
 #include "OfficeProcess.h"
 #include "OfficeUno.h"
+#include "OfficeWatchdog.h"
 #include "UnoText.h"
 
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
@@ -92,6 +93,8 @@ OfficeConnection::OfficeConnection(const std::string& programFolder)
             }
         }
         m_uno->desktop = frame::Desktop::create(m_uno->context);
+        // Only now: a first start may have been restarted under another process id.
+        m_watchdog = std::make_shared<OfficeWatchdog>(m_process->pid(), defaultCallLimit);
     } catch (const uno::Exception& e) {
         m_uno = std::make_unique<Uno>();
         m_process->end();
@@ -107,10 +110,21 @@ OfficeConnection::~OfficeConnection()
 {
     // Released while the office still answers; then the office goes.
     m_uno.reset();
+    m_watchdog->retire();
     m_process->end();
 }
 
-OfficeConnection& OfficeConnection::shared(const std::string& programFolder)
+bool OfficeConnection::alive()
+{
+    return !m_lost && m_process->running();
+}
+
+std::string OfficeConnection::scratchFolder() const
+{
+    return m_process->scratchFolder();
+}
+
+OfficeConnection& OfficeConnection::shared(const std::string& programFolder, std::chrono::milliseconds callLimit)
 {
     auto& connection = current();
     // A process that aborts can outlive its bridge for a while, so both count.
@@ -121,6 +135,7 @@ OfficeConnection& OfficeConnection::shared(const std::string& programFolder)
         static const int registered = std::atexit(endAtExit);
         (void)registered;
     }
+    connection->m_watchdog->setLimit(callLimit);
     return *connection;
 }
 
@@ -136,8 +151,10 @@ void OfficeConnection::endProcessOnly(OfficeConnection* connection)
 {
     static OfficeConnection* kept = nullptr;   // still reachable, not leaked, for leak checkers
     kept = connection;
-    if (kept)
+    if (kept) {
+        kept->m_watchdog->retire();
         kept->m_process->end();
+    }
 }
 
 void OfficeConnection::lost(unsigned generation)

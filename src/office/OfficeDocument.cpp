@@ -4,10 +4,12 @@
 #include "OfficeError.h"
 #include "OfficeInteraction.h"
 #include "OfficeUno.h"
+#include "OfficeWatchdog.h"
 #include "TemporaryBeside.h"
 #include "UnoText.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertySetInfo.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
@@ -30,7 +32,9 @@
 #include <rtl/ref.hxx>
 
 #include <algorithm>
+#include <chrono>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace css;
 using uno::Reference;
@@ -73,13 +77,75 @@ T valueOr(const Reference<beans::XPropertySet>& set, const rtl::OUString& name, 
     return value;
 }
 
-// The layout of a band that switching it off would reset; kept so the body does not move.
-constexpr const char* bandLayout[] = { "Height", "BodyDistance", "LeftMargin", "RightMargin", "IsDynamicHeight", "IsShared", "DynamicSpacing" };
+// Our failure for a call that came back with `e`; `ended` when LibreOffice itself went.
+OfficeError failureOf(const std::string& path, unsigned generation, const OfficeWatchdog& watchdog,
+                      const std::string& what, const uno::Exception& e, bool ended)
+{
+    if (ended || watchdog.fired()) {
+        OfficeConnection::lost(generation);
+        if (watchdog.fired())
+            return OfficeError::about(OfficeError::Kind::TimedOut, path,
+                                      what + ": LibreOffice took longer than "
+                                          + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(watchdog.limit()).count())
+                                          + " seconds and was stopped.");
+        return OfficeError::about(OfficeError::Kind::Lost, path, what + ": LibreOffice stopped working.");
+    }
+    const std::string detail = fromOUString(e.Message);
+    return OfficeError::about(OfficeError::Kind::Edit, path,
+                              what + " by LibreOffice" + (detail.empty() ? std::string() : " (" + detail + ")") + ".");
+}
+
+// Loads hidden, without running macros, fetching linked content or asking anyone anything.
+uno::Sequence<beans::PropertyValue> loadArguments(const rtl::Reference<OfficeInteraction>& interaction)
+{
+    return properties({
+        property("Hidden", uno::Any(true)),
+        property("ReadOnly", uno::Any(false)),
+        property("MacroExecutionMode", uno::Any(sal_Int16(0))),   // never run the document's macros
+        property("UpdateDocMode", uno::Any(sal_Int16(0))),        // never fetch linked content
+        property("InteractionHandler", uno::Any(Reference<task::XInteractionHandler>(interaction.get()))),
+    });
+}
+
+std::string sectionWord(std::size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " section" : " sections");
+}
+
+// Switches change tracking off while we edit, so that what we remove is gone rather than shown
+// as a tracked deletion; the document's own setting comes back afterwards.
+class TrackingPaused {
+public:
+    explicit TrackingPaused(Reference<beans::XPropertySet> document)
+        : m_document(std::move(document)), m_recording(valueOr(m_document, "RecordChanges", false))
+    {
+        if (m_recording)
+            m_document->setPropertyValue("RecordChanges", uno::Any(false));
+    }
+    ~TrackingPaused()
+    {
+        try {
+            if (m_recording)
+                m_document->setPropertyValue("RecordChanges", uno::Any(true));
+        } catch (const uno::Exception&) {
+        }
+    }
+    TrackingPaused(const TrackingPaused&) = delete;
+    TrackingPaused& operator=(const TrackingPaused&) = delete;
+
+private:
+    Reference<beans::XPropertySet> m_document;
+    bool m_recording;
+};
+
+// A page style's texts of one band: every page's, the left pages' and the first page's own.
+constexpr const char* bandTexts[] = { "Text", "TextLeft", "TextFirst" };
 
 } // namespace
 
 struct OfficeDocument::Uno {
     Reference<frame::XModel> model;
+    Reference<frame::XDesktop2> desktop;   // that loaded it
 
     Reference<container::XNameAccess> pageStyles() const
     {
@@ -104,23 +170,79 @@ struct OfficeDocument::Uno {
         Reference<lang::XMultiServiceFactory> factory(model, UNO_QUERY_THROW);
         return Reference<beans::XPropertySet>(factory->createInstance("com.sun.star.text.DocumentSettings"), UNO_QUERY_THROW);
     }
-    // The first page's own header and footer start as copies of what the page showed.
-    static void copyBands(const Reference<beans::XPropertySet>& from, const char* fromText,
-                          const Reference<beans::XPropertySet>& to, const char* toText)
-    {
-        for (Band band : { Band::Header, Band::Footer }) {
-            if (!valueOr(from, prefixed(band, "IsOn"), false))
-                continue;
-            Reference<text::XTextCopy> source(from->getPropertyValue(prefixed(band, fromText)), UNO_QUERY_THROW);
-            Reference<text::XTextCopy> target(to->getPropertyValue(prefixed(band, toText)), UNO_QUERY_THROW);
-            target->copyText(source);
-        }
-    }
+    // LibreOffice starts a first page of its own as a copy of what the page showed, both bands.
     void unshareFirstPage(const Reference<beans::XPropertySet>& style) const
     {
         style->setPropertyValue("FirstIsShared", uno::Any(false));
-        copyBands(style, "Text", style, "TextFirst");
     }
+    // What each section shows, in body order, whatever the page styles are named: whether its
+    // first page and its left pages have stories of their own, and which bands are on.
+    static std::vector<std::string> sectionsOf(const Reference<frame::XModel>& document)
+    {
+        Reference<style::XStyleFamiliesSupplier> families(document, UNO_QUERY_THROW);
+        Reference<container::XNameAccess> styles(families->getStyleFamilies()->getByName("PageStyles"), UNO_QUERY_THROW);
+        const auto describe = [&](const rtl::OUString& name) {
+            Reference<beans::XPropertySet> style(styles->getByName(name), UNO_QUERY_THROW);
+            rtl::OUString follow;
+            style->getPropertyValue("FollowStyle") >>= follow;
+            // Page 1 in a style of its own, followed by the section's style, is a first page of its own.
+            const bool firstStyle = !follow.isEmpty() && follow != name && styles->hasByName(follow);
+            Reference<beans::XPropertySet> body = firstStyle ? Reference<beans::XPropertySet>(styles->getByName(follow), UNO_QUERY_THROW) : style;
+            const bool firstOwn = firstStyle || !valueOr(body, "FirstIsShared", true);
+            // Only what shows counts: a band that is on but empty everywhere shows as one that is off.
+            const auto shows = [](const Reference<beans::XPropertySet>& set, const rtl::OUString& property) {
+                try {
+                    Reference<text::XText> text(set->getPropertyValue(property), UNO_QUERY);
+                    if (!text.is())
+                        return false;
+                    if (!text->getString().isEmpty())
+                        return true;
+                    Reference<container::XEnumerationAccess> paragraphs(text, UNO_QUERY_THROW);
+                    for (const auto each = paragraphs->createEnumeration(); each->hasMoreElements();) {
+                        Reference<lang::XServiceInfo> element(each->nextElement(), UNO_QUERY);
+                        if (element.is() && element->supportsService("com.sun.star.text.TextTable"))
+                            return true;
+                    }
+                } catch (const uno::RuntimeException&) {   // a text that is not there ("no text available")
+                }
+                return false;
+            };
+            std::string text;
+            for (Band band : { Band::Header, Band::Footer }) {
+                if (!valueOr(body, prefixed(band, "IsOn"), false) && !(firstStyle && valueOr(style, prefixed(band, "IsOn"), false)))
+                    continue;
+                const bool left = !valueOr(body, prefixed(band, "IsShared"), true);
+                const bool shown = shows(body, prefixed(band, "Text")) || (left && shows(body, prefixed(band, "TextLeft")))
+                    || (firstStyle ? shows(style, prefixed(band, "Text")) : firstOwn && shows(body, prefixed(band, "TextFirst")));
+                if (!shown)
+                    continue;
+                text += band == Band::Header ? "header" : " footer";
+                if (firstOwn)
+                    text += " with a first page of its own";
+                if (left)
+                    text += " with even pages of their own";
+            }
+            return text.empty() ? std::string("no header or footer") : text;
+        };
+        Reference<text::XTextDocument> textDocument(document, UNO_QUERY_THROW);
+        Reference<container::XEnumerationAccess> paragraphs(textDocument->getText(), UNO_QUERY_THROW);
+        std::vector<std::string> sections;
+        for (const auto each = paragraphs->createEnumeration(); each->hasMoreElements();) {
+            Reference<beans::XPropertySet> element(each->nextElement(), UNO_QUERY);
+            rtl::OUString name;
+            try {
+                if (element.is() && element->getPropertySetInfo()->hasPropertyByName("PageDescName"))
+                    element->getPropertyValue("PageDescName") >>= name;
+                if (sections.empty() && name.isEmpty() && element.is() && element->getPropertySetInfo()->hasPropertyByName("PageStyleName"))
+                    element->getPropertyValue("PageStyleName") >>= name;
+            } catch (const uno::RuntimeException&) {
+            }
+            if (!name.isEmpty() && styles->hasByName(name))
+                sections.push_back(describe(name));
+        }
+        return sections;
+    }
+    Reference<beans::XPropertySet> documentProperties() const { return Reference<beans::XPropertySet>(model, UNO_QUERY_THROW); }
     // Removes everything a text holds: objects anchored in it, its tables, then its text.
     void clearText(const Reference<text::XText>& text) const
     {
@@ -131,24 +253,37 @@ struct OfficeDocument::Uno {
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
         const auto drawPage = pages->getDrawPage();
 #pragma GCC diagnostic pop
-        for (sal_Int32 i = drawPage->getCount() - 1; i >= 0; --i) {
-            Reference<text::XTextContent> shape(drawPage->getByIndex(i), UNO_QUERY);
-            if (!shape.is())
-                continue;
-            const Reference<text::XTextRange> anchor = shape->getAnchor();
-            if (!anchor.is())
-                continue;
-            bool inside = anchor->getText() == text;
-            if (!inside) {
-                try {
-                    compare->compareRegionStarts(text->getStart(), anchor);
-                    inside = true;
-                } catch (const lang::IllegalArgumentException&) {
+        const auto anchoredHere = [&] {
+            std::vector<Reference<text::XTextContent>> found;
+            for (sal_Int32 i = 0; i < drawPage->getCount(); ++i) {
+                Reference<text::XTextContent> shape(drawPage->getByIndex(i), UNO_QUERY);
+                const Reference<text::XTextRange> anchor = shape.is() ? shape->getAnchor() : nullptr;
+                if (!anchor.is())
+                    continue;
+                bool inside = anchor->getText() == text;
+                if (!inside) {
+                    try {
+                        compare->compareRegionStarts(text->getStart(), anchor);
+                        inside = true;
+                    } catch (const lang::IllegalArgumentException&) {
+                    }
                 }
+                if (inside)
+                    found.push_back(shape);
             }
-            if (inside)
+            return found;
+        };
+        // A text box is a shape and a frame that go together: the frame refuses to go alone
+        // and goes with its shape.
+        for (const auto& shape : anchoredHere()) {
+            try {
                 shape->dispose();
+            } catch (const lang::DisposedException&) {
+            } catch (const uno::RuntimeException&) {
+            }
         }
+        if (!anchoredHere().empty())
+            throw uno::RuntimeException("an object anchored in the header or footer could not be removed");
         Reference<container::XEnumerationAccess> paragraphs(text, UNO_QUERY_THROW);
         std::vector<Reference<text::XTextContent>> tables;
         for (const auto each = paragraphs->createEnumeration(); each->hasMoreElements();) {
@@ -167,23 +302,22 @@ template <typename F>
 auto OfficeDocument::guarded(const char* what, F&& f) const -> decltype(f())
 {
     try {
+        const OfficeWatchdog::Call watched(*m_watchdog);
         return f();
     } catch (const OfficeError&) {
         throw;
-    } catch (const lang::DisposedException&) {
-        OfficeConnection::lost(m_generation);
-        throw OfficeError::about(OfficeError::Kind::Lost, m_path,
-                                 std::string("could not be ") + what + ": LibreOffice stopped working.");
+    } catch (const lang::DisposedException& e) {
+        throw failureOf(m_path, m_generation, *m_watchdog, std::string("could not be ") + what, e, true);
     } catch (const uno::Exception& e) {
-        const std::string detail = fromOUString(e.Message);
-        throw OfficeError::about(OfficeError::Kind::Edit, m_path,
-                                 std::string("could not be ") + what + " by LibreOffice"
-                                     + (detail.empty() ? std::string() : " (" + detail + ")") + ".");
+        throw failureOf(m_path, m_generation, *m_watchdog, std::string("could not be ") + what, e,
+                        m_watchdog->processEnded());
     }
 }
 
-OfficeDocument::OfficeDocument(std::string path, std::unique_ptr<Uno> uno, OfficeFormat format, unsigned generation)
-    : m_path(std::move(path)), m_uno(std::move(uno)), m_format(std::move(format)), m_generation(generation)
+OfficeDocument::OfficeDocument(std::string path, std::unique_ptr<Uno> uno, OfficeFormat format, unsigned generation,
+                               std::string scratchFolder, std::shared_ptr<OfficeWatchdog> watchdog)
+    : m_path(std::move(path)), m_uno(std::move(uno)), m_format(std::move(format)), m_generation(generation),
+      m_scratchFolder(std::move(scratchFolder)), m_watchdog(std::move(watchdog))
 {
     if (m_format.downgraded)
         m_warnings.push_back("\"" + m_path + "\" was saved as a Word 97-2003 document: LibreOffice cannot write "
@@ -203,14 +337,17 @@ OfficeDocument::~OfficeDocument()
 
 std::unique_ptr<OfficeDocument> OfficeDocument::open(OfficeConnection& office, const std::string& path)
 {
+    const std::shared_ptr<OfficeWatchdog> watchdog = office.watchdog();
     try {
+        const OfficeWatchdog::Call watched(*watchdog);
         return load(office, path);
     } catch (const OfficeError&) {
         throw;
-    } catch (const lang::DisposedException&) {
-        OfficeConnection::lost(office.generation());
-        throw OfficeError::about(OfficeError::Kind::Lost, path, "could not be opened: LibreOffice stopped working while reading it.");
+    } catch (const lang::DisposedException& e) {
+        throw failureOf(path, office.generation(), *watchdog, "could not be opened", e, true);
     } catch (const uno::Exception& e) {
+        if (watchdog->fired() || !office.alive())
+            throw failureOf(path, office.generation(), *watchdog, "could not be opened", e, true);
         throw OfficeError::about(OfficeError::Kind::CannotOpen, path,
                                  "could not be opened by LibreOffice (" + fromOUString(e.Message) + ").");
     }
@@ -222,13 +359,7 @@ std::unique_ptr<OfficeDocument> OfficeDocument::load(OfficeConnection& office, c
     if (::stat(path.c_str(), &st) != 0)
         throw OfficeError::about(OfficeError::Kind::CannotOpen, path, "cannot be read (the file does not exist).");
     const rtl::Reference<OfficeInteraction> interaction = new OfficeInteraction;
-    const uno::Sequence<beans::PropertyValue> arguments = properties({
-        property("Hidden", uno::Any(true)),
-        property("ReadOnly", uno::Any(false)),
-        property("MacroExecutionMode", uno::Any(sal_Int16(0))),   // never run the document's macros
-        property("UpdateDocMode", uno::Any(sal_Int16(0))),        // never fetch linked content
-        property("InteractionHandler", uno::Any(Reference<task::XInteractionHandler>(interaction.get()))),
-    });
+    const uno::Sequence<beans::PropertyValue> arguments = loadArguments(interaction);
     Reference<lang::XComponent> component;
     std::string detail;
     try {
@@ -244,6 +375,8 @@ std::unique_ptr<OfficeDocument> OfficeDocument::load(OfficeConnection& office, c
         throw OfficeError::about(OfficeError::Kind::PasswordNeeded, path,
                                  "needs a password to open; remove the password in the program that made it first.");
     }
+    if (!component.is() && (office.watchdog()->fired() || !office.alive()))
+        throw failureOf(path, office.generation(), *office.watchdog(), "could not be opened", uno::Exception(), true);
     if (!component.is())
         throw OfficeError::about(OfficeError::Kind::CannotOpen, path,
                                  "could not be opened by LibreOffice; it may be damaged"
@@ -251,6 +384,7 @@ std::unique_ptr<OfficeDocument> OfficeDocument::load(OfficeConnection& office, c
 
     auto uno = std::make_unique<Uno>();
     uno->model.set(component, UNO_QUERY);
+    uno->desktop = office.uno().desktop;
     const auto closeAndThrow = [&](const std::string& text) {
         Reference<util::XCloseable>(component, UNO_QUERY_THROW)->close(true);
         throw OfficeError::about(OfficeError::Kind::Unsupported, path, text);
@@ -279,7 +413,8 @@ std::unique_ptr<OfficeDocument> OfficeDocument::load(OfficeConnection& office, c
     OfficeFormat format = OfficeFormat::forImportFilter(fromOUString(filter), fromOUString(displayName));
     if (format.exportFilter.empty())
         closeAndThrow("is a " + format.displayName + " file, not a Word document that can be saved in its own format.");
-    return std::unique_ptr<OfficeDocument>(new OfficeDocument(path, std::move(uno), std::move(format), office.generation()));
+    return std::unique_ptr<OfficeDocument>(new OfficeDocument(path, std::move(uno), std::move(format), office.generation(),
+                                                             office.scratchFolder(), office.watchdog()));
 }
 
 std::vector<OfficeStory> OfficeDocument::shownStories(Band band) const
@@ -310,20 +445,17 @@ void OfficeDocument::clearStory(Band band, const OfficeStory& story)
         const auto style = m_uno->pageStyle(story.pageStyle);
         if (!valueOr(style, prefixed(band, "IsOn"), false))
             return;
-        if (story.firstPageOnly) {
-            Reference<text::XText> text(style->getPropertyValue(prefixed(band, "TextFirst")), UNO_QUERY_THROW);
-            m_uno->clearText(text);
-            return;
+        // Emptied for good, not marked as a tracked deletion that still shows.
+        const TrackingPaused paused(m_uno->documentProperties());
+        // Only the texts are emptied: switching the band off and on would also reset how the
+        // page style shares its first and left pages, and so change the other band.
+        for (const char* name : bandTexts) {
+            if (story.firstPageOnly && std::string(name) != "TextFirst")
+                continue;
+            Reference<text::XText> text(style->getPropertyValue(prefixed(band, name)), UNO_QUERY);
+            if (text.is())
+                m_uno->clearText(text);
         }
-        std::vector<std::pair<rtl::OUString, uno::Any>> layout;
-        for (const char* name : bandLayout)
-            layout.emplace_back(prefixed(band, name), style->getPropertyValue(prefixed(band, name)));
-        const uno::Any firstShared = style->getPropertyValue("FirstIsShared");
-        style->setPropertyValue(prefixed(band, "IsOn"), uno::Any(false));
-        style->setPropertyValue(prefixed(band, "IsOn"), uno::Any(true));
-        for (const auto& [name, value] : layout)
-            style->setPropertyValue(name, value);
-        style->setPropertyValue("FirstIsShared", firstShared);
     });
 }
 
@@ -337,11 +469,13 @@ void OfficeDocument::setDifferentFirstPage()
         // Already its own: a first page variant, or a page style of page 1 alone.
         if (!valueOr(style, "FirstIsShared", true) || (!follow.isEmpty() && fromOUString(follow) != name))
             return;
-        // LibreOffice writes a page style's own first page to Word 97 and OpenDocument, not to RTF.
+        // LibreOffice writes a page style's own first page to Word 97 and OpenDocument, not to
+        // RTF; a page style of page 1 alone it writes as a section of its own, which would add one.
         if (m_format.exportFilter == "Rich Text Format")
             throw OfficeError::about(OfficeError::Kind::Unsupported, m_path,
                                      "has no first page of its own, and LibreOffice cannot save one in RTF; "
                                      "remove the headers or footers from all pages instead.");
+        const TrackingPaused paused(m_uno->documentProperties());
         m_uno->unshareFirstPage(style);
     });
 }
@@ -367,27 +501,101 @@ void OfficeDocument::unprotect()
                                  "cannot be unprotected because its tracked changes are protected with a password.");
     if (current == Forms)
         guarded("unprotected", [&] {
-            m_uno->settings()->setPropertyValue("ProtectForm", uno::Any(false));
-            // Word 97 export turns forms protection back on for any protected section.
+            m_liftedForms = true;
             Reference<text::XTextSectionsSupplier> supplier(m_uno->model, UNO_QUERY_THROW);
             const auto sections = supplier->getTextSections();
             for (const rtl::OUString& name : sections->getElementNames())
-                Reference<beans::XPropertySet>(sections->getByName(name), UNO_QUERY_THROW)
-                    ->setPropertyValue("IsProtected", uno::Any(false));
+                if (valueOr(Reference<beans::XPropertySet>(sections->getByName(name), UNO_QUERY_THROW), "IsProtected", false))
+                    m_liftedSections.push_back(fromOUString(name));
+            protect(false);
         });
+}
+
+void OfficeDocument::protect(bool on)
+{
+    if (!m_liftedForms)
+        return;
+    m_uno->settings()->setPropertyValue("ProtectForm", uno::Any(on));
+    // Word 97 export turns forms protection back on for any protected section.
+    Reference<text::XTextSectionsSupplier> supplier(m_uno->model, UNO_QUERY_THROW);
+    const auto sections = supplier->getTextSections();
+    for (const std::string& name : m_liftedSections)
+        if (sections->hasByName(toOUString(name)))
+            Reference<beans::XPropertySet>(sections->getByName(toOUString(name)), UNO_QUERY_THROW)
+                ->setPropertyValue("IsProtected", uno::Any(on));
 }
 
 void OfficeDocument::saveAs(const std::string& path)
 {
     TemporaryBeside temporary(path);
+    // LibreOffice writes into a folder of its own, so nothing of its making is ever left beside
+    // the document; the result is then copied into our temporary file and renamed into place.
+    static unsigned saves = 0;
+    const std::string written = m_scratchFolder + "/saved-" + std::to_string(++saves);
     guarded("saved", [&] {
         const uno::Sequence<beans::PropertyValue> arguments = properties({
             property("FilterName", uno::Any(toOUString(m_format.exportFilter))),
             property("Overwrite", uno::Any(true)),
         });
-        Reference<frame::XStorable>(m_uno->model, UNO_QUERY_THROW)->storeToURL(fileUrl(temporary.path()), arguments);
+        // The result keeps the protection the document came with.
+        protect(true);
+        try {
+            Reference<frame::XStorable>(m_uno->model, UNO_QUERY_THROW)->storeToURL(fileUrl(written), arguments);
+        } catch (...) {
+            protect(false);
+            throw;
+        }
+        protect(false);
+        keptStructure(written);
     });
+    try {
+        temporary.fillFrom(written);
+    } catch (...) {
+        ::unlink(written.c_str());
+        throw;
+    }
+    ::unlink(written.c_str());
     temporary.commit();
+}
+
+void OfficeDocument::keptStructure(const std::string& written) const
+{
+    // LibreOffice's writers do not keep every structure its readers take (sections merged,
+    // even and odd pages or a first page of their own dropped): read the result back, and
+    // rather fail than save a document changed beyond its headers and footers.
+    const std::vector<std::string> ours = Uno::sectionsOf(m_uno->model);
+    const rtl::Reference<OfficeInteraction> interaction = new OfficeInteraction;
+    Reference<frame::XModel> saved(m_uno->desktop->loadComponentFromURL(fileUrl(written), "_blank", 0, loadArguments(interaction)),
+                                   UNO_QUERY);
+    if (!saved.is())
+        throw OfficeError::about(OfficeError::Kind::WriteFailed, m_path, "could not be saved: LibreOffice cannot read back what it wrote.");
+    std::vector<std::string> theirs;
+    try {
+        theirs = Uno::sectionsOf(saved);
+    } catch (...) {
+        Reference<util::XCloseable>(saved, UNO_QUERY_THROW)->close(true);
+        throw;
+    }
+    Reference<util::XCloseable>(saved, UNO_QUERY_THROW)->close(true);
+    // A band that shows only here is left to what it shows on the pages; what differs in a
+    // band that shows in both, or shows only in the result, is a change.
+    const auto differs = [](const std::string& mine, const std::string& written) {
+        return mine != written && written != "no header or footer";
+    };
+    std::size_t i = 0;
+    while (i < ours.size() && i < theirs.size() && !differs(ours[i], theirs[i]))
+        ++i;
+    if (ours.size() == theirs.size() && i == ours.size())
+        return;
+    std::string what;
+    if (ours.size() != theirs.size()) {
+        what = "it has " + sectionWord(ours.size()) + ", and LibreOffice would save " + sectionWord(theirs.size());
+    } else {
+        what = "LibreOffice would change how section " + std::to_string(i + 1) + " lays out its headers and footers (\""
+            + ours[i] + "\" would become \"" + theirs[i] + "\")";
+    }
+    throw OfficeError::about(OfficeError::Kind::Unsupported, m_path,
+                             "cannot be saved as " + m_format.displayName + " without changing it: " + what + ".");
 }
 
 void OfficeDocument::exportCopy(const std::string& path, const std::string& filter) const

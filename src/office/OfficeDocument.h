@@ -9,6 +9,8 @@
 namespace office {
 
 class OfficeConnection;
+class OfficeError;
+class OfficeWatchdog;
 
 enum class Band { Header, Footer };
 
@@ -38,18 +40,21 @@ public:
     // The stories of that band that show on some page: first the one page 1 shows (its page
     // style's first-page variant when it has one), then every other page style in use.
     std::vector<OfficeStory> shownStories(Band band) const;
-    // Empties the story: a whole page style by switching the band off and on again (which
-    // takes frames, tables and pictures with it), a first-page variant by removing its content.
+    // Empties the story, with the frames, shapes and tables anchored in it: all of a page style's
+    // texts of that band, or only its first page's own. Nothing else of the page style changes.
     void clearStory(Band band, const OfficeStory& story);
-    // Gives page 1's page style a first page of its own that starts showing what it showed.
+    // Gives page 1's page style a first page of its own that starts showing what it showed, once.
     void setDifferentFirstPage();
 
     int protection() const;
-    // Lifts form protection; fails for changes protected by a password.
+    // Lifts form protection for our edits; fails for changes protected by a password. What it
+    // lifts is put back in every saved result.
     void unprotect();
 
-    // Writes the document in its own format (see OfficeFormat) through a temporary file in the
-    // target folder renamed into place: `path` ends as the old or the complete new file.
+    // Writes the document in its own format (see OfficeFormat) and with the protection it was
+    // opened with, through a temporary file in the target folder renamed into place: `path`
+    // ends as the old or the complete new file, and nothing else is left beside it. A document
+    // that LibreOffice cannot write without losing a section or a page layout fails, unsaved.
     void saveAs(const std::string& path);
     const std::vector<std::string>& warnings() const { return m_warnings; }
     // Writes a copy with another LibreOffice export filter ("writer_pdf_Export" to see the
@@ -58,8 +63,13 @@ public:
 
 private:
     struct Uno;
-    OfficeDocument(std::string path, std::unique_ptr<Uno> uno, OfficeFormat format, unsigned generation);
+    OfficeDocument(std::string path, std::unique_ptr<Uno> uno, OfficeFormat format, unsigned generation,
+                   std::string scratchFolder, std::shared_ptr<OfficeWatchdog> watchdog);
+    void protect(bool on);
+    // Throws unless the file LibreOffice wrote has the sections and page layout we hold.
+    void keptStructure(const std::string& written) const;
     static std::unique_ptr<OfficeDocument> load(OfficeConnection& office, const std::string& path);
+    // Runs the calls of f within the time limit; what fails leaves as an OfficeError naming the file.
     template <typename F> auto guarded(const char* what, F&& f) const -> decltype(f());
 
     std::string m_path;
@@ -67,6 +77,10 @@ private:
     OfficeFormat m_format;
     std::vector<std::string> m_warnings;
     unsigned m_generation;   // of the connection it was loaded through
+    std::string m_scratchFolder;   // that connection's, where LibreOffice writes
+    bool m_liftedForms = false;
+    std::vector<std::string> m_liftedSections;   // protected text sections, by name
+    std::shared_ptr<OfficeWatchdog> m_watchdog;
 };
 
 } // namespace office

@@ -46,6 +46,11 @@ OfficeProcess::OfficeProcess(const std::string& programFolder)
         + m_profile.substr(m_profile.size() - 6);
 
     writeSettings();
+    // Its temporary files, and the results it writes for us, stay inside the profile: removing
+    // the profile leaves nothing of it behind, however it ended.
+    std::error_code error;
+    std::filesystem::create_directories(temporaryFolder(), error);
+    std::filesystem::create_directories(scratchFolder(), error);
     m_binary = programFolder + "/soffice.bin";
     spawn();
 }
@@ -77,6 +82,15 @@ void OfficeProcess::spawn()
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable; ++variable)
+        if (std::strncmp(*variable, "TMPDIR=", 7) != 0)
+            variables.emplace_back(*variable);
+    variables.push_back("TMPDIR=" + temporaryFolder());
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
 
     const pid_t parent = ::getpid();
     const pid_t child = ::fork();
@@ -93,7 +107,7 @@ void OfficeProcess::spawn()
             ::dup2(null, STDOUT_FILENO);
             ::dup2(null, STDERR_FILENO);
         }
-        ::execv(argv[0], argv.data());
+        ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     if (child < 0) {
@@ -109,6 +123,16 @@ void OfficeProcess::spawn()
 OfficeProcess::~OfficeProcess()
 {
     end();
+}
+
+std::string OfficeProcess::temporaryFolder() const
+{
+    return m_profile + "/tmp";
+}
+
+std::string OfficeProcess::scratchFolder() const
+{
+    return m_profile + "/scratch";
 }
 
 bool OfficeProcess::running()

@@ -19,6 +19,9 @@ public:
     pid_t pid() const { return m_pid; }
     const std::string& pipeName() const { return m_pipeName; }
     const std::string& profileFolder() const { return m_profile; }
+    // Inside the profile: the office's own temporary folder, and a folder for what it writes for us.
+    std::string temporaryFolder() const;
+    std::string scratchFolder() const;
     // Whether it runs; a first start that asks to be restarted (as a fresh profile does) is restarted.
     bool running();
     // Stops the process (asks, then forces after a short wait) and removes the profile.

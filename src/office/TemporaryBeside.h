@@ -17,6 +17,8 @@ public:
     TemporaryBeside& operator=(const TemporaryBeside&) = delete;
 
     const std::string& path() const { return m_path; }
+    // Copies the bytes of `source` into the temporary file.
+    void fillFrom(const std::string& source);
     void commit();
 
 private:

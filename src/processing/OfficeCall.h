@@ -14,7 +14,8 @@ auto OfficeCall(F&& f) -> decltype(f())
     try {
         return f();
     } catch (const office::OfficeError& e) {
-        throw Failure(QString::fromUtf8(e.what()));
+        const bool ended = e.kind() == office::OfficeError::Kind::Lost || e.kind() == office::OfficeError::Kind::TimedOut;
+        throw Failure(QString::fromUtf8(e.what()), ended ? Failure::ServerUnavailable : 0);
     } catch (const std::bad_alloc&) {
         throw Failure(QStringLiteral("Out of memory"), 7);
     }

@@ -21,8 +21,9 @@ void endOfficeWithProgram()
 
 } // namespace
 
-OfficeWordApplication::OfficeWordApplication(office::OfficeLocator locate, WarningSink warnings)
-    : SingleDocumentApplication(std::move(warnings)), m_locate(std::move(locate))
+OfficeWordApplication::OfficeWordApplication(office::OfficeLocator locate, WarningSink warnings,
+                                             std::chrono::milliseconds callLimit)
+    : SingleDocumentApplication(std::move(warnings)), m_locate(std::move(locate)), m_callLimit(callLimit)
 {
 }
 
@@ -41,14 +42,14 @@ std::shared_ptr<WordDocument> OfficeWordApplication::DocumentsOpen(const QString
         endOfficeWithProgram();
         const std::string path = QFile::encodeName(fileName).toStdString();
         try {
-            return office::OfficeDocument::open(office::OfficeConnection::shared(*program), path);
+            return office::OfficeDocument::open(office::OfficeConnection::shared(*program, m_callLimit), path);
         } catch (const office::OfficeError& e) {
             if (e.kind() != office::OfficeError::Kind::Lost)
                 throw;
         }
         // LibreOffice may have died of the previous document; only a document that ends a
         // fresh one too is the cause.
-        return office::OfficeDocument::open(office::OfficeConnection::shared(*program), path);
+        return office::OfficeDocument::open(office::OfficeConnection::shared(*program, m_callLimit), path);
     });
     return activate(std::make_shared<OfficeWordDocument>(std::move(document)));
 }

@@ -1,5 +1,6 @@
 #include "WordChecks.h"
 
+#include "Failure.h"
 #include "StepTrap.h"
 #include "UserInteraction.h"
 #include "WordApplication.h"
@@ -7,6 +8,7 @@
 
 #include <QStringList>
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -71,16 +73,28 @@ bool WarnIfWordOpen(UserInteraction& ui)
 
 bool CheckProtection(UserInteraction& ui, const std::shared_ptr<WordDocument>& document)
 {
-    // A protection type that cannot be read counts as protected.
+    // A protection type that cannot be read counts as protected; a word processor that stopped
+    // working is said to have done so, not taken for a protected document.
+    std::optional<QString> ended;
     const auto isProtected = [&] {
         bool result = true;
-        quietly([&] { result = present(document).ProtectionType() != WordDocument::NoProtection; });
+        try {
+            result = present(document).ProtectionType() != WordDocument::NoProtection;
+        } catch (const Failure& failure) {
+            if (failure.number() == Failure::ServerUnavailable)
+                ended = failure.description();
+        } catch (...) {
+        }
         return result;
     };
-    if (isProtected())
+    if (isProtected() && !ended)
         quietly([&] { present(document).Unprotect(); });
-    if (!isProtected())
+    if (!ended && !isProtected())
         return false;
+    if (ended) {
+        ui.message(*ended);
+        return true;
+    }
     quietly([&] {
         const QString text = present(document).Name() + QStringLiteral(" is protected. ") + QStringLiteral("\r\n\r\n")
             + QStringLiteral("Please remove read-only protection");

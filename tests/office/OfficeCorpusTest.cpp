@@ -3,6 +3,7 @@
 // fail with a message that names the file.
 #include "EngineWordApplication.h"
 #include "Failure.h"
+#include "OfficeConnection.h"
 #include "OfficePages.h"
 #include "OfficeWordApplication.h"
 #include "RoutingWordApplication.h"
@@ -108,15 +109,29 @@ TEST(OfficeCorpus, EveryLegacyDocumentIsClearedOrRefusedByName)
             EXPECT_EQ(bytesOf(path), original);
             continue;
         }
-        const QStringList before = entry.hasHeaders ? OfficePages::of(path) : QStringList();
-        if (document->ProtectionType() != WordDocument::NoProtection)
-            document->Unprotect();
-        EXPECT_EQ(document->ProtectionType(), WordDocument::NoProtection);
-        clearAll(*document, WordDocument::SeekCurrentPageHeader);
-        clearAll(*document, WordDocument::SeekCurrentPageFooter);
-        word.ActiveDocumentSaveAs(path);
-        word.Quit();
-
+        // A LibreOffice that dies at any point is a failure of that document, by name.
+        QStringList before;
+        try {
+            before = entry.hasHeaders ? OfficePages::of(path) : QStringList();
+            if (document->ProtectionType() != WordDocument::NoProtection)
+                document->Unprotect();
+            EXPECT_EQ(document->ProtectionType(), WordDocument::NoProtection);
+            clearAll(*document, WordDocument::SeekCurrentPageHeader);
+            clearAll(*document, WordDocument::SeekCurrentPageFooter);
+            word.ActiveDocumentSaveAs(path);
+            word.Quit();
+        } catch (const std::exception& e) {
+            const QString text = [&] {
+                if (const auto* failure = dynamic_cast<const Failure*>(&e))
+                    return failure->description();
+                return QString::fromUtf8(e.what());
+            }();
+            EXPECT_TRUE(text.contains(QStringLiteral("\"%1\"").arg(path))) << text.toStdString();
+            EXPECT_TRUE(kAbortsLibreOffice.contains(entry.file) && text.contains(QStringLiteral("LibreOffice stopped working")))
+                << text.toStdString();
+            word.Quit();
+            continue;
+        }
         if (original.startsWith("\xD0\xCF\x11\xE0")) {
             EXPECT_TRUE(bytesOf(path).startsWith("\xD0\xCF\x11\xE0")) << "no longer a Word 97 .doc";
         }
@@ -153,7 +168,7 @@ TEST(OfficeCorpus, PasswordAndProtection)
             << failure.description().toStdString();
     }
 
-    // Forms protection without a password: seen, lifted, and gone from the saved document.
+    // Forms protection without a password: seen, lifted for the edit, and back in the saved document.
     const QString forms = dir.filePath(QStringLiteral("forms.doc"));
     ASSERT_TRUE(QFile::copy(kCorpus + QStringLiteral("/node-word-extractor/test07.doc"), forms));
     QFile::setPermissions(forms, QFile::ReadOwner | QFile::WriteOwner);
@@ -163,8 +178,62 @@ TEST(OfficeCorpus, PasswordAndProtection)
     EXPECT_EQ(document->ProtectionType(), WordDocument::NoProtection);
     word.ActiveDocumentSaveAs(forms);
     word.Quit();
-    EXPECT_EQ(word.DocumentsOpen(forms)->ProtectionType(), WordDocument::NoProtection);
+    EXPECT_EQ(word.DocumentsOpen(forms)->ProtectionType(), 2);
     word.Quit();
+}
+
+} // namespace
+
+namespace {
+
+// A fontconfig setup that offers only the fonts of these folders, as a machine with few fonts does.
+QString fontsOnly(const QTemporaryDir& dir, const QStringList& folders)
+{
+    QString dirs;
+    for (const QString& folder : folders)
+        dirs += QStringLiteral("<dir>%1</dir>").arg(folder);
+    const QString path = dir.filePath(QStringLiteral("fonts.conf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig>%1<cachedir>%2</cachedir>"
+                              "<include ignore_missing=\"yes\">/etc/fonts/conf.d</include></fontconfig>\n")
+                   .arg(dirs, dir.filePath(QStringLiteral("cache")))
+                   .toUtf8());
+    return path;
+}
+
+// With only the fonts our installation brings (not whatever else a machine has), clearing the
+// headers and footers never lays a document out longer than it was. Word documents set in
+// Verdana or Tahoma need DejaVu for that: with Liberation alone, LibreOffice's own Word 97
+// round trip (open and save, nothing changed) already makes test07.doc a page longer.
+TEST(OfficeCorpus, ClearingAddsNoPageWithTheFontsWeInstall)
+{
+    if (const auto missing = OfficePages::missingTools())
+        GTEST_SKIP() << missing->toStdString();
+    const QStringList ours { QStringLiteral("/usr/share/fonts/truetype/liberation"), QStringLiteral("/usr/share/fonts/truetype/dejavu"),
+                             QStringLiteral("/usr/share/fonts/truetype/liberation2"), QStringLiteral("/usr/share/fonts/truetype/crosextra") };
+    QTemporaryDir dir;
+    office::OfficeConnection::endShared();
+    qputenv("FONTCONFIG_FILE", fontsOnly(dir, ours).toUtf8());
+    for (const char* file : { "node-word-extractor/test07.doc", "poi/ProblemExtracting.doc" }) {
+        SCOPED_TRACE(file);
+        const QString path = dir.filePath(QString::fromLatin1(file).section(QLatin1Char('/'), -1));
+        ASSERT_TRUE(QFile::copy(kCorpus + QLatin1Char('/') + QLatin1String(file), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        const int before = OfficePages::of(path).size();
+        OfficeWordApplication word;
+        auto document = word.DocumentsOpen(path);
+        if (document->ProtectionType() != WordDocument::NoProtection)
+            document->Unprotect();
+        clearAll(*document, WordDocument::SeekCurrentPageHeader);
+        clearAll(*document, WordDocument::SeekCurrentPageFooter);
+        word.ActiveDocumentSaveAs(path);
+        word.Quit();
+        EXPECT_LE(OfficePages::of(path).size(), before);
+    }
+    office::OfficeConnection::endShared();
+    qunsetenv("FONTCONFIG_FILE");
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include "RoutingWordApplication.h"
 #include "EngineWordApplication.h"
 #include "RtfFixture.h"
+#include "OfficeInstallation.h"
+#include "ScriptedUserInteraction.h"
+#include "WordChecks.h"
 #include "WordDocument.h"
 
 #include <QDir>
@@ -195,6 +198,89 @@ TEST_F(OfficeLifetime, TheDocumentOpenWhenOfficeDiesFailsByNameAndStaysWhole)
     EXPECT_EQ(word.DocumentsOpen(doc)->Name(), QStringLiteral("DiffFirstPageHeadFoot.doc"));
     word.Quit();
     office::OfficeConnection::endShared();
+}
+
+// A document that holds LibreOffice longer than the limit fails by name, stays as it was, and
+// the next document gets a fresh LibreOffice.
+TEST_F(OfficeLifetime, ACallOverTheTimeLimitFailsThatDocumentOnly)
+{
+    QTemporaryDir dir;
+    const QString slow = copyOf(dir, QStringLiteral("poi/ProblemExtracting.doc"));
+    const QString next = copyOf(dir, QStringLiteral("poi/NoHeadFoot.doc"));
+    const QByteArray original = bytesOf(slow);
+    OfficeWordApplication warm;   // started already: only the document's own call is timed
+    warm.DocumentsOpen(next);
+    warm.Quit();
+    const auto pid = office::OfficeConnection::runningPid();
+    ASSERT_TRUE(pid.has_value());
+    OfficeWordApplication hurried(&office::OfficeInstallation::find, {}, std::chrono::milliseconds(1));
+    try {
+        hurried.DocumentsOpen(slow);
+        ADD_FAILURE() << "opened within a millisecond";
+    } catch (const Failure& failure) {
+        const QString text = failure.description();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("\"%1\" could not be opened: LibreOffice took longer than").arg(slow)))
+            << text.toStdString();
+        EXPECT_EQ(failure.number(), Failure::ServerUnavailable);
+    }
+    awaitEnd(*pid);
+    EXPECT_FALSE(alive(*pid));
+    EXPECT_EQ(bytesOf(slow), original);
+    OfficeWordApplication word;
+    EXPECT_EQ(word.DocumentsOpen(next)->Name(), QStringLiteral("NoHeadFoot.doc"));
+    EXPECT_NE(office::OfficeConnection::runningPid(), pid);
+    word.Quit();
+    office::OfficeConnection::endShared();
+}
+
+// LibreOffice killed right after a document opened: the document is not taken for a protected
+// one; the message says what happened.
+TEST_F(OfficeLifetime, AnOfficeKilledAfterOpeningIsNoProtectedDocument)
+{
+    QTemporaryDir dir;
+    const QString doc = copyOf(dir, QStringLiteral("poi/DiffFirstPageHeadFoot.doc"));
+    OfficeWordApplication word;
+    auto document = word.DocumentsOpen(doc);
+    const auto pid = office::OfficeConnection::runningPid();
+    ASSERT_TRUE(pid.has_value());
+    ASSERT_EQ(::kill(*pid, SIGKILL), 0);
+    awaitEnd(*pid);
+    ScriptedUserInteraction ui;
+    EXPECT_TRUE(CheckProtection(ui, document));
+    const QString text = ui.take().text;
+    EXPECT_TRUE(text.contains(QStringLiteral("\"%1\"").arg(doc))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("LibreOffice stopped working"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("is protected"))) << text.toStdString();
+    document.reset();
+    word.Quit();
+    office::OfficeConnection::endShared();
+}
+
+// A clean run leaves nothing in the temporary folder (no profile, none of LibreOffice's own
+// folders) and nothing but the result beside the document.
+TEST_F(OfficeLifetime, ACleanRunLeavesNothingBehind)
+{
+    QTemporaryDir dir, temporary;
+    const QString doc = copyOf(dir, QStringLiteral("poi/DiffFirstPageHeadFoot.doc"));
+    office::OfficeConnection::endShared();
+    const QByteArray kept = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporary.path().toUtf8());
+    {
+        OfficeWordApplication word;
+        word.DocumentsOpen(doc);
+        word.ActiveDocumentSaveAs(doc);
+        word.Quit();
+        EXPECT_FALSE(QDir(temporary.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty())
+            << "our LibreOffice keeps its profile elsewhere";
+        office::OfficeConnection::endShared();
+    }
+    if (kept.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", kept);
+    EXPECT_EQ(QDir(temporary.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+              QStringList { QStringLiteral("DiffFirstPageHeadFoot.doc") });
 }
 
 // No LibreOffice of ours outlives the program, whether it returns from main or ends at once

@@ -1,0 +1,207 @@
+// Every document structure in every format LibreOffice serves for us, through the six ways of
+// removing (headers, footers or both; all pages or the first page only), judged page by page on
+// what LibreOffice renders before and after: exactly the asked stories are gone from exactly the
+// asked pages, every other header and footer shows what it showed, once, the body is unchanged
+// and no page is added. One case per structure and format; filter by either name.
+#include "EngineWordApplication.h"
+#include "Failure.h"
+#include "FakeOptions.h"
+#include "HeaderFooterRemoval.h"
+#include "OfficePages.h"
+#include "OfficeWordApplication.h"
+#include "RemovalContext.h"
+#include "RoutingWordApplication.h"
+#include "ScriptedUserInteraction.h"
+#include "StructureFixture.h"
+
+#include "ComponentRegistry.h"
+#include "WordApplication.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+namespace {
+
+struct Format {
+    const char* name;
+    const char* filter;   // LibreOffice's export filter that makes the input from the RTF
+    const char* suffix;
+    const char* magic;    // how a saved file of that format begins
+};
+
+const Format kFormats[] = {
+    { "doc", "MS Word 97", ".doc", "\xD0\xCF\x11\xE0" },
+    { "rtf", nullptr, ".rtf", "{\\rtf" },
+    { "odt", "writer8", ".odt", "PK" },
+};
+
+struct Mode {
+    const char* name;
+    bool headers, footers, firstOnly;
+};
+
+struct Refusal {
+    const char* structure;
+    const char* format;
+    bool firstOnly;     // only the first-page modes are refused
+    const char* says;   // in the message that names the document
+};
+
+// What LibreOffice may not write back: a document it cannot fails by name and shows what it
+// showed; saved, it is judged as every other. RTF: a page style's own first page, even and odd
+// pages, and sections without stories of their own do not always survive LibreOffice's export.
+const Refusal kRefusals[] = {
+    { "Plain", "rtf", true, "has no first page of its own, and LibreOffice cannot save one in RTF" },
+    { "Watermark", "rtf", true, "has no first page of its own, and LibreOffice cannot save one in RTF" },
+    { "EvenOdd", "rtf", false, "cannot be saved as Rich Text without changing it: LibreOffice would change how section 1" },
+    { "LinkedSections", "rtf", false, "cannot be saved as Rich Text without changing it: it has 3 sections" },
+    { "FortySections", "rtf", false, "cannot be saved as Rich Text without changing it: it has 40 sections" },
+    { "FortySections", "rtf", true, "has no first page of its own, and LibreOffice cannot save one in RTF" },
+};
+
+// Whether a refusal of that structure, format and mode may say so.
+bool mayRefuse(const QString& structure, const Format& format, bool firstOnly, const QString& message)
+{
+    for (const Refusal& refusal : kRefusals)
+        if (structure == QLatin1String(refusal.structure) && QLatin1String(format.name) == QLatin1String(refusal.format)
+            && (firstOnly || !refusal.firstOnly) && message.contains(QLatin1String(refusal.says)))
+            return true;
+    return false;
+}
+
+const Mode kModes[] = {
+    { "headers, all pages", true, false, false },   { "footers, all pages", false, true, false },
+    { "both, all pages", true, true, false },       { "headers, first page", true, false, true },
+    { "footers, first page", false, true, true },   { "both, first page", true, true, true },
+};
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What a page must show afterwards: what it showed, less the removed kinds when it is a page
+// they are removed from.
+QStringList expectedTags(const QStringList& before, const Mode& mode, int page)
+{
+    if (mode.firstOnly && page > 0)
+        return before;
+    QStringList kept;
+    for (const QString& tag : before) {
+        const QChar kind = tag.at(3);
+        if ((kind == QLatin1Char('H') && mode.headers) || (kind == QLatin1Char('F') && mode.footers))
+            continue;
+        kept << tag;
+    }
+    return kept;
+}
+
+class OfficeStructures : public testing::TestWithParam<std::tuple<QString, int>> {
+protected:
+    void SetUp() override
+    {
+        if (const auto missing = OfficePages::missingTools())
+            GTEST_SKIP() << missing->toStdString();
+        ComponentRegistry::instance().registerClass(kWordClass, [] {
+            return std::make_shared<RoutingWordApplication>(std::make_shared<EngineWordApplication>(),
+                                                            [] { return std::make_shared<OfficeWordApplication>(); });
+        });
+    }
+    void TearDown() override { ComponentRegistry::instance().unregisterClass(kWordClass); }
+
+    ScriptedUserInteraction m_ui;
+};
+
+TEST_P(OfficeStructures, SixModesRemoveExactlyWhatWasAsked)
+{
+    const auto& [structure, formatIndex] = GetParam();
+    const Format& format = kFormats[formatIndex];
+    QTemporaryDir dir;
+    const QString rtf = dir.filePath(QStringLiteral("fixture.rtf"));
+    {
+        QFile file(rtf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(StructureFixture::rtf(structure).toLatin1());
+    }
+    const QString input = dir.filePath(QStringLiteral("input") + QLatin1String(format.suffix));
+    if (format.filter)
+        OfficePages::convert(rtf, input, QLatin1String(format.filter));
+    else
+        ASSERT_TRUE(QFile::copy(rtf, input));
+    const QStringList before = OfficePages::of(input);
+    ASSERT_GE(before.size(), 2);
+    // Every page but a blank title page shows a header or a footer to begin with.
+    for (int page = 1; page < before.size(); ++page)
+        ASSERT_NE(expectedTags(StructureFixture::tagsOn(before[page]), kModes[2], page), StructureFixture::tagsOn(before[page]))
+            << before[page].toStdString();
+
+    for (const Mode& mode : kModes) {
+        SCOPED_TRACE(mode.name);
+        const QString path = dir.filePath(QStringLiteral("mode%1%2").arg(&mode - kModes).arg(QLatin1String(format.suffix)));
+        ASSERT_TRUE(QFile::copy(input, path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        FakeOptions options;
+        options.all = !mode.firstOnly;
+        options.firstOnly = mode.firstOnly;
+        options.toFolder = false;
+        options.beside = true;
+        const RemovalContext context { m_ui, options };
+        QStringList messages;   // shown, or passed up to the batch run as it would be
+        for (const bool headers : { true, false }) {
+            if (headers ? !mode.headers : !mode.footers)
+                continue;
+            try {
+                if (headers)
+                    ClearHeaderFromFile(path, context);
+                else
+                    ClearFooterFromFile(path, context);
+            } catch (const Failure& failure) {
+                messages << failure.description();
+            }
+            while (m_ui.hasPrompts())
+                messages << m_ui.take().text;
+        }
+        if (!messages.isEmpty()) {
+            for (const QString& message : messages) {
+                EXPECT_TRUE(message.startsWith(QStringLiteral("\"%1\" ").arg(path))) << message.toStdString();
+                EXPECT_TRUE(mayRefuse(structure, format, mode.firstOnly, message)) << message.toStdString();
+            }
+            // What a pass saved before the refusal stays; nothing else changed.
+            const QStringList after = OfficePages::of(path);
+            ASSERT_EQ(after.size(), before.size());
+            for (int page = 0; page < before.size(); ++page) {
+                const QStringList was = StructureFixture::tagsOn(before[page]);
+                const QStringList now = StructureFixture::tagsOn(after[page]);
+                for (const QString& tag : now)
+                    EXPECT_EQ(now.count(tag), was.count(tag)) << "page " << page + 1 << ": " << tag.toStdString();
+                EXPECT_EQ(now.filter(QRegularExpression(QStringLiteral("^Q\\d\\dB"))),
+                          was.filter(QRegularExpression(QStringLiteral("^Q\\d\\dB"))));
+            }
+            continue;
+        }
+        EXPECT_TRUE(bytesOf(path).startsWith(format.magic)) << "not saved in its own format";
+
+        const QStringList after = OfficePages::of(path);
+        EXPECT_EQ(after.size(), before.size()) << "the page count changed";
+        for (int page = 0; page < std::min(before.size(), after.size()); ++page) {
+            SCOPED_TRACE("page " + std::to_string(page + 1));
+            const QStringList shown = StructureFixture::tagsOn(after[page]);
+            const QStringList expected = expectedTags(StructureFixture::tagsOn(before[page]), mode, page);
+            EXPECT_EQ(shown.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OfficeStructures,
+                         testing::Combine(testing::ValuesIn(StructureFixture::names()), testing::Values(0, 1, 2)),
+                         [](const testing::TestParamInfo<std::tuple<QString, int>>& info) {
+                             return std::get<0>(info.param).toStdString() + "_" + kFormats[std::get<1>(info.param)].name;
+                         });
+
+} // namespace
