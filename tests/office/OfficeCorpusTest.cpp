@@ -5,6 +5,7 @@
 #include "Failure.h"
 #include "OfficePages.h"
 #include "OfficeWordApplication.h"
+#include "RealCorpus.h"
 #include "RoutingWordApplication.h"
 #include "WordDocument.h"
 
@@ -81,6 +82,7 @@ void clearAll(WordDocument& document, int seekView)
 
 TEST(OfficeCorpus, EveryLegacyDocumentIsClearedOrRefusedByName)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     if (const auto missing = OfficePages::missingTools())
         GTEST_SKIP() << missing->toStdString();
     const auto entries = legacyEntries();
@@ -139,6 +141,7 @@ TEST(OfficeCorpus, EveryLegacyDocumentIsClearedOrRefusedByName)
 
 TEST(OfficeCorpus, PasswordAndProtection)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     if (const auto missing = OfficePages::missingTools())
         GTEST_SKIP() << missing->toStdString();
     QTemporaryDir dir;
