@@ -1,6 +1,7 @@
 # clerestine_warnings(target): the project's warning level, errors in CI mode.
 function(clerestine_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter
+    -Wnon-virtual-dtor -Woverloaded-virtual -Wformat=2)
   if(CLERESTINE_CI)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
