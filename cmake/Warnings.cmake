@@ -7,11 +7,5 @@ function(clerestine_warnings target)
   endif()
 endfunction()
 
-# `cmake --build build --target format` applies .clang-format to the sources.
-find_program(CLANG_FORMAT clang-format)
-if(CLANG_FORMAT)
-  file(GLOB_RECURSE CLERESTINE_FORMAT_FILES CONFIGURE_DEPENDS
-       ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h
-       ${CMAKE_SOURCE_DIR}/tests/*.cpp ${CMAKE_SOURCE_DIR}/tests/*.h)
-  add_custom_target(format COMMAND ${CLANG_FORMAT} -i ${CLERESTINE_FORMAT_FILES} VERBATIM)
-endif()
+# `cmake --build build --target format` applies .clang-format to every source (scripts/check-format --fix).
+add_custom_target(format COMMAND ${CMAKE_CURRENT_LIST_DIR}/../scripts/check-format --fix VERBATIM)
