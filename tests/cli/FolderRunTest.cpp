@@ -173,6 +173,7 @@ TEST(CliFolderRun, TheExtensionChoosesTheFilesAndNoneFoundIsNotSuccess)
 // not save: not on a same-named file already in the output folder, not on the original again.
 TEST(CliFolderRun, AFailedDocumentIsReportedOnceAndNoOtherFileChanges)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     CorpusTree tree;
     const QString broken
         = tree.place(QStringLiteral("Aspose.Words-for-.NET/Corrupted document.docx"), QStringLiteral("in/x.docx"));
@@ -193,6 +194,7 @@ TEST(CliFolderRun, AFailedDocumentIsReportedOnceAndNoOtherFileChanges)
 
 TEST(CliFolderRun, ALinkLeadsToItsDocumentWhichIsTakenOnce)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     CorpusTree tree;
     const QString report = tree.place(QStringLiteral("docx-rs/header_footer.docx"), QStringLiteral("in/report.docx"));
     const QString link = tree.path("in/a-link.docx");

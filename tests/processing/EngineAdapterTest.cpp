@@ -124,6 +124,7 @@ TEST(EngineAdapter, FirstPageOnlyKeepsTheOtherKindAndTheOtherPages)
 
 TEST(EngineAdapter, ProtectionIsPassedOverForOurEditsAndKeptInTheResult)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     QTemporaryDir dir;
     const QString forms = copyOf(dir, QStringLiteral("docx2python/checked_boxes.docx"));
     {
