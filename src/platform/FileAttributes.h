@@ -18,8 +18,8 @@ inline constexpr int ReparsePoint = 1024;
 
 // Whole values the folder walks compare against, not bit tests: a file that is hidden and archive
 // and nothing else is left out; a hidden system folder, also as a link, is not walked.
-inline constexpr int HiddenArchive = Hidden | Archive;                          // 34
-inline constexpr int HiddenSystemFolder = Hidden | System | Directory;          // 22
+inline constexpr int HiddenArchive = Hidden | Archive; // 34
+inline constexpr int HiddenSystemFolder = Hidden | System | Directory; // 22
 inline constexpr int HiddenSystemFolderLink = HiddenSystemFolder | ReparsePoint; // 1046
 }
 

@@ -24,8 +24,8 @@ inline bool present()
 } // namespace RealCorpus
 
 // Ends the running test (or its fixture's SetUp) as skipped when the corpus is absent.
-#define CLERESTINE_REQUIRE_CORPUS()                                                                \
-    do {                                                                                           \
-        if (!RealCorpus::present())                                                                \
-            GTEST_SKIP() << "corpus not found at " << RealCorpus::folder();                        \
+#define CLERESTINE_REQUIRE_CORPUS()                                                                                    \
+    do {                                                                                                               \
+        if (!RealCorpus::present())                                                                                    \
+            GTEST_SKIP() << "corpus not found at " << RealCorpus::folder();                                            \
     } while (false)
