@@ -25,6 +25,7 @@ endforeach()
 add_executable(clerestine-export-icons ${CMAKE_SOURCE_DIR}/src/app/ExportIconsMain.cpp ${CMAKE_SOURCE_DIR}/src/app/AppIcon.cpp)
 target_include_directories(clerestine-export-icons PRIVATE ${CMAKE_SOURCE_DIR}/src/app)
 target_link_libraries(clerestine-export-icons PRIVATE Qt6::Gui)
+clerestine_warnings(clerestine-export-icons)
 set_target_properties(clerestine-export-icons PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/icons/256x256/apps/clerestine.png
                    COMMAND clerestine-export-icons ${CMAKE_BINARY_DIR}/icons

@@ -20,6 +20,13 @@ class SkinComponent;
 
 // The program's one working window. Creating it runs the start-up sequence; closing it
 // ends the program at once.
+//
+// Names follow the program's original design so that reports can be traced: the window is Form1,
+// its controls keep their numbered names (PushButton7, Text1, ...), its procedures are named after
+// control and event (PushButton7_Click), and each reporting procedure numbers its steps and
+// reports under a label such as "Halvexa2021/08/31.Form1.PushButton7_Click" (see label()) or
+// "Halvexa2021/08/31.Word1.ClearHeaderFromFile". An error report's label and step number lead to
+// the line that failed; keep them as they are.
 class Form1 : public QWidget {
     Q_OBJECT
 public:

@@ -21,7 +21,7 @@ void AddAllFilesInFolder(StepTrap& trap, UserInteraction& ui, const QString& fol
             if (name.startsWith(QLatin1Char('~')))
                 continue;
             const QString path = current + QLatin1Char('/') + name;
-            if (trap.test(132, [&] { return FileExists(path) && GetAttr(path) != 34; }))
+            if (trap.test(132, [&] { return FileExists(path) && GetAttr(path) != FileAttribute::HiddenArchive; }))
                 trap.step(132, [&] { appendPath(CollapseBackslashes(path)); });
         }
     }

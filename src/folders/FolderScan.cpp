@@ -1,6 +1,7 @@
 #include "FolderScan.h"
 
 #include "Failure.h"
+#include "FileAttributes.h"
 #include "FileSystemObject.h"
 #include "FolderNameTest.h"
 #include "PathHelpers.h"
@@ -13,7 +14,7 @@
 namespace {
 bool isHiddenSystem(int attributes)
 {
-    return attributes == 22 || attributes == 1046;
+    return attributes == FileAttribute::HiddenSystemFolder || attributes == FileAttribute::HiddenSystemFolderLink;
 }
 
 void letEventsRun()

@@ -12,8 +12,8 @@ class FileSystemObject;
 class UserInteraction;
 
 // Widens folders (paths ending in "/") in place by every folder beneath them, in level
-// order, one pass per level. Hidden system folders (attribute value exactly 22 or 1046),
-// sub-folders with unusable names and everything beneath them are left out; a folder whose
+// order, one pass per level. Hidden system folders (attribute value exactly 22 or 1046), sub-folders
+// with unusable names and everything beneath them are left out; a folder whose
 // sub-folders cannot be listed for lack of access or because it has gone (70, 76) is removed.
 // A folder reached again through a symbolic link is not walked twice. Pending window events
 // run during the walk. With recurse false only the level below is added.

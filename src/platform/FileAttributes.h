@@ -15,6 +15,12 @@ inline constexpr int System = 4;
 inline constexpr int Directory = 16;
 inline constexpr int Archive = 32;
 inline constexpr int ReparsePoint = 1024;
+
+// Whole values the folder walks compare against, not bit tests: a file that is hidden and archive
+// and nothing else is left out; a hidden system folder, also as a link, is not walked.
+inline constexpr int HiddenArchive = Hidden | Archive; // 34
+inline constexpr int HiddenSystemFolder = Hidden | System | Directory; // 22
+inline constexpr int HiddenSystemFolderLink = HiddenSystemFolder | ReparsePoint; // 1046
 }
 
 // The attribute value of path (trailing "/" allowed). Throws Failure 53 when nothing is there.

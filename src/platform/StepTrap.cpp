@@ -10,6 +10,13 @@ StepTrap::StepTrap(UserInteraction& ui, QString label, QString document)
 {
 }
 
+StepTrap StepTrap::silent(UserInteraction& ui)
+{
+    StepTrap trap(ui, QString());
+    trap.m_silent = true;
+    return trap;
+}
+
 bool StepTrap::attempt(const std::function<void()>& action, QString* description)
 {
     QString ignored;
@@ -34,7 +41,8 @@ void StepTrap::report(const QString& description, int number)
 {
     if (m_firstFailure.isEmpty())
         m_firstFailure = description.isEmpty() ? QStringLiteral("Unexpected failure") : description;
-    ShowErrorReport(m_ui, description, m_label, number, m_document);
+    if (!m_silent)
+        ShowErrorReport(m_ui, description, m_label, number, m_document);
 }
 
 bool StepTrap::step(int number, const std::function<void()>& action)

@@ -8,11 +8,15 @@ class UserInteraction;
 
 // The numbered steps of a reporting procedure. A step that fails shows the error report
 // with the procedure's label and the step's number, and the procedure goes on with the
-// next step; a test that fails counts as passed, so the steps it guards run.
+// next step; a test that fails counts as passed, so the steps it guards run. Labels and step
+// numbers are the original design's, so that a user's report leads to the step that failed.
 class StepTrap {
 public:
     // `document`, when given, is the document the procedure works on; its reports name it.
     StepTrap(UserInteraction& ui, QString label, QString document = {});
+    // For a procedure that has no error report of its own: failing steps are passed over in
+    // silence, and a failing test still counts as passed.
+    static StepTrap silent(UserInteraction& ui);
 
     // True when the action went through.
     bool step(int number, const std::function<void()>& action);
@@ -31,4 +35,5 @@ private:
     QString m_label;
     QString m_document;
     QString m_firstFailure;
+    bool m_silent = false;
 };

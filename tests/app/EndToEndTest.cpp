@@ -7,6 +7,7 @@
 #include "OptionsPanel.h"
 #include "EngineWordApplication.h"
 #include "ProgressBar.h"
+#include "RealCorpus.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -29,6 +30,7 @@ struct EndToEnd : testing::Test {
 
     void SetUp() override
     {
+        CLERESTINE_REQUIRE_CORPUS();
         form = &h.start();
         // The real engine; no running word processor, whatever else this machine runs meanwhile.
         ComponentRegistry::instance().registerClass(kWordClass, [] { return std::make_shared<EngineWordApplication>(); });

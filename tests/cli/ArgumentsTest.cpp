@@ -12,12 +12,15 @@ struct Case {
 TEST(CliArguments, EachCommandLineGetsItsAnswer)
 {
     CorpusTree tree;
-    tree.place(QStringLiteral("docx-rs/header_footer.docx"), QStringLiteral("in/a.docx"));
+    // No command line here gets as far as opening a document, so any bytes stand for one.
+    tree.makeFolder(QStringLiteral("in"));
     tree.makeFolder(QStringLiteral("out"));
-    QFile note(tree.path(QStringLiteral("note.txt")));
-    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
-    note.close();
-    QFile lists(tree.path(QStringLiteral("lists.txt")));   // names a missing document
+    for (const QString& name : { QStringLiteral("in/a.docx"), QStringLiteral("note.txt") }) {
+        QFile file(tree.path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not opened");
+    }
+    QFile lists(tree.path(QStringLiteral("lists.txt"))); // names a missing document
     ASSERT_TRUE(lists.open(QIODevice::WriteOnly));
     lists.write("in/a.docx\nin/gone.docx\n");
     lists.close();

@@ -1,6 +1,7 @@
 #include "CliProcess.h"
 
 #include "Document.h"
+#include "RealCorpus.h"
 
 namespace {
 using engine::StoryKind;
@@ -31,6 +32,7 @@ QStringList filesIn(const QString& folder)
 // must not turn them into declined runs.
 TEST(CliFolderRun, ResultsGoToTheOutputFolderInWalkOrderAndTheOriginalsStay)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     CorpusTree tree;
     tree.place(QStringLiteral("node-word-extractor/test15.docx"), QStringLiteral("in/a.docx"));
     tree.place(QStringLiteral("poi/ThreeColHeadFoot.docx"), QStringLiteral("in/sub/b.docx"));
@@ -67,6 +69,7 @@ TEST(CliFolderRun, ResultsGoToTheOutputFolderInWalkOrderAndTheOriginalsStay)
 
 TEST(CliFolderRun, InPlaceReplacesEachDocumentWithItsResult)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     CorpusTree tree;
     const QString walked = tree.place(QStringLiteral("docx-rs/header_footer.docx"), QStringLiteral("in/h.docx"));
     const QString named = tree.place(QStringLiteral("docx4j/sections_multiple.docx"), QStringLiteral("other/x.docx"));
@@ -92,6 +95,7 @@ TEST(CliFolderRun, InPlaceReplacesEachDocumentWithItsResult)
 
 TEST(CliFolderRun, ADamagedDocumentFailsByNameAndTheGoodOnesAreDone)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     CorpusTree tree;
     const QString broken
         = tree.place(QStringLiteral("Aspose.Words-for-.NET/Corrupted document.docx"), QStringLiteral("in/broken.docx"));
@@ -116,6 +120,7 @@ TEST(CliFolderRun, ADamagedDocumentFailsByNameAndTheGoodOnesAreDone)
 // replace the first one's result, or the first document itself, so it is left alone.
 TEST(CliFolderRun, ADocumentWhoseResultWouldReplaceAnotherIsSkipped)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     CorpusTree tree;
     const QString first = tree.place(QStringLiteral("docx-rs/header_footer.docx"), QStringLiteral("in/a.docx"));
     const QString second = tree.place(QStringLiteral("poi/ThreeColHeadFoot.docx"), QStringLiteral("in/sub/a.docx"));
@@ -144,6 +149,7 @@ TEST(CliFolderRun, ADocumentWhoseResultWouldReplaceAnotherIsSkipped)
 
 TEST(CliFolderRun, TheExtensionChoosesTheFilesAndNoneFoundIsNotSuccess)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     CorpusTree tree;
     tree.place(QStringLiteral("poi/ThreeColHeadFoot.docx"), QStringLiteral("in/a.docx"));
     const QString text = tree.place(QStringLiteral("poi/ThreeColHeadFoot.docx"), QStringLiteral("in/b.TXT"));
@@ -167,6 +173,7 @@ TEST(CliFolderRun, TheExtensionChoosesTheFilesAndNoneFoundIsNotSuccess)
 // not save: not on a same-named file already in the output folder, not on the original again.
 TEST(CliFolderRun, AFailedDocumentIsReportedOnceAndNoOtherFileChanges)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     CorpusTree tree;
     const QString broken
         = tree.place(QStringLiteral("Aspose.Words-for-.NET/Corrupted document.docx"), QStringLiteral("in/x.docx"));
@@ -187,6 +194,7 @@ TEST(CliFolderRun, AFailedDocumentIsReportedOnceAndNoOtherFileChanges)
 
 TEST(CliFolderRun, ALinkLeadsToItsDocumentWhichIsTakenOnce)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     CorpusTree tree;
     const QString report = tree.place(QStringLiteral("docx-rs/header_footer.docx"), QStringLiteral("in/report.docx"));
     const QString link = tree.path("in/a-link.docx");

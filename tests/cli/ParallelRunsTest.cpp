@@ -1,4 +1,5 @@
 #include "CliProcess.h"
+#include "RealCorpus.h"
 
 #include "RunningWordProcessor.h"
 
@@ -14,6 +15,7 @@ namespace {
 TEST(CliFolderRun, TwoRunsOnLegacyDocumentsAtOnceDoNotRefuseEachOther)
 {
 #ifdef CLERESTINE_HAVE_OFFICE
+    CLERESTINE_REQUIRE_CORPUS();
     if (!office::OfficeInstallation::find())
         GTEST_SKIP() << "LibreOffice is not installed";
     // A word processor the user runs would rightly stop both runs.

@@ -2,6 +2,7 @@
 // keep every other part as stored; everything else fails with the right kind.
 #include "Document.h"
 #include "PackageView.h"
+#include "RealCorpus.h"
 #include "TempDir.h"
 #include "ZipFile.h"
 
@@ -28,10 +29,13 @@ void PrintTo(const Row& row, std::ostream* os)
     *os << row.file;
 }
 
+// Without the corpus, one row that skips: an empty table would fail as an uninstantiated suite.
 std::vector<Row> manifest()
 {
+    if (!RealCorpus::present())
+        return { { "corpus-missing", "" } };
     std::vector<Row> rows;
-    std::ifstream in(std::string(CLERESTINE_CORPUS_DIR) + "/MANIFEST.tsv");
+    std::ifstream in(RealCorpus::folder() + "/MANIFEST.tsv");
     std::string line;
     std::getline(in, line);
     while (std::getline(in, line)) {
@@ -89,8 +93,9 @@ class Corpus : public ::testing::TestWithParam<Row> {};
 
 TEST_P(Corpus, ClearsEveryShownStoryAndKeepsTheRest)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     const Row& row = GetParam();
-    const std::string original = std::string(CLERESTINE_CORPUS_DIR) + "/" + row.file;
+    const std::string original = RealCorpus::folder() + "/" + row.file;
     TempDir dir;
     const std::string in = dir.file("in" + std::filesystem::path(row.file).extension().string());
     std::filesystem::copy_file(original, in);

@@ -3,6 +3,7 @@
 // the document in a loop; the seed is printed so a failing run can be repeated.
 #include "Document.h"
 #include "FileBytes.h"
+#include "RealCorpus.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -64,10 +65,10 @@ pid_t startReplacing(const std::string& target, const std::string& original)
 
 TEST(KilledWhileReplacing, TheDocumentIsTheOldOrTheNewOneAndOpens)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     TempDir dir, staging, reference;
     const std::string target = dir.file("report.docx");
-    fs::copy_file(
-        std::string(CLERESTINE_CORPUS_DIR) + "/format-corpus/PDF-Sample-Document-Fully-Featured-Layout.docx", target);
+    fs::copy_file(RealCorpus::folder() + "/format-corpus/PDF-Sample-Document-Fully-Featured-Layout.docx", target);
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
     const std::string old = FileBytes::read(target);
     FileBytes::write(staging.file("original.docx"), old);

@@ -6,6 +6,7 @@
 #include "FailingSink.h"
 #include "FileBytes.h"
 #include "FileSizeLimit.h"
+#include "RealCorpus.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ struct Input {
     std::string name;
     std::function<void(const std::string& path)> make;
     std::size_t step; // 1: every byte
+    bool fromCorpus = false;
 };
 
 void PrintTo(const Input& input, std::ostream* os)
@@ -35,7 +37,7 @@ void PrintTo(const Input& input, std::ostream* os)
 
 void corpus(const std::string& file, const std::string& path)
 {
-    fs::copy_file(std::string(CLERESTINE_CORPUS_DIR) + "/" + file, path);
+    fs::copy_file(RealCorpus::folder() + "/" + file, path);
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
 }
 
@@ -49,11 +51,12 @@ const std::vector<Input> inputs {
             b.write(path);
         },
         1 },
-    { "HeaderPicture", [](const std::string& path) { corpus("poi/headerPic.docx", path); }, 37 },
-    { "OddEvenFirst", [](const std::string& path) { corpus("docx4j/odd_even_different_first_page.docx", path); }, 53 },
+    { "HeaderPicture", [](const std::string& path) { corpus("poi/headerPic.docx", path); }, 37, true },
+    { "OddEvenFirst", [](const std::string& path) { corpus("docx4j/odd_even_different_first_page.docx", path); }, 53,
+        true },
     { "LargerThanTheWriteBuffer",
         [](const std::string& path) { corpus("format-corpus/PDF-Sample-Document-Fully-Featured-Layout.docx", path); },
-        257 },
+        257, true },
 };
 
 std::unique_ptr<Document> cleared(const std::string& path)
@@ -131,6 +134,11 @@ enum class Target { NewFolder, Itself };
 
 class SaveSweep : public ::testing::TestWithParam<std::tuple<Input, Target>> {
 protected:
+    void SetUp() override
+    {
+        if (std::get<0>(GetParam()).fromCorpus)
+            CLERESTINE_REQUIRE_CORPUS();
+    }
     Sweep prepare(const TempDir& dir, const TempDir& reference)
     {
         const auto& [input, target] = GetParam();

@@ -1,6 +1,7 @@
 // Replays inputs through the fuzz case without libFuzzer, so every run of the tests checks the
 // seeds and every past finding. Arguments are files or folders (searched recursively);
-// --seeds writes the builder's seed documents into a folder first and replays them too.
+// --seeds writes the builder's seed documents into a folder first and replays them too;
+// --corpus FOLDER replays the real corpus, and exits 77 (skipped) when it is absent.
 #include "FuzzCase.h"
 #include "SeedDocuments.h"
 #include "TempDir.h"
@@ -43,6 +44,16 @@ int main(int argc, char** argv)
         if (arg == "--seeds") {
             SeedDocuments::write(seeds.path());
             const auto found = inputs(seeds.path());
+            files.insert(files.end(), found.begin(), found.end());
+            continue;
+        }
+        if (arg == "--corpus" && i + 1 < argc) {
+            const std::string corpus = argv[++i];
+            if (!fs::is_directory(corpus)) {
+                std::printf("corpus not found at %s\n", corpus.c_str());
+                return 77;
+            }
+            const auto found = inputs(corpus);
             files.insert(files.end(), found.begin(), found.end());
             continue;
         }

@@ -6,6 +6,7 @@
 #include "OfficeConnection.h"
 #include "OfficePages.h"
 #include "OfficeWordApplication.h"
+#include "RealCorpus.h"
 #include "RoutingWordApplication.h"
 #include "WordDocument.h"
 
@@ -82,6 +83,7 @@ void clearAll(WordDocument& document, int seekView)
 
 TEST(OfficeCorpus, EveryLegacyDocumentIsClearedOrRefusedByName)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     if (const auto missing = OfficePages::missingTools())
         GTEST_SKIP() << missing->toStdString();
     const auto entries = legacyEntries();
@@ -154,6 +156,7 @@ TEST(OfficeCorpus, EveryLegacyDocumentIsClearedOrRefusedByName)
 
 TEST(OfficeCorpus, PasswordAndProtection)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     if (const auto missing = OfficePages::missingTools())
         GTEST_SKIP() << missing->toStdString();
     QTemporaryDir dir;

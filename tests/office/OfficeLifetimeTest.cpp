@@ -4,6 +4,7 @@
 #include "OfficeConnection.h"
 #include "OfficePages.h"
 #include "OfficeWordApplication.h"
+#include "RealCorpus.h"
 #include "RoutingWordApplication.h"
 #include "EngineWordApplication.h"
 #include "RtfFixture.h"
@@ -47,6 +48,7 @@ bool alive(qint64 pid)
 
 TEST(OfficeFallback, WithoutLibreOfficeOnlyTheFormatsThatNeedItFail)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     QTemporaryDir dir;
     int lookups = 0;
     const auto absent = [&lookups]() -> std::optional<std::string> { ++lookups; return std::nullopt; };
@@ -96,6 +98,7 @@ class OfficeLifetime : public testing::Test {
 protected:
     void SetUp() override
     {
+        CLERESTINE_REQUIRE_CORPUS();
         if (const auto missing = OfficePages::missingTools())
             GTEST_SKIP() << missing->toStdString();
     }

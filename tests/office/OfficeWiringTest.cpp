@@ -4,6 +4,7 @@
 #include "OfficeConnection.h"
 #include "OfficePages.h"
 #include "ProductionComponents.h"
+#include "RealCorpus.h"
 #include "RunningWordProcessor.h"
 #include "ScriptedUserInteraction.h"
 #include "WordApplication.h"
@@ -23,6 +24,7 @@ const QString kCorpus = QStringLiteral(CLERESTINE_CORPUS_DIR);
 
 TEST(OfficeWiring, WordApplicationOpensLegacyDocumentsThroughOurLibreOffice)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     if (const auto missing = OfficePages::missingTools())
         GTEST_SKIP() << missing->toStdString();
     QTemporaryDir dir;

@@ -57,4 +57,18 @@ TEST(StepTrap, FailingTestEntersWhatItGuards)
     EXPECT_FALSE(trap.test(148, [] { return false; }));
     EXPECT_TRUE(ui.take().text.contains(QStringLiteral(" at line 146\r")));
 }
+
+// A procedure without an error report of its own (a drop) walks on past failures in silence.
+TEST(StepTrap, ASilentTrapGoesOnAndShowsNothing)
+{
+    ScriptedUserInteraction ui;
+    StepTrap trap = StepTrap::silent(ui);
+    bool lastRan = false;
+    trap.step(122, [] { throw Failure(QStringLiteral("Path not found"), Failure::PathNotFound); });
+    EXPECT_TRUE(trap.test(132, []() -> bool { throw std::runtime_error("gone"); }));
+    trap.report(QStringLiteral("asked directly"), 134);
+    trap.step(136, [&] { lastRan = true; });
+    EXPECT_TRUE(lastRan);
+    EXPECT_FALSE(ui.hasPrompts());
+}
 }

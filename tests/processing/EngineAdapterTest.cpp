@@ -4,6 +4,7 @@
 
 #include "Document.h"
 #include "Failure.h"
+#include "RealCorpus.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -34,6 +35,7 @@ std::vector<std::string> storyTexts(const QString& path, engine::StoryKind kind)
 
 TEST(EngineAdapter, WalkVisitsEveryShownStoryOnceThenFails)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     QTemporaryDir dir;
     for (const char* file : {"node-word-extractor/test15.docx", "docx4j/Headers.docx", "poi/NoHeadFoot.docx"}) {
         SCOPED_TRACE(file);
@@ -66,6 +68,7 @@ TEST(EngineAdapter, WalkVisitsEveryShownStoryOnceThenFails)
 
 TEST(EngineAdapter, MembersFailCleanlyOutsideTheirPlace)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     QTemporaryDir dir;
     EngineWordApplication word;
     EXPECT_THROW(word.ViewType(), Failure);                       // no document open
@@ -93,6 +96,7 @@ TEST(EngineAdapter, MembersFailCleanlyOutsideTheirPlace)
 
 TEST(EngineAdapter, FirstPageOnlyKeepsTheOtherKindAndTheOtherPages)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     QTemporaryDir dir;
     const QString path = copyOf(dir, QStringLiteral("docx-rs/header_footer.docx"));
     const auto headersBefore = storyTexts(path, engine::StoryKind::Header);
@@ -120,6 +124,7 @@ TEST(EngineAdapter, FirstPageOnlyKeepsTheOtherKindAndTheOtherPages)
 
 TEST(EngineAdapter, ProtectionIsPassedOverForOurEditsAndKeptInTheResult)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     QTemporaryDir dir;
     const QString forms = copyOf(dir, QStringLiteral("docx2python/checked_boxes.docx"));
     {

@@ -4,6 +4,7 @@
 #include "Failure.h"
 #include "FileBytes.h"
 #include "FileSizeLimit.h"
+#include "RealCorpus.h"
 #include "WordDocument.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@ namespace {
 
 TEST(EngineAdapterSave, ARefusedWriteReachesTheUserAndKeepsTheOriginal)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("header_footer.docx"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(CLERESTINE_CORPUS_DIR "/docx-rs/header_footer.docx"), path));

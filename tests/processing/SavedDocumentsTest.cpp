@@ -1,6 +1,7 @@
 #include "EngineWordApplication.h"
 #include "FakeOptions.h"
 #include "HeaderFooterRemoval.h"
+#include "RealCorpus.h"
 #include "RemovalContext.h"
 #include "SavedDocuments.h"
 #include "ScriptedUserInteraction.h"
@@ -25,8 +26,7 @@ QByteArray bytesOf(const QString& path)
 // once going on from it in memory: the results are the same bytes.
 TEST(SavedDocuments, GoingOnInMemoryWritesWhatReadingBackWouldWrite)
 {
-    if (!QDir(kCorpus).exists())
-        GTEST_SKIP() << "corpus not found at " << kCorpus.toStdString();
+    CLERESTINE_REQUIRE_CORPUS();
     QTemporaryDir dir;
     const auto saved = std::make_shared<SavedDocuments>();
     bool useCache = false;
