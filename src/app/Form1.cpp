@@ -45,8 +45,12 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 
 void paintWhite(QWidget* widget)
 {
+    // Black on the white: a dark desktop palette would otherwise write white on it.
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Active, QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Inactive, QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
@@ -71,16 +75,16 @@ Form1::Form1(Form1Environment env, QWidget* parent)
 
     m_batchHost = std::make_unique<Form1BatchHost>(*this);
     m_batchRun = std::make_unique<BatchRun>(*m_batchHost);
-    buildControls();
-    setTabOrder();
-    connectPointersAndDrops();
-    Form_Load();
-
+    // Centred before the start-up runs, so that what it reports stands over the window's place.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = geometry();
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+    buildControls();
+    setTabOrder();
+    connectPointersAndDrops();
+    Form_Load();
 }
 
 Form1::~Form1() = default;
