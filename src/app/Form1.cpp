@@ -45,12 +45,16 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 
 void paintWhite(QWidget* widget)
 {
-    // Black on the white: a dark desktop palette would otherwise write white on it.
+    // Black on the white, whatever roles the style paints the control with: a dark desktop
+    // palette would otherwise write white on it, or paint its ground dark.
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::Active, QPalette::WindowText, Qt::black);
-    palette.setColor(QPalette::Inactive, QPalette::WindowText, Qt::black);
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    for (const QPalette::ColorRole ground : {QPalette::Window, widget->backgroundRole()})
+        palette.setColor(ground, Qt::white);
+    for (const QPalette::ColorRole text : {QPalette::WindowText, widget->foregroundRole()}) {
+        palette.setColor(QPalette::Active, text, Qt::black);
+        palette.setColor(QPalette::Inactive, text, Qt::black);
+        palette.setColor(QPalette::Disabled, text, QColor(0x80, 0x80, 0x80));
+    }
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
