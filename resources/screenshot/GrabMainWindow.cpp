@@ -1,21 +1,94 @@
-// Saves a picture of the main window as a user sees it after loading the sample documents.
+// Saves a picture of the main window as a user sees it after loading the sample documents,
+// or of one of the window's questions.
 // Usage: clerestine-screenshot <application folder> <picture.png>
+//            [window | dark-window | extension-question | running-warning]
+//   dark-window: the window on a desktop with a dark palette.
+//   running-warning: the question asked when another word processor of this user runs, so one
+//   must be running.
 // Runs with throw-away settings, never the user's own.
+#include "AddAllFilesCommand.h"
 #include "FileListModel.h"
 #include "FileListView.h"
 #include "Form1.h"
 #include "ProductionComponents.h"
 #include "QtUserInteraction.h"
 #include "StyleSheetSkin.h"
+#include "WordChecks.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPalette>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
+#include <functional>
+
+namespace {
+void settle()
+{
+    for (int i = 0; i < 20; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(25);
+    }
+}
+
+bool save(QWidget& widget, const char* path)
+{
+    if (widget.grab().save(QString::fromLocal8Bit(path)))
+        return true;
+    std::fprintf(stderr, "clerestine-screenshot: %s cannot be written\n", path);
+    return false;
+}
+
+// A dark desktop, as a dark theme gives it: light text on dark grounds.
+void useDarkPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(QPalette::AlternateBase, QColor(0x33, 0x33, 0x33));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
+    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::ToolTipBase, QColor(0x3a, 0x3a, 0x3a));
+    dark.setColor(QPalette::ToolTipText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Highlight, QColor(0x3d, 0x7a, 0xc6));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+    dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+    QApplication::setPalette(dark);
+}
+
+// Runs ask (which opens a modal dialog over the window), saves the dialog and closes it.
+int grabDialog(const std::function<void()>& ask, const char* path)
+{
+    int status = 1;
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        poll.stop();
+        seen = true;
+        settle();
+        status = save(*modal, path) ? 0 : 1;
+        modal->close();
+    });
+    poll.start();
+    ask();
+    if (!seen)
+        std::fprintf(stderr, "clerestine-screenshot: no question was asked\n");
+    return status;
+}
+}
 
 int main(int argc, char* argv[])
 {
@@ -23,10 +96,15 @@ int main(int argc, char* argv[])
     QTemporaryDir settings;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <application folder> <picture.png>\n", argv[0]);
+    const QString mode = argc == 4 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("window");
+    if (argc < 3 || argc > 4
+        || !QStringList{"window", "dark-window", "extension-question", "running-warning"}.contains(mode)) {
+        std::fprintf(stderr, "usage: %s <application folder> <picture.png> [window | dark-window | "
+                             "extension-question | running-warning]\n", argv[0]);
         return 2;
     }
+    if (mode == QLatin1String("dark-window"))
+        useDarkPalette();
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
 
     QtUserInteraction ui;
@@ -38,13 +116,11 @@ int main(int argc, char* argv[])
         window.fileList()->AppendPath(samples.filePath(name));
     window.ListView1->selectPosition(2);
     window.show();
-    for (int i = 0; i < 20; ++i) {
-        QApplication::processEvents();
-        QThread::msleep(25);
-    }
-    if (!window.grab().save(QString::fromLocal8Bit(argv[2]))) {
-        std::fprintf(stderr, "clerestine-screenshot: %s cannot be written\n", argv[2]);
-        return 1;
-    }
-    return 0;
+    settle();
+
+    if (mode == QLatin1String("extension-question"))
+        return grabDialog([&] { ui.input(AddAllFilesCommand::prompt(), QStringLiteral("doc")); }, argv[2]);
+    if (mode == QLatin1String("running-warning"))
+        return grabDialog([&] { WarnIfWordOpen(ui); }, argv[2]);
+    return save(window, argv[2]) ? 0 : 1;
 }

@@ -45,8 +45,16 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 
 void paintWhite(QWidget* widget)
 {
+    // Black on the white, whatever roles the style paints the control with: a dark desktop
+    // palette would otherwise write white on it, or paint its ground dark.
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, Qt::white);
+    for (const QPalette::ColorRole ground : {QPalette::Window, widget->backgroundRole()})
+        palette.setColor(ground, Qt::white);
+    for (const QPalette::ColorRole text : {QPalette::WindowText, widget->foregroundRole()}) {
+        palette.setColor(QPalette::Active, text, Qt::black);
+        palette.setColor(QPalette::Inactive, text, Qt::black);
+        palette.setColor(QPalette::Disabled, text, QColor(0x80, 0x80, 0x80));
+    }
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
@@ -71,16 +79,16 @@ Form1::Form1(Form1Environment env, QWidget* parent)
 
     m_batchHost = std::make_unique<Form1BatchHost>(*this);
     m_batchRun = std::make_unique<BatchRun>(*m_batchHost);
-    buildControls();
-    setTabOrder();
-    connectPointersAndDrops();
-    Form_Load();
-
+    // Centred before the start-up runs, so that what it reports stands over the window's place.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = geometry();
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+    buildControls();
+    setTabOrder();
+    connectPointersAndDrops();
+    Form_Load();
 }
 
 Form1::~Form1() = default;

@@ -3,8 +3,8 @@
 #include "FileListModel.h"
 #include "FileScan.h"
 #include "PathHelpers.h"
+#include "SampleListRecord.h"
 #include "Settings.h"
-#include "TextScramble.h"
 #include "UserInteraction.h"
 
 namespace {
@@ -23,12 +23,18 @@ void RecordSampleFiles(const QString& applicationFolder)
     QStringList paths;
     for (const QString& name : names)
         paths << folder + QLatin1Char('/') + name;
-    WriteSetting(kSnapshot, ScrambleText(paths.join(QLatin1Char('|')), SampleListKey()));
+    WriteSetting(kSnapshot, SampleListRecord(paths.join(QLatin1Char('|'))));
+}
+
+bool SampleRecordNeeded(const QString& applicationFolder)
+{
+    const QString record = ReadSetting(kSnapshot, QString());
+    return record.isEmpty() || IsLossyRecordOf(record, SampleFolder(applicationFolder));
 }
 
 void LoadSampleFiles(UserInteraction& ui, FileListModel& list, const QString& applicationFolder)
 {
-    const QString recorded = UnscrambleText(ReadSetting(kSnapshot, QString()), SampleListKey());
+    const QString recorded = SampleListFromRecord(ReadSetting(kSnapshot, QString()));
     if (!recorded.isEmpty()) {
         for (const QString& path : recorded.split(QLatin1Char('|'))) {
             if (PathExists(path) && !list.ListContainsPath(path))

@@ -4,9 +4,11 @@
 #include "WindowPointer.h"
 
 #include <QDropEvent>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QToolTip>
 #include <QUrl>
 
 #include <algorithm>
@@ -28,8 +30,35 @@ FileListView::FileListView(FileListModel* model, const WindowPointer& windowPoin
     setAcceptDrops(true);
     setDropIndicatorShown(false);
     viewport()->setMouseTracking(true);
-    setToolTip(QStringLiteral(
-        "Drag and drop files here. Double-click item to remove it. Move | line to right and out of window to reveal full names."));
+    setToolTip(designedToolTip());
+}
+
+QString FileListView::designedToolTip()
+{
+    return QStringLiteral(
+        "Drag and drop files here. Double-click item to remove it. Move | line to right and out of window to reveal full names.");
+}
+
+QString FileListView::toolTipAt(const QPoint& viewportPos) const
+{
+    const QModelIndex index = indexAt(viewportPos);
+    if (!index.isValid())
+        return toolTip();
+    const QRect row = visualRect(index);
+    const int shownUpTo = std::min(row.right() + 1, viewport()->width());
+    if (row.left() + sizeHintForIndex(index).width() <= shownUpTo)
+        return toolTip();
+    return index.data(Qt::DisplayRole).toString() + QLatin1Char('\n') + toolTip();
+}
+
+bool FileListView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QToolTip::showText(help->globalPos(), toolTipAt(help->pos()), viewport());
+        return true;
+    }
+    return QTreeView::viewportEvent(event);
 }
 
 int FileListView::selectedPosition() const
@@ -76,6 +105,12 @@ void FileListView::mouseDoubleClickEvent(QMouseEvent* event)
 void FileListView::mousePressEvent(QMouseEvent* event)
 {
     emit mouseDown(event->button());
+    // A press beside the entries (below the last, right of the column) keeps the selection:
+    // it is the first click of a double-click that removes the selected entry.
+    if (!indexAt(event->position().toPoint()).isValid()) {
+        event->accept();
+        return;
+    }
     QTreeView::mousePressEvent(event);
 }
 

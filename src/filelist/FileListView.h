@@ -23,6 +23,9 @@ public:
 
     // The list's own pointer (0 default, 1 arrow, 99 the picture it is given).
     WindowPointer& listPointer() { return m_listPointer; }
+    // The list's own tooltip; over an entry whose path is cut short, the full path stands above it.
+    static QString designedToolTip();
+    QString toolTipAt(const QPoint& viewportPos) const;
     // Whether data offers the platform's dropped-files format: local file URLs and nothing else.
     static bool OffersDroppedFiles(const QMimeData* data);
 
@@ -35,6 +38,7 @@ signals:
     void filesDropped(const QStringList& paths);
 
 protected:
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -1,16 +1,9 @@
 #include "FolderNameTest.h"
 
-#include "Windows1252.h"
-
-#include <QChar>
-#include <QList>
-
 bool HasBadChars(const QString& name)
 {
-    for (const uint c : name.toUcs4()) {
-        if (c < 32 || (c >= 127 && c <= 159) || c == U'?')
-            return true;
-        if (Windows1252::codeOf(c) < 0 && !QChar::isPrint(c))
+    for (const QChar c : name) {
+        if (c == QChar(0) || c == QLatin1Char('/'))
             return true;
     }
     return false;
@@ -18,5 +11,5 @@ bool HasBadChars(const QString& name)
 
 bool FolderNamePasses(const QString& name)
 {
-    return !HasBadChars(name) && name != QLatin1String(".") && name != QLatin1String("..");
+    return !name.isEmpty() && !HasBadChars(name) && name != QLatin1String(".") && name != QLatin1String("..");
 }

@@ -2,10 +2,10 @@
 
 #include <QString>
 
-// True at the first character of name that is a control character (below 32, 127 to 159),
-// a "?", or a character that is neither in Windows-1252 nor printable. Printable
-// characters the page lacks pass: our paths carry Unicode end to end.
+// True at the first character of name that cannot stand in a folder name here: NUL or "/".
+// Every other character, "?" and control characters included, is a legal name character on
+// this system, and a folder named with it holds documents like any other.
 bool HasBadChars(const QString& name);
 
-// Whether the walk takes a sub-folder of this name: no bad characters, not "." or "..".
+// Whether the walk takes a sub-folder of this name: not empty, no bad characters, not "." or "..".
 bool FolderNamePasses(const QString& name);

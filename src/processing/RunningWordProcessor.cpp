@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-RunningWordProcessor::RunningWordProcessor(QString program)
-    : m_program(std::move(program))
+RunningWordProcessor::RunningWordProcessor(QString program, qint64 pid)
+    : m_program(std::move(program)), m_pid(pid)
 {
 }
 
@@ -56,7 +56,7 @@ std::shared_ptr<RunningWordProcessor> RunningWordProcessor::find(const QString& 
         QFile commandLine(dir + QStringLiteral("/cmdline"));
         if (commandLine.open(QIODevice::ReadOnly) && isClerestineHelper(commandLine.readAll()))
             continue;
-        return std::make_shared<RunningWordProcessor>(name);
+        return std::make_shared<RunningWordProcessor>(name, pid);
     }
     return nullptr;
 }

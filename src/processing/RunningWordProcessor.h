@@ -11,7 +11,7 @@
 // which may hold listed documents open. It only answers to its name.
 class RunningWordProcessor : public WordApplication {
 public:
-    explicit RunningWordProcessor(QString program);
+    RunningWordProcessor(QString program, qint64 pid);
 
     // The running one, or null when none runs. Processes in `ignored` (our own helpers) never count.
     static std::shared_ptr<RunningWordProcessor> find(const QString& procRoot = QStringLiteral("/proc"),
@@ -22,7 +22,9 @@ public:
     // Program names (as the kernel shows them) that count as a word processor.
     static bool isWordProcessor(const QString& processName);
 
+    // The program's name as the kernel shows it ("soffice.bin"), and its process id.
     QString program() const { return m_program; }
+    qint64 pid() const { return m_pid; }
 
     QString Name() override;
     void Quit() override;
@@ -36,4 +38,5 @@ private:
     [[noreturn]] void unavailable() const;
 
     QString m_program;
+    qint64 m_pid;
 };

@@ -1,6 +1,7 @@
 #include "WordChecks.h"
 
 #include "Failure.h"
+#include "RunningWordProcessor.h"
 #include "StepTrap.h"
 #include "UserInteraction.h"
 #include "WordApplication.h"
@@ -26,6 +27,46 @@ void quietly(F&& f)
     QString ignored;
     StepTrap::attempt(std::forward<F>(f), &ignored);
 }
+
+// The running word processor that answers to the name, or null.
+std::shared_ptr<WordApplication> runningWordProcessor()
+{
+    std::shared_ptr<WordApplication> found;
+    quietly([&] {
+        auto running = GetObject<WordApplication>(kWordClass);
+        if (running->Name() == kWordApplicationName)
+            found = running;
+    });
+    return found;
+}
+
+// What a user knows the program as, from the name the kernel shows.
+QString productOf(const QString& program)
+{
+    static const QStringList libreOffice{QStringLiteral("soffice.bin"), QStringLiteral("soffice"),
+                                         QStringLiteral("oosplash"), QStringLiteral("swriter"),
+                                         QStringLiteral("lowriter")};
+    if (libreOffice.contains(program))
+        return QStringLiteral("LibreOffice");
+    if (program == QLatin1String("abiword"))
+        return QStringLiteral("AbiWord");
+    if (program == QLatin1String("wps"))
+        return QStringLiteral("WPS Office");
+    if (program == QLatin1String("calligrawords"))
+        return QStringLiteral("Calligra Words");
+    return program;
+}
+
+QString openWarning(const WordApplication& running)
+{
+    const auto* found = dynamic_cast<const RunningWordProcessor*>(&running);
+    if (!found)
+        return QStringLiteral("A word processor may be open. It is recommended that you close it first.");
+    const QString pid = QString::number(found->pid());
+    return QStringLiteral("%1 may be open (%2, process %3). It is recommended that you close %1 first. Close its "
+                          "windows, or end it with \"kill %3\" if necessary.")
+        .arg(productOf(found->program()), found->program(), pid);
+}
 }
 
 void CheckWordInstance(UserInteraction& ui)
@@ -37,14 +78,14 @@ void CheckWordInstance(UserInteraction& ui)
         return;
     }
     const QStringList lines{
-        QStringLiteral("Error 842001. A normal instance of Word could not be created."),
-        QStringLiteral("1. Please make sure Word is installed on this computer."),
-        QStringLiteral("2. Please open Word normally and make sure a blank document opens immediately without any "
-                       "interrupting window (such as an Word file recovery window)."),
-        QStringLiteral("3. Please make sure that when you double-click on a DOC or DOCX file that Word opens normally "
-                       "without any interrupting messages."),
-        QStringLiteral("4. All versions of Word are supported by this software except for the rare Word Starter and "
-                       "Student editions."),
+        QStringLiteral("Error 842001. Clerestine's document engine could not be started."),
+        QStringLiteral("1. Please make sure Clerestine is installed completely (reinstall its package if in doubt)."),
+        QStringLiteral("2. Please make sure that there is free memory, then start Clerestine again."),
+        QStringLiteral("3. Older formats (.doc, .dot, .rtf, .odt) go through LibreOffice: please make sure it is "
+                       "installed and opens a blank document immediately without any interrupting window (such as a "
+                       "document recovery window)."),
+        QStringLiteral("4. Word documents from Word 2007 on (.docx, .docm, .dotx, .dotm) need no word processor: "
+                       "Clerestine edits them itself."),
     };
     ui.message(lines.join(QStringLiteral("\r\n\r\n")));
     ui.endApplication();
@@ -52,22 +93,16 @@ void CheckWordInstance(UserInteraction& ui)
 
 bool IsWordRunning()
 {
-    bool result = false;
-    quietly([&] {
-        auto running = GetObject<WordApplication>(kWordClass);
-        result = running->Name() == kWordApplicationName;
-    });
-    return result;
+    return runningWordProcessor() != nullptr;
 }
 
 bool WarnIfWordOpen(UserInteraction& ui)
 {
-    if (!IsWordRunning())
+    const auto running = runningWordProcessor();
+    if (!running)
         return false;
-    const auto answer = ui.message(
-        QStringLiteral("Word may be open. It is recommended that you close Word first. Use Ctrl+Alt+Del > Task "
-                       "Manager > WINWORD.EXE if necessary.\r\n\r\nWould you like to proceed anyway?"),
-        UserInteraction::Buttons::YesNo);
+    const auto answer = ui.message(openWarning(*running) + QStringLiteral("\r\n\r\nWould you like to proceed anyway?"),
+                                   UserInteraction::Buttons::YesNo);
     return answer != UserInteraction::Answer::Yes;
 }
 

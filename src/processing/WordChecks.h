@@ -13,7 +13,8 @@ class WordDocument;
 void CheckWordInstance(UserInteraction& ui);
 // A word processor of this user is already running.
 bool IsWordRunning();
-// Asks whether to go on when one runs; true tells the caller not to run.
+// Asks whether to go on when one runs, naming the program and its process and how to end
+// it here; true tells the caller not to run.
 bool WarnIfWordOpen(UserInteraction& ui);
 // Lifts protection that needs no password; true (after telling the user, where the
 // document's name can be read) when the document stays protected or cannot be checked.

@@ -8,6 +8,8 @@
 #include "TestSettings.h"
 
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -131,5 +133,41 @@ TEST(StartUp, ClosingTheWindowEndsTheProgramAtOnce)
     form.show();
     form.close();
     EXPECT_EQ(h.ui.take().kind, ScriptedUserInteraction::Kind::EndApplication);
+}
+}
+
+namespace {
+// Notes where the window stood when each message was shown.
+class WhereReportsStand : public ScriptedUserInteraction {
+public:
+    QList<QRect> ownerPlaces;
+
+protected:
+    Answer showMessage(const QString& text, const QString& title, Buttons buttons, Icon icon) override
+    {
+        ownerPlaces << (owner() ? owner()->geometry() : QRect());
+        return ScriptedUserInteraction::showMessage(text, title, buttons, icon);
+    }
+};
+
+TEST(StartUp, ReportsOfTheStartUpStandOverTheCentredWindow)
+{
+    FakeWordRegistration word;
+    WhereReportsStand ui;
+    TestSettings::clear();
+    WriteSetting(QStringLiteral("Remove Headers"), QStringLiteral("several"));
+    word.script().fail(QStringLiteral("Create"));
+    QTemporaryDir appFolder;
+    Form1 form(Form1Environment{ui, appFolder.path(), [] { return 1; }});
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(ui.ownerPlaces.size(), 2);   // the report of the stored value, the engine's message
+    for (const QRect& place : ui.ownerPlaces) {
+        EXPECT_EQ(place.size(), QSize(536, 529));
+        EXPECT_EQ(place.center(), screen.center());
+    }
+    EXPECT_EQ(form.geometry(), ui.ownerPlaces.first());
+    ui.take();
+    ui.take();
+    EXPECT_EQ(ui.take().kind, ScriptedUserInteraction::Kind::EndApplication);
 }
 }

@@ -96,9 +96,8 @@ TEST_F(Outcomes, ARunningWordProcessorStopsTheRunUnlessForced)
     script.running = true;
     run({ "/d/a.docx", "/d/b.docx" });
     EXPECT_EQ(script.count("Open"), 0);
-    const QString question = QStringLiteral("Word may be open. It is recommended that you close Word first. Use "
-                                            "Ctrl+Alt+Del > Task Manager > WINWORD.EXE if necessary. Would you like to "
-                                            "proceed anyway?");
+    const QString question = QStringLiteral("A word processor may be open. It is recommended that you close it "
+                                            "first. Would you like to proceed anyway?");
     const QString answered = question + QStringLiteral(" -- answered No; pass --force to answer Yes");
     EXPECT_EQ(err, QStringLiteral("clerestine-cli: ") + answered + '\n');
     expectEntry(0, Status::Skipped, QStringLiteral("not started: ") + answered);

@@ -4,8 +4,14 @@
 #include "FileListModel.h"
 #include "FileListView.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
+#include <QWindow>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +97,79 @@ TEST_F(ListFixture, DeleteKeyAndDoubleClickRemoveTheSelectedEntry)
     EXPECT_TRUE(entries().isEmpty());
     QTest::keyClick(form->ListView1, Qt::Key_Delete);   // empty list: nothing, no message
     EXPECT_FALSE(h.ui.hasPrompts());
+}
+
+// A double-click as the window system delivers it: press, release, press, release, sent to
+// the window, so Qt itself turns the second press into the double-click. (The widget form
+// of mouseDClick sends the double-click event alone, which hides the first click.)
+void doubleClickAsTheUserDoes(Form1& form, const QPoint& viewportPos)
+{
+    const QPoint at = form.ListView1->viewport()->mapTo(&form, viewportPos);
+    QTest::mouseDClick(form.windowHandle(), Qt::LeftButton, {}, at);
+}
+
+TEST_F(ListFixture, ClickThenDoubleClickBesideTheEntriesRemovesTheSelectedOne)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    const int columnWidth = form->ListView1->columnWidth(0);
+    ASSERT_LT(columnWidth + 10, form->ListView1->viewport()->width());
+    struct Case {
+        const char* name;
+        int selected;
+        std::function<QPoint()> place;
+        QStringList left;
+    } cases[] = {
+        {"below the last entry", 2, [&] { return QPoint(10, form->ListView1->viewport()->height() - 5); },
+         {"/d/1.docx", "/d/3.docx"}},
+        {"right of the column on another row", 2, [&] { return QPoint(columnWidth + 5, rowCentre(1).y()); },
+         {"/d/1.docx", "/d/3.docx"}},
+        {"on another entry: the first click selects it", 2, [&] { return rowCentre(3); },
+         {"/d/1.docx", "/d/2.docx"}},
+        {"below the entries with nothing selected", 0,
+         [&] { return QPoint(10, form->ListView1->viewport()->height() - 5); },
+         {"/d/1.docx", "/d/2.docx", "/d/3.docx"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->fileList()->ClearEntries();
+        for (const char* p : {"/d/1.docx", "/d/2.docx", "/d/3.docx"})
+            form->fileList()->AppendPath(QLatin1String(p));
+        if (c.selected > 0)
+            form->ListView1->selectPosition(c.selected);
+        else
+            form->ListView1->clearSelection();
+        doubleClickAsTheUserDoes(*form, c.place());
+        EXPECT_EQ(entries(), c.left);
+    }
+    EXPECT_FALSE(h.ui.hasPrompts());
+}
+
+TEST_F(ListFixture, TheDesignedTooltipShowsEverywhereWithTheFullPathOverCutEntries)
+{
+    const QString designed = FileListView::designedToolTip();
+    const QString longPath = QStringLiteral("/home/someone/Documents/") + QString(120, u'x') + QStringLiteral(".docx");
+    form->fileList()->AppendPath(longPath);
+    FileListView& list = *form->ListView1;
+    EXPECT_EQ(list.toolTip(), designed);
+    EXPECT_EQ(form->fileList()->index(0).data(Qt::ToolTipRole), QVariant());
+    EXPECT_EQ(list.toolTipAt(rowCentre(1)), designed);                                 // fits: no path
+    EXPECT_EQ(list.toolTipAt(rowCentre(4)), longPath + QLatin1Char('\n') + designed);  // cut short
+    EXPECT_EQ(list.toolTipAt(QPoint(10, list.viewport()->height() - 3)), designed);    // below the entries
+
+    // A narrow column cuts even a short path; widened again, it fits.
+    const int designedWidth = list.columnWidth(0);
+    list.setColumnWidth(0, 30);
+    EXPECT_EQ(list.toolTipAt(QPoint(10, rowCentre(1).y())), QStringLiteral("/d/1.docx\n") + designed);
+    list.setColumnWidth(0, designedWidth);
+    EXPECT_EQ(list.toolTipAt(QPoint(10, rowCentre(1).y())), designed);
+
+    // What Qt really shows on a tooltip event over the cut entry.
+    list.setColumnWidth(0, 200);
+    QHelpEvent help(QEvent::ToolTip, rowCentre(4), list.viewport()->mapToGlobal(rowCentre(4)));
+    QApplication::sendEvent(list.viewport(), &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), longPath + QLatin1Char('\n') + designed);
+    QToolTip::hideText();
 }
 
 TEST_F(ListFixture, NoSelectionRemovesNothing)

@@ -71,6 +71,24 @@ TEST(AddAllFilesInFolder, FirstUseAsksThenAddsEveryMatchInWalkOrder)
     EXPECT_EQ(form.pointer().value(), WindowPointer::Default);
 }
 
+TEST(AddAllFilesInFolder, DocumentsInFoldersNamedWithQuestionMarksAreAdded)
+{
+    FormHarness h;
+    Form1& form = h.start();
+    TestTree t;
+    for (const char* f : {"A/what?/a.doc", "A/?/b.doc", "A/plain/c.doc"}) {
+        t.makeFolder(QString::fromUtf8(f).section('/', 0, -2));
+        t.makeFile(QString::fromUtf8(f));
+    }
+    h.ui.answerText(QStringLiteral("doc"));
+    h.ui.answerText(t.path("A"));
+    form.PushButton6->click();
+    h.ui.take();
+    expectPicker(h.ui, QString());
+    EXPECT_EQ(listed(form), (QStringList{t.path("A/?/b.doc"), t.path("A/plain/c.doc"), t.path("A/what?/a.doc")}));
+    EXPECT_FALSE(h.ui.hasPrompts());
+}
+
 TEST(AddAllFilesInFolder, TheExtensionIsUsedAsTyped)
 {
     FormHarness h;

@@ -88,7 +88,7 @@ TEST(FolderScan, UnlistableFoldersAreRemovedOthersPassedOver)
     // No report for any of it: the user simply gets what could be read.
 }
 
-TEST(FolderScan, NamesWithControlCharactersOrQuestionMarksAreLeftOut)
+TEST(FolderScan, FoldersOfEveryLegalNameAreWalked)
 {
     ScriptedUserInteraction ui;
     TestTree t;
@@ -96,9 +96,12 @@ TEST(FolderScan, NamesWithControlCharactersOrQuestionMarksAreLeftOut)
     for (const QString& f : {control + "/below", QStringLiteral("what?/below"), QStringLiteral("c1") + QChar(0x85),
                              QString::fromUtf8("Ωmega/below"), QString::fromUtf8("文件"), QStringLiteral("plain")})
         t.makeFolder("A/" + f);
+    // Sorted case-insensitively, level by level.
     EXPECT_EQ(walk(ui, {t.folder("A")}),
-              (QStringList{t.folder("A"), t.folder("A/plain"), t.folder(QString::fromUtf8("A/Ωmega")),
-                           t.folder(QString::fromUtf8("A/文件")), t.folder(QString::fromUtf8("A/Ωmega/below"))}));
+              (QStringList{t.folder("A"), t.folder("A/" + control), t.folder(QStringLiteral("A/c1") + QChar(0x85)),
+                           t.folder("A/plain"), t.folder("A/what?"), t.folder(QString::fromUtf8("A/Ωmega")),
+                           t.folder(QString::fromUtf8("A/文件")), t.folder("A/" + control + "/below"),
+                           t.folder("A/what?/below"), t.folder(QString::fromUtf8("A/Ωmega/below"))}));
 }
 
 TEST(FolderScan, ALinkLoopIsWalkedOnceAndOtherLinksAreFollowed)

@@ -33,8 +33,12 @@ TEST_F(WordChecks, NoInstanceTellsTheFiveLinesAndEndsTheProgram)
     EXPECT_EQ(p.buttons, UserInteraction::Buttons::Ok);
     const QStringList parts = p.text.split(QStringLiteral("\r\n\r\n"));
     ASSERT_EQ(parts.size(), 5);
-    EXPECT_EQ(parts[0], QStringLiteral("Error 842001. A normal instance of Word could not be created."));
-    EXPECT_TRUE(parts[4].startsWith(QStringLiteral("4. All versions of Word are supported")));
+    EXPECT_EQ(parts[0], QStringLiteral("Error 842001. Clerestine's document engine could not be started."));
+    for (int i = 1; i < 5; ++i)
+        EXPECT_TRUE(parts[i].startsWith(QString::number(i) + QStringLiteral(". "))) << i;
+    // What it asks of the user holds here: nothing about Word's own editions or Windows.
+    EXPECT_FALSE(p.text.contains(QStringLiteral("Starter")));
+    EXPECT_TRUE(parts[3].contains(QStringLiteral("LibreOffice")));
     EXPECT_EQ(ui.take().kind, ScriptedUserInteraction::Kind::EndApplication);
 }
 
@@ -57,11 +61,48 @@ TEST_F(WordChecks, WarningAsksOnlyWhenOneRunsAndYesGoesOn)
     EXPECT_FALSE(WarnIfWordOpen(ui));
     const auto p = ui.take();
     EXPECT_EQ(p.buttons, UserInteraction::Buttons::YesNo);
-    EXPECT_EQ(p.text, QStringLiteral("Word may be open. It is recommended that you close Word first. Use Ctrl+Alt+Del > "
-                                     "Task Manager > WINWORD.EXE if necessary.\r\n\r\nWould you like to proceed anyway?"));
+    EXPECT_EQ(p.title, QStringLiteral("Clerestine"));
+    EXPECT_EQ(p.text, QStringLiteral("A word processor may be open. It is recommended that you close it first."
+                                     "\r\n\r\nWould you like to proceed anyway?"));
     ui.answer(UserInteraction::Answer::No);
     EXPECT_TRUE(WarnIfWordOpen(ui));
     ui.take();
+}
+
+TEST_F(WordChecks, WarningNamesTheProgramItsProcessAndHowToEndItHere)
+{
+    struct Case {
+        QString program;
+        qint64 pid;
+        QString text;
+    } cases[] = {
+        {QStringLiteral("soffice.bin"), 4242,
+         QStringLiteral("LibreOffice may be open (soffice.bin, process 4242). It is recommended that you close "
+                        "LibreOffice first. Close its windows, or end it with \"kill 4242\" if necessary.")},
+        {QStringLiteral("lowriter"), 17,
+         QStringLiteral("LibreOffice may be open (lowriter, process 17). It is recommended that you close LibreOffice "
+                        "first. Close its windows, or end it with \"kill 17\" if necessary.")},
+        {QStringLiteral("abiword"), 99999,
+         QStringLiteral("AbiWord may be open (abiword, process 99999). It is recommended that you close AbiWord "
+                        "first. Close its windows, or end it with \"kill 99999\" if necessary.")},
+        {QStringLiteral("calligrawords"), 5,
+         QStringLiteral("Calligra Words may be open (calligrawords, process 5). It is recommended that you close "
+                        "Calligra Words first. Close its windows, or end it with \"kill 5\" if necessary.")},
+    };
+    script.running = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.program));
+        script.runningProgram = c.program;
+        script.runningPid = c.pid;
+        ui.answer(UserInteraction::Answer::No);
+        EXPECT_TRUE(WarnIfWordOpen(ui));
+        const auto p = ui.take();
+        EXPECT_EQ(p.buttons, UserInteraction::Buttons::YesNo);
+        EXPECT_EQ(p.icon, UserInteraction::Icon::None);
+        EXPECT_EQ(p.text, c.text + QStringLiteral("\r\n\r\nWould you like to proceed anyway?"));
+        for (const char* windows : {"Ctrl+Alt+Del", "Task Manager", "WINWORD"})
+            EXPECT_FALSE(p.text.contains(QLatin1String(windows))) << windows;
+    }
 }
 
 TEST_F(WordChecks, ProtectionIsLiftedWhereItCanBeAndReportedWhereNot)

@@ -1,6 +1,7 @@
 #include "FakeWord.h"
 
 #include "Failure.h"
+#include "RunningWordProcessor.h"
 
 namespace {
 class FakeDocument : public WordDocument {
@@ -131,6 +132,8 @@ FakeWordRegistration::FakeWordRegistration()
         [script]() -> std::shared_ptr<Component> {
             if (!script->running)
                 return nullptr;
+            if (!script->runningProgram.isEmpty())
+                return std::make_shared<RunningWordProcessor>(script->runningProgram, script->runningPid);
             return std::make_shared<FakeApplication>(script, script->runningName);
         });
 }

@@ -20,6 +20,8 @@ struct FakeWordScript {
     bool unprotectLifts = true;
     bool running = false;
     QString runningName = kWordApplicationName;
+    QString runningProgram;            // set: the running one is a real RunningWordProcessor of this program
+    qint64 runningPid = 0;
 
     void fail(const QString& member, int times = -1) { failures[member] = times; }
     // Throws the scripted failure for member, if any is left.

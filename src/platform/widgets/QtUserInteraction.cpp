@@ -19,7 +19,9 @@ UserInteraction::Answer QtUserInteraction::showMessage(const QString& text, cons
 {
     QMessageBox box(owner());
     box.setWindowTitle(title);
-    box.setText(text);
+    // Plain text: a file name holding "<" must show as it is, not as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(lineBreaks(text));
     switch (icon) {
     case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
     case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
@@ -39,29 +41,19 @@ UserInteraction::Answer QtUserInteraction::showMessage(const QString& text, cons
 
 QString QtUserInteraction::showInput(const QString& prompt, const QString& title, const QString& defaultAnswer)
 {
-    bool ok = false;
-    QString answer = QInputDialog::getText(owner(), title, prompt, QLineEdit::Normal, defaultAnswer, &ok);
-    return ok ? answer : QString();
+    QInputDialog dialog(owner());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(lineBreaks(prompt));
+    dialog.setTextValue(defaultAnswer);
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
-namespace {
-// Every letter-case spelling of a pattern, since names match whatever their case.
-QStringList caseVariants(const QString& pattern)
+QString QtUserInteraction::lineBreaks(const QString& text)
 {
-    QStringList variants{QString()};
-    for (QChar c : pattern) {
-        QStringList next;
-        for (const QString& v : variants) {
-            next << v + c.toLower();
-            if (c.toUpper() != c.toLower())
-                next << v + c.toUpper();
-        }
-        variants = next;
-        if (variants.size() > 64)
-            return {pattern};
-    }
-    return variants;
-}
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return out;
 }
 
 QString QtUserInteraction::qtFilter(const QString& filter)
@@ -79,7 +71,7 @@ QString QtUserInteraction::qtFilter(const QString& filter)
             if (pattern == QStringLiteral("*.*") || pattern == QStringLiteral("*"))
                 patterns << QStringLiteral("*");
             else
-                patterns << caseVariants(pattern);
+                patterns << pattern;
         }
         patterns.removeDuplicates();
         out << label + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
@@ -93,10 +85,23 @@ QString QtUserInteraction::joinSelection(const QStringList& paths)
         return {};
     if (paths.size() == 1)
         return paths.first();
-    QString folder = QFileInfo(paths.first()).absolutePath();
+    // Names typed with their own folders may come from several: the folder part is then
+    // the folder they share, and each name keeps the rest of its path.
+    QStringList common = QFileInfo(paths.first()).absolutePath().split(QLatin1Char('/'));
+    for (const QString& p : paths) {
+        const QStringList folders = QFileInfo(p).absolutePath().split(QLatin1Char('/'));
+        qsizetype same = 0;
+        while (same < common.size() && same < folders.size() && common[same] == folders[same])
+            ++same;
+        common = common.mid(0, same);
+    }
+    QString folder = common.join(QLatin1Char('/'));
+    if (folder.isEmpty())
+        folder = QStringLiteral("/");
+    const qsizetype skip = folder == QLatin1String("/") ? 1 : folder.size() + 1;
     QStringList parts{folder};
     for (const QString& p : paths)
-        parts << QFileInfo(p).fileName();
+        parts << QFileInfo(p).absoluteFilePath().mid(skip);
     return parts.join(QChar(0));
 }
 
@@ -105,6 +110,8 @@ QString QtUserInteraction::openFiles(const QString& title, const QString& filter
     QFileDialog dialog(owner(), title);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilter(qtFilter(filter));
+    // Names match whatever their letter case, as they always did for Word documents.
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     dialog.setOption(QFileDialog::DontResolveSymlinks);
     if (dialog.exec() != QDialog::Accepted)
         return {};

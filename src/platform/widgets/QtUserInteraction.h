@@ -10,6 +10,8 @@ public:
     bool openInDesktop(const QString& urlOrFolder) override;
     void endApplication() override;
 
+    // CR, LF and CR LF each as one line break, as Qt's dialogs show them.
+    static QString lineBreaks(const QString& text);
     // "desc|pattern|desc|pattern" as the design writes filters, in Qt's own notation.
     static QString qtFilter(const QString& filter);
     // The dialog's choice as one text: one path, or the folder and the names joined by NUL.
