@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -21,6 +22,8 @@ public:
     const std::string& part() const { return m_part; }
     // What a reader sees: paragraphs on lines, tabs, text boxes once, watermark text.
     std::string text() const;
+    // What shows besides text, in document order, once each: "picture", "table", "field PAGE".
+    std::vector<std::string> features() const;
     // Empties the story and returns the relationship ids the remaining XML still refers to
     // (the part's other relationships served only removed content); nullopt, and no change, if
     // the story is already empty.

@@ -22,7 +22,7 @@ BatchRun::BatchRun(BatchHost& host)
 QString BatchRun::resultPath(const OptionsView& options, const QString& document)
 {
     if (options.saveToFolder())
-        return CollapseBackslashes(options.outputFolder() + QLatin1Char('/') + FileNameOfPath(document));
+        return CollapseBackslashes(options.outputFolderFor(document) + QLatin1Char('/') + FileNameOfPath(document));
     if (options.saveBesideOriginal())
         return CollapseBackslashes(document);
     return {};
@@ -41,6 +41,11 @@ DocumentOutcome BatchRun::processDocument(StepTrap& trap, const RemovalContext& 
         context.ui.message(QStringLiteral("%1 was skipped: %2.").arg(current, clash));
         return outcome;
     }
+    if (const QString refused = m_host.prepareDocument(current); !refused.isEmpty()) {
+        outcome.status = DocumentOutcome::Status::Skipped;
+        outcome.reason = refused;
+        return outcome;
+    }
 
     // Each asked pass must save; the footer pass works only on a file this run saved (or, without
     // a header pass, on the original), so a failed document is reported once.
@@ -53,8 +58,10 @@ DocumentOutcome BatchRun::processDocument(StepTrap& trap, const RemovalContext& 
             if (result.failure.isEmpty())
                 result.failure = passedUp;
         }
-        if (result.saved)
+        if (result.saved) {
             outcome.output = result.outputPath;
+            (clear == &ClearHeaderFromFile ? outcome.headersEmptied : outcome.footersEmptied) = result.storiesEmptied;
+        }
         if (outcome.reason.isEmpty() && !result.failure.isEmpty())
             outcome.reason = result.failure;
         if (outcome.reason.isEmpty() && !result.saved)
@@ -70,7 +77,7 @@ DocumentOutcome BatchRun::processDocument(StepTrap& trap, const RemovalContext& 
         if (trap.test(128, [&] { return options.removeFooters(); })) {
             if (trap.test(130, [&] { return options.saveToFolder(); }))
                 trap.step(132, [&] {
-                    current = CollapseBackslashes(options.outputFolder() + QLatin1Char('/') + FileNameOfPath(current));
+                    current = CollapseBackslashes(options.outputFolderFor(current) + QLatin1Char('/') + FileNameOfPath(current));
                 });
             else if (trap.test(134, [&] { return options.saveBesideOriginal(); }))
                 trap.step(136, [&] { current = CollapseBackslashes(current); });
