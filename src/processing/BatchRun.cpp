@@ -44,6 +44,7 @@ DocumentOutcome BatchRun::processDocument(StepTrap& trap, const RemovalContext& 
     if (const QString refused = m_host.prepareDocument(current); !refused.isEmpty()) {
         outcome.status = DocumentOutcome::Status::Skipped;
         outcome.reason = refused;
+        context.ui.message(QStringLiteral("%1 was skipped: %2.").arg(current, refused));
         return outcome;
     }
 
