@@ -1,14 +1,17 @@
 #include "CliBatchHost.h"
 
+#include "BackupCopy.h"
+#include "CliOptions.h"
 #include "ConsoleProgress.h"
 #include "Failure.h"
-#include "InterruptSignals.h"
 #include "RunJournal.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 
 CliBatchHost::CliBatchHost(
-    UserInteraction& ui, const OptionsView& options, RunJournal& journal, ConsoleProgress& console)
+    UserInteraction& ui, const CliOptions& options, RunJournal& journal, ConsoleProgress& console)
     : m_ui(ui)
     , m_options(options)
     , m_journal(journal)
@@ -37,6 +40,7 @@ QString CliBatchHost::EntryPath(int position)
     if (position < 1 || position > EntryCount())
         throw Failure(QStringLiteral("Index out of bounds"), Failure::IndexOutOfBounds);
     m_position = position;
+    m_clock.start();
     m_journal.enter(m_listed[static_cast<size_t>(position - 1)]);
     m_console.setActive(true);
     return m_journal.currentPath();
@@ -65,19 +69,36 @@ void CliBatchHost::letEventsRun()
     QCoreApplication::processEvents();
 }
 
+QString CliBatchHost::prepareDocument(const QString& document)
+{
+    const CliRequest& request = m_options.request();
+    if (request.keepTree && m_options.saveToFolder()) {
+        const QString folder = m_options.outputFolderFor(document);
+        if (!QDir().mkpath(folder))
+            return QStringLiteral("the folder %1 for its result could not be made").arg(folder);
+    }
+    if (!request.backupSuffix.isEmpty() && m_options.saveBesideOriginal()) {
+        const QString backup = document + request.backupSuffix;
+        const QString failure = BackupCopy(document, backup);
+        if (failure.isEmpty())
+            m_backup = backup;
+        return failure;
+    }
+    return {};
+}
+
 void CliBatchHost::documentFinished(const DocumentOutcome& outcome)
 {
+    m_journal.setTime(m_clock.elapsed());
+    // An original that was not replaced needs no backup, and one left would skip it next time.
+    if (!m_backup.isEmpty() && outcome.output.isEmpty())
+        QFile::remove(m_backup);
+    m_backup.clear();
     m_journal.record(outcome);
     static const QString words[] = { QStringLiteral("done"), QStringLiteral("failed"), QStringLiteral("skipped") };
     m_console.documentFinished(m_position, EntryCount(), words[static_cast<int>(outcome.status)], outcome.input);
     m_journal.leave();
     m_position = 0;
-}
-
-bool CliBatchHost::stopRequested()
-{
-    const int signal = InterruptSignals::received();
-    if (signal != 0)
-        m_journal.interrupted(QString::fromLatin1(InterruptSignals::name(signal)));
-    return signal != 0;
+    if (m_afterEach)
+        m_afterEach();
 }

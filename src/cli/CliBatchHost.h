@@ -2,17 +2,23 @@
 
 #include "BatchHost.h"
 
+#include <QElapsedTimer>
+
+#include <functional>
 #include <vector>
 
+class CliOptions;
 class ConsoleProgress;
 class RunJournal;
 
 // The batch run's host on a command line: the list is the journal's documents that are not
-// skipped, progress goes to the console. The position the run asks for is the document that
+// skipped, progress goes to the console. Before a document is taken, its result's folder is made
+// (--keep-tree) or its original backed up (--backup); a backup that cannot be made skips it, and
+// one made for a document that was then not replaced is taken away again. The position the run asks for is the document that
 // what is said meanwhile is about, until the run says what became of it.
 class CliBatchHost : public BatchHost {
 public:
-    CliBatchHost(UserInteraction& ui, const OptionsView& options, RunJournal& journal, ConsoleProgress& console);
+    CliBatchHost(UserInteraction& ui, const CliOptions& options, RunJournal& journal, ConsoleProgress& console);
 
     UserInteraction& ui() override;
     const OptionsView& options() override;
@@ -22,14 +28,20 @@ public:
     void setProgressText(const QString& text) override;
     void setBusyPointer(bool busy) override;
     void letEventsRun() override;
+    QString prepareDocument(const QString& document) override;
     void documentFinished(const DocumentOutcome& outcome) override;
-    bool stopRequested() override;
+
+    // Called after each finished document, once its outcome is recorded.
+    void setAfterEachDocument(std::function<void()> afterEach) { m_afterEach = std::move(afterEach); }
 
 private:
     UserInteraction& m_ui;
-    const OptionsView& m_options;
+    const CliOptions& m_options;
     RunJournal& m_journal;
     ConsoleProgress& m_console;
     std::vector<int> m_listed; // journal index of each list position
     int m_position = 0; // list position of the current document, 0 when none
+    QElapsedTimer m_clock; // since the run took up the current document
+    std::function<void()> m_afterEach;
+    QString m_backup; // made for the current document by this run
 };

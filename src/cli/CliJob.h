@@ -3,6 +3,8 @@
 #include <QStringList>
 
 class QTextStream;
+class RunJournal;
+struct CliRequest;
 
 // One run of clerestine-cli, from its arguments to its exit status: the arguments checked
 // before anything is touched, the documents gathered, then the window's own batch run over
@@ -18,6 +20,9 @@ public:
     int run(const QStringList& arguments);
 
 private:
+    // Writes the report (when asked) and the summary; false when the report could not be written.
+    bool finishRun(const RunJournal& journal, const CliRequest& request);
+
     QTextStream& m_out;
     QTextStream& m_err;
     bool m_terminal;

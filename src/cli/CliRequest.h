@@ -13,4 +13,10 @@ struct CliRequest {
     QString outputFolder; // canonical, no trailing "/"; empty with --in-place
     QString pattern = QStringLiteral("*.do*");
     QStringList paths; // absolute: documents and folders, in the order given
+
+    // What a run leaves besides its results, and how it places them.
+    QString reportFile; // absolute; empty for none. Its name ends in .jsonl or .csv
+    bool keepTree = false; // with --out: results at their relative paths under it
+    QString backupSuffix; // with --in-place: each original kept as its name + this
+    bool dryRun = false; // only say what would be done
 };

@@ -4,14 +4,16 @@
 #include "PathHelpers.h"
 #include "StepTrap.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 
-QStringList CollectDocuments(UserInteraction& ui, const QStringList& paths, const QString& pattern)
+QStringList CollectDocuments(UserInteraction& ui, const QStringList& paths, const QString& pattern, QStringList* places)
 {
     StepTrap trap(ui, QStringLiteral("clerestine-cli.CollectDocuments"));
     QStringList documents;
     QSet<QString> seen;
+    QString root; // the folder argument being walked, empty for a document named directly
     // A link is taken as the document it leads to: that document gets the result, the link
     // stays, and a document reached both directly and through links is taken once.
     const auto append = [&](const QString& path) {
@@ -22,12 +24,21 @@ QStringList CollectDocuments(UserInteraction& ui, const QStringList& paths, cons
             return;
         seen.insert(key);
         documents << (info.isSymLink() && !canonical.isEmpty() ? canonical : path);
+        if (places) {
+            QString place = root.isEmpty() ? QString() : QDir(root).relativeFilePath(info.path());
+            if (place == QLatin1String(".") || place.startsWith(QLatin1String("..")))
+                place.clear();
+            *places << place;
+        }
     };
     for (const QString& path : paths) {
-        if (IsFolder(path))
+        if (IsFolder(path)) {
+            root = path;
             AddAllFilesInFolder(trap, ui, path, pattern, append);
-        else
+            root.clear();
+        } else {
             append(path);
+        }
     }
     return documents;
 }

@@ -44,6 +44,11 @@ bool CommandLine::parse(const QStringList& arguments)
             m_request.paths << argument;
             continue;
         }
+        bool taken = false;
+        if (!parseRunOption(arguments, i, taken))
+            return false;
+        if (taken)
+            continue;
         const QString name = argument.section(QLatin1Char('='), 0, 0);
         const bool inlineValue = argument.contains(QLatin1Char('='));
         if (argument == QLatin1String("--"))
@@ -121,13 +126,14 @@ bool CommandLine::check()
         return refuse(PathExists(path) ? QStringLiteral("\"%1\": neither a document nor a folder").arg(given)
                                        : QStringLiteral("\"%1\": no such document or folder").arg(given));
     }
-    return true;
+    return checkRunOptions();
 }
 
 QString CommandLine::usage()
 {
     return QStringLiteral("Usage: clerestine-cli [--headers] [--footers] [--first-page-only] (--out DIR | --in-place)\n"
-                          "                      [--ext EXT] [--force] [--files-from FILE [-0]] PATH...\n");
+                          "                      [--ext EXT] [--force] [--files-from FILE [-0]] [--report FILE]\n"
+                          "                      [--keep-tree] [--backup SUFFIX] [--dry-run] PATH...\n");
 }
 
 QString CommandLine::help()
@@ -146,16 +152,16 @@ Removes page headers and/or footers from Word documents, as the Clerestine windo
   --files-from FILE  also take the documents and folders FILE lists, one a line ("-":
                      standard input), e.g. from find or GNU parallel
   -0, --null         the --files-from lists are NUL-separated (find -print0)
-  -h, --help         show this help and end
+)") + runOptionsHelp() + QStringLiteral(R"(  -h, --help         show this help and end
   --version          show the version and end
 
 PATH is a document or a folder. Folders are walked with everything beneath them, as
 "Add All Word File(s) In Folder" walks them; names beginning with "~" are left out.
-With --out, a document whose result would replace another listed document, or the
-result of one with the same name earlier in the run, is skipped.
+With --out (and without --keep-tree), a document whose result would replace another
+listed document, or the result of one with the same name earlier in the run, is skipped.
 
 Messages go to standard error, with the document they are about; the summary goes to
 standard output. Exit status: 0 when every document was done, 1 when any failed or was
 skipped (or none was found), 2 for bad arguments (nothing is touched then).
-)");
+)") + runOptionsNotes();
 }

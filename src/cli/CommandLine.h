@@ -24,6 +24,12 @@ private:
     bool parse(const QStringList& arguments);
     bool check();
     bool refuse(const QString& error);
+    // The options about reports, placement, backups and dry runs (their own file): whether
+    // arguments[i] is one of them (i then past its value); false with an error set if it is faulty.
+    bool parseRunOption(const QStringList& arguments, qsizetype& i, bool& taken);
+    bool checkRunOptions();
+    static QString runOptionsHelp(); // their lines in the option list
+    static QString runOptionsNotes(); // their sections, with examples, after the general text
 
     Outcome m_outcome = Outcome::BadArguments;
     CliRequest m_request;

@@ -28,20 +28,15 @@ void RunJournal::loopOver()
     m_over = true;
 }
 
-void RunJournal::interrupted(const QString& signal)
-{
-    if (m_interruptedBy.isEmpty())
-        m_interruptedBy = signal;
-}
-
 void RunJournal::record(const DocumentOutcome& outcome)
 {
     if (m_current < 0)
         return;
     Entry& e = m_entries[static_cast<size_t>(m_current)];
-    m_lastWorkedOn = e.path;
     e.output = outcome.output;
     e.reason = outcome.reason;
+    e.headersEmptied = outcome.headersEmptied;
+    e.footersEmptied = outcome.footersEmptied;
     switch (outcome.status) {
     case DocumentOutcome::Status::Done:
         e.status = Status::Done;
@@ -52,6 +47,40 @@ void RunJournal::record(const DocumentOutcome& outcome)
     case DocumentOutcome::Status::Skipped:
         e.status = Status::Skipped;
         break;
+    }
+}
+
+void RunJournal::recordPreview(Status status, const QString& output, const QString& reason, int headers, int footers)
+{
+    if (m_current < 0)
+        return;
+    Entry& e = m_entries[static_cast<size_t>(m_current)];
+    e.status = status;
+    e.output = output;
+    e.reason = reason;
+    e.headersEmptied = headers;
+    e.footersEmptied = footers;
+}
+
+void RunJournal::setTime(qint64 milliseconds)
+{
+    if (m_current >= 0)
+        m_entries[static_cast<size_t>(m_current)].milliseconds = milliseconds;
+}
+
+void RunJournal::interrupted(const QString& signal)
+{
+    if (m_current >= 0 && m_entries[static_cast<size_t>(m_current)].status == Status::Pending) {
+        Entry& e = m_entries[static_cast<size_t>(m_current)];
+        e.status = Status::Skipped;
+        e.reason = QStringLiteral("the run was interrupted (%1) while on it").arg(signal);
+    }
+    leave();
+    for (Entry& e : m_entries) {
+        if (e.status != Status::Pending)
+            continue;
+        e.status = Status::Skipped;
+        e.reason = QStringLiteral("the run was interrupted (%1) before it").arg(signal);
     }
 }
 
@@ -76,13 +105,8 @@ void RunJournal::finish()
         if (e.status != Status::Pending)
             continue;
         e.status = Status::Skipped;
-        if (!m_interruptedBy.isEmpty())
-            e.reason = m_lastWorkedOn.isEmpty()
-                ? QStringLiteral("the run was interrupted (%1) before it").arg(m_interruptedBy)
-                : QStringLiteral("the run was interrupted (%1) after %2").arg(m_interruptedBy, m_lastWorkedOn);
-        else
-            e.reason = m_stopReason.isEmpty() ? QStringLiteral("the run did not reach it")
-                                              : QStringLiteral("not started: ") + m_stopReason;
+        e.reason = m_stopReason.isEmpty() ? QStringLiteral("the run did not reach it")
+                                          : QStringLiteral("not started: ") + m_stopReason;
     }
 }
 
@@ -91,25 +115,28 @@ int RunJournal::exitStatus() const
     if (m_entries.empty() || !m_problems.isEmpty())
         return 1;
     for (const Entry& e : m_entries)
-        if (e.status != Status::Done)
+        if (e.status != Status::Done && e.status != Status::WouldDo)
             return 1;
     return 0;
 }
 
 QString RunJournal::summary(const QString& pattern) const
 {
-    int done = 0, failed = 0, skipped = 0;
+    int done = 0, failed = 0, skipped = 0, wouldDo = 0;
     QString lines;
     for (const Entry& e : m_entries) {
         if (e.status == Status::Done)
             ++done;
+        else if (e.status == Status::WouldDo)
+            ++wouldDo;
         else if (e.status == Status::Failed)
             ++failed;
         else
             ++skipped;
         if (e.status == Status::Failed || e.status == Status::Skipped)
             lines += QStringLiteral("%1 %2: %3\n")
-                         .arg(e.status == Status::Failed ? QStringLiteral("failed: ") : QStringLiteral("skipped:"),
+                         .arg(e.status == Status::Failed ? (m_dryRun ? QStringLiteral("refused:") : QStringLiteral("failed: "))
+                                                    : QStringLiteral("skipped:"),
                              e.path, e.reason);
         for (const QString& note : e.notes)
             lines += QStringLiteral("note:    %1: %2\n").arg(e.path, note);
@@ -117,6 +144,11 @@ QString RunJournal::summary(const QString& pattern) const
     for (const QString& problem : m_problems)
         lines += QStringLiteral("problem: %1\n").arg(problem);
     QString head = QStringLiteral("%1 done, %2 failed, %3 skipped\n").arg(done).arg(failed).arg(skipped);
+    if (m_dryRun)
+        head = QStringLiteral("Dry run, no document written: %1 would be done, %2 would fail, %3 would be skipped\n")
+                   .arg(wouldDo)
+                   .arg(failed)
+                   .arg(skipped);
     if (m_entries.empty())
         head = QStringLiteral("No documents found (in folders, names matching \"%1\")\n").arg(pattern);
     return head + lines;

@@ -12,17 +12,21 @@
 // reached. Also gives the summary and the exit status.
 class RunJournal {
 public:
-    enum class Status { Pending, Done, Failed, Skipped };
+    enum class Status { Pending, Done, Failed, Skipped, WouldDo };
     enum class Said { Failure, Note, Notice, Declined };
     struct Entry {
         QString path;
-        QString output; // where its result was saved, when it was
+        QString output; // where its result was saved, when it was (in a dry run: would be)
         Status status = Status::Pending;
         QString reason; // why it failed or was skipped
         QStringList notes;
+        int headersEmptied = 0; // stories emptied in the result (that a dry run would empty)
+        int footersEmptied = 0;
+        qint64 milliseconds = -1; // time the run spent on it; -1 when it was not worked on
     };
 
     void add(const QString& path, const QString& skipReason = {});
+    void setDryRun(bool dryRun) { m_dryRun = dryRun; } // the summary then tells what would be
     int size() const { return static_cast<int>(m_entries.size()); }
     const Entry& entry(int index) const { return m_entries.at(static_cast<size_t>(index)); }
 
@@ -34,13 +38,17 @@ public:
 
     // What the batch run decided about the current document.
     void record(const DocumentOutcome& outcome);
+    // What a dry run found the run would do with the current document.
+    void recordPreview(Status status, const QString& output, const QString& reason, int headers, int footers);
+    void setTime(qint64 milliseconds); // of the current document
     // What the procedures said, about the current document or, outside one, the run.
     void said(Said kind, const QString& text);
 
-    void interrupted(const QString& signal); // the run stops before its next document
-    bool wasInterrupted() const { return !m_interruptedBy.isEmpty(); }
     void finish(); // documents never reached are skipped, for the reason the run stopped
-    int exitStatus() const; // 0 when documents were found and all are done, else 1
+    // The run ends early on `signal`: documents not finished are skipped for that.
+    void interrupted(const QString& signal);
+    // 0 when documents were found and all are done (or in a dry run would be), else 1.
+    int exitStatus() const;
     QString summary(const QString& pattern) const;
 
 private:
@@ -48,8 +56,7 @@ private:
     int m_current = -1;
     bool m_started = false;
     bool m_over = false;
+    bool m_dryRun = false;
     QString m_stopReason;
-    QString m_interruptedBy; // the signal's name
-    QString m_lastWorkedOn;  // the document the run finished last
     QStringList m_problems; // failures reported outside any document
 };

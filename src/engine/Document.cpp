@@ -161,6 +161,15 @@ std::string Document::storyText(const StoryRef& ref) const
     });
 }
 
+std::vector<std::string> Document::storyFeatures(const StoryRef& ref) const
+{
+    return guarded([&] {
+        checkSection(ref.section);
+        const auto part = resolve(ref.section, ref.kind, ref.slot);
+        return part ? story(*part).features() : std::vector<std::string>();
+    });
+}
+
 void Document::clearStory(const StoryRef& ref)
 {
     guarded([&] {

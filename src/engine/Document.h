@@ -40,6 +40,9 @@ public:
     // The text of the story the slot resolves to (its own reference, else the nearest earlier
     // section's of the same kind and slot); "" if it resolves to none.
     std::string storyText(const StoryRef& ref) const;
+    // What the resolved story shows besides text ("picture", "table", "field PAGE"); none if it
+    // resolves to no story.
+    std::vector<std::string> storyFeatures(const StoryRef& ref) const;
     // Empties the story the slot resolves to, for every slot sharing it; parts and media only
     // it used leave the package. No-op if the slot resolves to none.
     void clearStory(const StoryRef& ref);

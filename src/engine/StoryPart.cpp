@@ -8,6 +8,9 @@
 #include "XmlNames.h"
 #include "XmlSpan.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace engine {
 
 namespace {
@@ -98,6 +101,45 @@ std::string StoryPart::text() const
 bool StoryPart::empty() const
 {
     return alreadyEmpty(m_doc->document_element());
+}
+
+std::vector<std::string> StoryPart::features() const
+{
+    std::vector<std::string> found;
+    const auto add = [&](const std::string& feature) {
+        if (std::find(found.begin(), found.end(), feature) == found.end())
+            found.push_back(feature);
+    };
+    const auto fieldName = [](std::string instruction) {
+        const auto begin = instruction.find_first_not_of(" \t");
+        if (begin == std::string::npos)
+            return std::string();
+        const auto end = instruction.find_first_of(" \t\\", begin);
+        return instruction.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    };
+    struct Walker : pugi::xml_tree_walker {
+        std::function<void(pugi::xml_node)> visit;
+        bool for_each(pugi::xml_node& node) override
+        {
+            visit(node);
+            return true;
+        }
+    } walker;
+    walker.visit = [&](pugi::xml_node node) {
+        if (node.type() != pugi::node_element)
+            return;
+        if (XmlNames::is(node, Ns::W, "drawing") || XmlNames::is(node, Ns::W, "pict")
+            || XmlNames::is(node, Ns::W, "object"))
+            add("picture");
+        else if (XmlNames::is(node, Ns::W, "tbl"))
+            add("table");
+        else if (XmlNames::is(node, Ns::W, "fldSimple"))
+            add("field " + fieldName(XmlNames::attr(node, Ns::W, "instr").value()));
+        else if (XmlNames::is(node, Ns::W, "instrText") && !fieldName(node.text().get()).empty())
+            add("field " + fieldName(node.text().get()));
+    };
+    m_doc->document_element().traverse(walker);
+    return found;
 }
 
 std::optional<std::set<std::string>> StoryPart::clear()

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +26,8 @@ public:
     std::string text() const;
     // Whether clear() would find nothing to remove.
     bool empty() const;
+    // What shows besides text, in document order, once each: "picture", "table", "field PAGE".
+    std::vector<std::string> features() const;
     // Empties the story and returns the relationship ids the remaining XML still refers to
     // (the part's other relationships served only removed content); nullopt, and no change, if
     // the story is already empty.

@@ -21,8 +21,13 @@ public:
     virtual void setProgressText(const QString& text) = 0;
     virtual void setBusyPointer(bool busy) = 0;
     virtual void letEventsRun() = 0;
+    // Called before the run works on a document it may take; a non-empty answer skips the
+    // document for that reason, and nothing is done to it.
+    virtual QString prepareDocument(const QString& document)
+    {
+        (void)document;
+        return {};
+    }
     // What became of the document the run just worked on (or skipped).
     virtual void documentFinished(const DocumentOutcome&) { }
-    // Whether the run should stop before its next document (a command line being interrupted).
-    virtual bool stopRequested() { return false; }
 };

@@ -23,7 +23,7 @@ BatchRun::BatchRun(BatchHost& host)
 QString BatchRun::resultPath(const OptionsView& options, const QString& document)
 {
     if (options.saveToFolder())
-        return CollapseBackslashes(options.outputFolder() + QLatin1Char('/') + FileNameOfPath(document));
+        return CollapseBackslashes(options.outputFolderFor(document) + QLatin1Char('/') + FileNameOfPath(document));
     if (options.saveBesideOriginal())
         return CollapseBackslashes(document);
     return {};
@@ -40,6 +40,12 @@ DocumentOutcome BatchRun::processDocument(StepTrap& trap, const RemovalContext& 
         outcome.status = DocumentOutcome::Status::Skipped;
         outcome.reason = clash;
         context.ui.message(QStringLiteral("%1 was skipped: %2.").arg(current, clash));
+        return outcome;
+    }
+    if (const QString refused = m_host.prepareDocument(current); !refused.isEmpty()) {
+        outcome.status = DocumentOutcome::Status::Skipped;
+        outcome.reason = refused;
+        context.ui.message(QStringLiteral("%1 was skipped: %2.").arg(current, refused));
         return outcome;
     }
 
@@ -63,8 +69,10 @@ DocumentOutcome BatchRun::processDocument(StepTrap& trap, const RemovalContext& 
             if (result.failure.isEmpty())
                 result.failure = passedUp;
         }
-        if (result.saved)
+        if (result.saved) {
             outcome.output = result.outputPath;
+            (clear == &ClearHeaderFromFile ? outcome.headersEmptied : outcome.footersEmptied) = result.storiesEmptied;
+        }
         if (outcome.reason.isEmpty() && !result.failure.isEmpty())
             outcome.reason = result.failure;
         if (outcome.reason.isEmpty() && !result.saved)
@@ -80,7 +88,7 @@ DocumentOutcome BatchRun::processDocument(StepTrap& trap, const RemovalContext& 
         if (trap.test(128, [&] { return options.removeFooters(); })) {
             if (trap.test(130, [&] { return options.saveToFolder(); }))
                 trap.step(132, [&] {
-                    current = CollapseBackslashes(options.outputFolder() + QLatin1Char('/') + FileNameOfPath(current));
+                    current = CollapseBackslashes(options.outputFolderFor(current) + QLatin1Char('/') + FileNameOfPath(current));
                 });
             else if (trap.test(134, [&] { return options.saveBesideOriginal(); }))
                 trap.step(136, [&] { current = CollapseBackslashes(current); });
@@ -127,7 +135,7 @@ void BatchRun::PushButton7_Click()
         OutputClaims claims(listed);
         QStringList written;
         QString current;
-        for (int i = 1; i <= n && !m_host.stopRequested(); ++i) {
+        for (int i = 1; i <= n; ++i) {
             // A list that shrank under the run has nothing more to give.
             if (!trap.step(114, [&] { current = m_host.EntryPath(i); }))
                 break;

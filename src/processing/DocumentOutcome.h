@@ -11,4 +11,6 @@ struct DocumentOutcome {
     QString output;   // where the result was saved; empty when nothing was
     Status status = Status::Failed;
     QString reason;   // why it failed or was skipped; empty when done
+    int headersEmptied = 0; // header (footer) stories emptied in the saved result
+    int footersEmptied = 0;
 };

@@ -88,6 +88,7 @@ private:
     bool removeStories(int firstStep, int passes)
     {
         int failedStep = firstStep;
+        int emptied = 0;
         QString description;
         const bool ok = StepTrap::attempt([&] {
             WordDocument& doc = present(m_document);
@@ -96,6 +97,7 @@ private:
                 doc.SelectionWholeStory();
                 failedStep = firstStep + 2;
                 doc.SelectionDelete();
+                ++emptied;
                 failedStep = firstStep + 4;
                 try {
                     doc.NextHeaderFooter();
@@ -108,6 +110,7 @@ private:
         }, &description);
         if (!ok)
             m_trap.report(description, failedStep);
+        m_result.storiesEmptied = ok ? emptied : 0;
         return ok;
     }
 
@@ -134,7 +137,7 @@ private:
         step(138 + s, [&] { present(m_word).SetDisplayAlerts(false); });
         if (test(140 + s, [&] { return options.saveToFolder(); })) {
             step(142 + s, [&] {
-                m_outputPath = CollapseBackslashes(options.outputFolder() + QLatin1Char('/') + FileNameOfPath(m_path));
+                m_outputPath = CollapseBackslashes(options.outputFolderFor(m_path) + QLatin1Char('/') + FileNameOfPath(m_path));
             });
         } else if (test(144 + s, [&] { return options.saveBesideOriginal(); })) {
             step(146 + s, [&] { m_outputPath = CollapseBackslashes(m_path); });

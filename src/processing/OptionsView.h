@@ -15,4 +15,11 @@ public:
     virtual bool saveToFolder() const = 0;           // "Save results to this folder:"
     virtual QString outputFolder() const = 0;        // the folder text, as typed
     virtual bool saveBesideOriginal() const = 0;     // "Save results in folder of original file"
+    // The folder a saved-to-folder result of `document` goes to (the document itself, or a
+    // result of this run that a later pass works on). The window has one folder for all.
+    virtual QString outputFolderFor(const QString& document) const
+    {
+        (void)document;
+        return outputFolder();
+    }
 };

@@ -7,4 +7,5 @@ struct PassResult {
     bool saved = false;   // the result was written completely to outputPath
     QString outputPath;
     QString failure;      // the first thing that went wrong, as reported; empty when nothing did
+    int storiesEmptied = 0; // stories of the pass's kind emptied in what was saved
 };

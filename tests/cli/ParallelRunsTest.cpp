@@ -112,7 +112,7 @@ TEST(CliFolderRun, ASignalEndsTheRunCleanlyAfterTheDocumentAtHand)
     err += run.readAllStandardError();
     const QString summary = QString::fromUtf8(run.readAllStandardOutput());
     EXPECT_EQ(run.exitCode(), 128 + 15) << err.constData();
-    EXPECT_TRUE(summary.contains(QStringLiteral("skipped: %1: the run was interrupted (SIGTERM) after ").arg(tree.path("in/6.doc"))))
+    EXPECT_TRUE(summary.contains(QStringLiteral("skipped: %1: the run was interrupted (SIGTERM) before it").arg(tree.path("in/6.doc"))))
         << qPrintable(summary);
     const QStringList results = QDir(out).entryList(QDir::Files | QDir::Hidden);
     EXPECT_FALSE(results.isEmpty());

@@ -1,0 +1,116 @@
+#include "CommandLine.h"
+
+#include "PathHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+// The options that shape what a run leaves behind, kept apart from the general ones.
+
+bool CommandLine::parseRunOption(const QStringList& arguments, qsizetype& i, bool& taken)
+{
+    const QString& argument = arguments[i];
+    const QString name = argument.section(QLatin1Char('='), 0, 0);
+    const bool inlineValue = argument.contains(QLatin1Char('='));
+    taken = true;
+    if (argument == QLatin1String("--keep-tree")) {
+        m_request.keepTree = true;
+        return true;
+    }
+    if (argument == QLatin1String("--dry-run")) {
+        m_request.dryRun = true;
+        return true;
+    }
+    if (name != QLatin1String("--report") && name != QLatin1String("--backup")) {
+        taken = false;
+        return true;
+    }
+    QString& target = name == QLatin1String("--report") ? m_request.reportFile : m_request.backupSuffix;
+    if (!target.isEmpty())
+        return refuse(QStringLiteral("%1 is given more than once").arg(name));
+    if (!inlineValue && i + 1 >= arguments.size())
+        return refuse(QStringLiteral("%1 needs a value").arg(name));
+    target = inlineValue ? argument.section(QLatin1Char('='), 1) : arguments[++i];
+    if (target.isEmpty())
+        return refuse(QStringLiteral("%1 needs a value").arg(name));
+    return true;
+}
+
+bool CommandLine::checkRunOptions()
+{
+    CliRequest& r = m_request;
+    if (r.keepTree && !m_outGiven)
+        return refuse(QStringLiteral("--keep-tree needs --out DIR"));
+    if (!r.backupSuffix.isEmpty()) {
+        if (!r.inPlace)
+            return refuse(QStringLiteral("--backup needs --in-place"));
+        if (r.backupSuffix.contains(QLatin1Char('/')))
+            return refuse(QStringLiteral("--backup \"%1\": a suffix such as .bak, without \"/\"").arg(r.backupSuffix));
+    }
+    if (!r.reportFile.isEmpty()) {
+        const QString given = r.reportFile;
+        const QString lower = given.toLower();
+        if (!lower.endsWith(QLatin1String(".jsonl")) && !lower.endsWith(QLatin1String(".csv")))
+            return refuse(QStringLiteral("--report \"%1\": the name must end in .jsonl or .csv").arg(given));
+        r.reportFile = QDir::cleanPath(QFileInfo(given).absoluteFilePath());
+        if (IsFolder(r.reportFile))
+            return refuse(QStringLiteral("--report \"%1\": this is a folder").arg(given));
+        const QString folder = QFileInfo(r.reportFile).path();
+        if (!IsFolder(folder))
+            return refuse(QStringLiteral("--report \"%1\": its folder does not exist").arg(given));
+        if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+            return refuse(QStringLiteral("--report \"%1\": its folder cannot be written to").arg(given));
+    }
+    return true;
+}
+
+QString CommandLine::runOptionsHelp()
+{
+    return QStringLiteral(R"(  --report FILE      write one record per document to FILE: JSON Lines when its name
+                     ends in .jsonl, CSV when in .csv
+  --keep-tree        with --out: keep each document's place under the folder it was
+                     found in
+  --backup SUFFIX    with --in-place: keep each original beside its result as its name
+                     followed by SUFFIX
+  --dry-run          write nothing; tell what each document's run would remove
+)");
+}
+
+QString CommandLine::runOptionsNotes()
+{
+    return QStringLiteral(R"(
+Report (--report FILE)
+  One record per document: input, output, outcome (done, failed, skipped, would-do),
+  reason, stories emptied per kind (headers, footers), notes, seconds taken. The file is
+  written whole at the end (through a temporary file beside it), also when the run is
+  interrupted (Ctrl-C, SIGTERM): it then holds what was done so far, and the run ends
+  with status 130 (143 for SIGTERM) after the document it was working on.
+    clerestine-cli --headers --out clean --report run.csv letters
+
+Keeping the folder tree (--keep-tree)
+  Each result goes to the same relative path under DIR as its document has under the
+  folder argument it was found in; folders are made as needed. Documents named directly
+  go to the top of DIR. Same names in different folders no longer clash.
+    clerestine-cli --footers --out clean --keep-tree archive   # archive/a/x.docx -> clean/a/x.docx
+
+Backups (--backup SUFFIX)
+  Before a document is replaced, its original is copied to its name followed by SUFFIX,
+  completely and durably. An existing backup is never replaced: that document is
+  skipped instead. Folder walks with --backup pass over names ending in SUFFIX (a
+  later run with the same suffix does not take the backups as documents).
+    clerestine-cli --headers --in-place --backup .orig letters
+
+Dry run (--dry-run)
+  No document is written, locked or opened for writing, and no folder is made; only a
+  --report is written, with the outcome would-do. For each document: whether it would
+  be done, skipped or refused and why, and the stories the run would empty, per
+  section, kind and type (first, even, default), whether each shows anything and a
+  one-line excerpt ("picture", "table", "field PAGE" for what is not text). Documents
+  that go through LibreOffice (.doc, .rtf, .odt...) are not opened: their stories are
+  not listed. The exit status is the one the real run would have.
+    clerestine-cli --headers --footers --in-place --dry-run letters
+)");
+}

@@ -1,0 +1,89 @@
+#include "DryRun.h"
+
+#include "BatchRun.h"
+#include "CliOptions.h"
+#include "DocumentPreview.h"
+#include "OutputClaims.h"
+#include "PathHelpers.h"
+#include "RunJournal.h"
+#include "WordChecks.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <unistd.h>
+
+namespace {
+bool writable(const QString& path)
+{
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+}
+
+DryRun::DryRun(UserInteraction& ui, const CliOptions& options, RunJournal& journal, QTextStream& out)
+    : m_ui(ui)
+    , m_options(options)
+    , m_journal(journal)
+    , m_out(out)
+{
+}
+
+void DryRun::run(const std::function<void()>& afterEach)
+{
+    std::vector<int> pending;
+    QStringList listed;
+    for (int i = 0; i < m_journal.size(); ++i) {
+        if (m_journal.entry(i).status == RunJournal::Status::Pending) {
+            pending.push_back(i);
+            listed << m_journal.entry(i).path;
+        }
+    }
+    // The real run asks first; declined, it does nothing, and the journal says why.
+    if (pending.empty() || WarnIfWordOpen(m_ui))
+        return;
+
+    OutputClaims claims(listed);
+    for (const int index : pending) {
+        QElapsedTimer clock;
+        clock.start();
+        m_journal.enter(index);
+        const QString document = m_journal.currentPath();
+        const QString result = BatchRun::resultPath(m_options, document);
+        const QString backupSuffix = m_options.request().backupSuffix;
+        QString skip = claims.claim(document, result);
+        if (skip.isEmpty() && !backupSuffix.isEmpty() && PathExists(document + backupSuffix))
+            skip = QStringLiteral("its backup %1 already exists").arg(document + backupSuffix);
+        if (!skip.isEmpty()) {
+            m_journal.recordPreview(RunJournal::Status::Skipped, {}, skip, 0, 0);
+            m_out << document << QStringLiteral(": would be skipped: ") << skip << '\n';
+        } else {
+            const DocumentPreview preview = DocumentPreview::of(
+                document, m_options.removeHeaders(), m_options.removeFooters(), m_options.firstPageOnly());
+            QString refusal = preview.reason;
+            if (!preview.refused && m_options.saveBesideOriginal()
+                && (!writable(document) || !writable(QFileInfo(document).path())))
+                refusal = QStringLiteral("it cannot be replaced: it or its folder is not writable");
+            const bool refused = !refusal.isEmpty();
+            m_journal.recordPreview(refused ? RunJournal::Status::Failed : RunJournal::Status::WouldDo,
+                refused ? QString() : result, refusal,
+                preview.count(QStringLiteral("header")), preview.count(QStringLiteral("footer")));
+            if (refused)
+                m_out << document << QStringLiteral(": would be refused: ") << refusal << '\n';
+            else
+                m_out << document << QStringLiteral(": would be done -> ") << result << '\n';
+            for (const DocumentPreview::Story& story : preview.stories)
+                m_out << QStringLiteral("  section %1 %2 %3: %4\n")
+                             .arg(QString::number(story.section), story.kind, story.type, story.excerpt);
+            for (const QString& note : preview.notes) {
+                m_out << QStringLiteral("  note: ") << note << '\n';
+                m_journal.said(RunJournal::Said::Note, note);
+            }
+        }
+        m_journal.setTime(clock.elapsed());
+        m_journal.leave();
+        m_out.flush();
+        afterEach();
+    }
+}

@@ -1,0 +1,97 @@
+#include "RunReport.h"
+
+#include "RunJournal.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <utility>
+
+namespace {
+QString csvField(const QString& text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
+        && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString seconds(qint64 milliseconds)
+{
+    return milliseconds < 0 ? QString() : QString::number(static_cast<double>(milliseconds) / 1000.0, 'f', 3);
+}
+}
+
+RunReport::RunReport(const QString& path)
+    : m_path(path)
+    , m_csv(path.toLower().endsWith(QLatin1String(".csv")))
+{
+}
+
+QString RunReport::outcomeWord(int status)
+{
+    switch (static_cast<RunJournal::Status>(status)) {
+    case RunJournal::Status::Done:
+        return QStringLiteral("done");
+    case RunJournal::Status::Failed:
+        return QStringLiteral("failed");
+    case RunJournal::Status::WouldDo:
+        return QStringLiteral("would-do");
+    case RunJournal::Status::Pending:
+    case RunJournal::Status::Skipped:
+        break;
+    }
+    return QStringLiteral("skipped");
+}
+
+QByteArray RunReport::render(const RunJournal& journal) const
+{
+    QByteArray out;
+    if (m_csv)
+        out += "input,output,outcome,reason,headers_emptied,footers_emptied,notes,seconds\r\n";
+    for (int i = 0; i < journal.size(); ++i) {
+        const RunJournal::Entry& e = journal.entry(i);
+        const QString outcome = outcomeWord(static_cast<int>(e.status));
+        if (m_csv) {
+            const QStringList fields{ csvField(e.path), csvField(e.output), outcome, csvField(e.reason),
+                QString::number(e.headersEmptied), QString::number(e.footersEmptied),
+                csvField(e.notes.join(QStringLiteral("; "))), seconds(e.milliseconds) };
+            out += fields.join(QLatin1Char(',')).toUtf8() + "\r\n";
+            continue;
+        }
+        // Fields in a fixed order, input first, as a reader scanning the lines expects.
+        const std::pair<const char*, QJsonValue> fields[] = {
+            { "input", e.path },
+            { "output", e.output.isEmpty() ? QJsonValue() : QJsonValue(e.output) },
+            { "outcome", outcome },
+            { "reason", e.reason },
+            { "emptied",
+                QJsonObject{ { QStringLiteral("headers"), e.headersEmptied },
+                    { QStringLiteral("footers"), e.footersEmptied } } },
+            { "notes", QJsonArray::fromStringList(e.notes) },
+            { "seconds", e.milliseconds < 0 ? QJsonValue() : QJsonValue(static_cast<double>(e.milliseconds) / 1000.0) },
+        };
+        QByteArray line = "{";
+        for (const auto& [name, value] : fields) {
+            if (line.size() > 1)
+                line += ',';
+            const QByteArray wrapped = QJsonDocument(QJsonArray{ value }).toJson(QJsonDocument::Compact);
+            line += '"' + QByteArray(name) + "\":" + wrapped.mid(1, wrapped.size() - 2);
+        }
+        out += line + "}\n";
+    }
+    return out;
+}
+
+QString RunReport::write(const RunJournal& journal) const
+{
+    QSaveFile file(m_path);
+    const QByteArray bytes = render(journal);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return QStringLiteral("the report %1 could not be written: %2").arg(m_path, file.errorString());
+    return {};
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class RunJournal;
+
+// The --report file: one record per document of the journal, as JSON Lines (a name ending in
+// .jsonl) or CSV (.csv, with a header line). Written whole through a temporary file beside it
+// that is synced and renamed into place, so a reader never sees half a report.
+class RunReport {
+public:
+    explicit RunReport(const QString& path);
+
+    // Empty when written, else a one-line reason naming the file.
+    QString write(const RunJournal& journal) const;
+
+    static QString outcomeWord(int status); // RunJournal::Status as the report spells it
+
+private:
+    QByteArray render(const RunJournal& journal) const;
+
+    QString m_path;
+    bool m_csv;
+};

@@ -1,0 +1,398 @@
+#include "CliProcess.h"
+
+#include "Document.h"
+
+#ifdef CLERESTINE_HAVE_OFFICE
+#include "OfficeInstallation.h"
+#endif
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <csignal>
+
+namespace {
+using engine::StoryKind;
+
+bool blank(const QString& path, StoryKind kind)
+{
+    auto doc = engine::Document::open(QFile::encodeName(path).toStdString());
+    for (const auto& ref : doc->shownStories(kind))
+        if (!doc->storyText(ref).empty())
+            return false;
+    return true;
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::vector<QJsonObject> jsonLines(const QString& path)
+{
+    std::vector<QJsonObject> records;
+    for (const QByteArray& line : contents(path).split('\n')) {
+        if (line.isEmpty())
+            continue;
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << line.constData();
+        records.push_back(doc.object());
+    }
+    return records;
+}
+
+QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+// Faulty combinations stop the run before anything is touched.
+TEST(CliRunOptions, FaultyCombinationsAreBadArguments)
+{
+    CorpusTree tree;
+    tree.place(QStringLiteral("docx-rs/header_footer.docx"), QStringLiteral("in/a.docx"));
+    const QString out = tree.makeFolder(QStringLiteral("out"));
+    const auto before = tree.snapshot();
+    struct Case {
+        QStringList arguments;
+        QString error;
+    };
+    const Case cases[] = {
+        { { "--keep-tree", "--in-place" }, "--keep-tree needs --out DIR" },
+        { { "--backup", ".orig", "--out", out }, "--backup needs --in-place" },
+        { { "--backup=a/b", "--in-place" }, "--backup \"a/b\": a suffix such as .bak, without \"/\"" },
+        { { "--backup=", "--in-place" }, "--backup needs a value" },
+        { { "--report", "run.txt", "--in-place" }, "--report \"run.txt\": the name must end in .jsonl or .csv" },
+        { { "--report", "none/run.csv", "--in-place" }, "--report \"none/run.csv\": its folder does not exist" },
+        { { "--report", "a.csv", "--report", "b.csv", "--in-place" }, "--report is given more than once" },
+    };
+    for (const Case& c : cases) {
+        const CliResult result = RunCli(QStringList { "--headers" } + c.arguments + QStringList { "in" }, tree.root());
+        EXPECT_EQ(result.status, 2) << qPrintable(c.arguments.join(' '));
+        EXPECT_TRUE(result.err.startsWith(QStringLiteral("clerestine-cli: ") + c.error + '\n'))
+            << qPrintable(result.err);
+        EXPECT_TRUE(result.out.isEmpty());
+    }
+    EXPECT_EQ(tree.snapshot(), before);
+}
+
+TEST(CliRunOptions, ReportHasOneRecordPerDocumentInEitherFormat)
+{
+    for (const QString& name : { QStringLiteral("run.jsonl"), QStringLiteral("run.csv") }) {
+        CorpusTree tree;
+        const QString good = tree.place(QStringLiteral("poi/ThreeColHeadFoot.docx"), QStringLiteral("in/a.docx"));
+        const QString damaged
+            = tree.place(QStringLiteral("Aspose.Words-for-.NET/Corrupted document.docx"), QStringLiteral("in/b.docx"));
+        const QString twin = tree.place(QStringLiteral("docx-rs/header_footer.docx"), QStringLiteral("in/sub/a.docx"));
+        tree.makeFolder(QStringLiteral("out"));
+        const CliResult result
+            = RunCli({ "--headers", "--footers", "--force", "--out", "out", "--report", name, "in" }, tree.root());
+        EXPECT_EQ(result.status, 1) << qPrintable(result.err);
+        EXPECT_TRUE(result.out.startsWith(QStringLiteral("1 done, 1 failed, 1 skipped\n"))) << qPrintable(result.out);
+        const QString report = tree.path(name);
+        const QString outA = QDir(tree.path("out")).canonicalPath() + QStringLiteral("/a.docx");
+
+        struct Row {
+            QString input, output, outcome;
+            int headers, footers;
+            bool reasonGiven;
+        };
+        const Row expected[] = {
+            { good, outA, "done", 1, 1, false },
+            { damaged, "", "failed", 0, 0, true },
+            { twin, "", "skipped", 0, 0, true },
+        };
+        if (name.endsWith(QLatin1String(".jsonl"))) {
+            const auto records = jsonLines(report);
+            ASSERT_EQ(records.size(), 3u) << contents(report).constData();
+            EXPECT_TRUE(contents(report).startsWith("{\"input\":")) << contents(report).constData();
+            for (size_t i = 0; i < 3; ++i) {
+                const QJsonObject& r = records[i];
+                EXPECT_EQ(r["input"].toString(), expected[i].input);
+                EXPECT_EQ(r["output"].toString(), expected[i].output);
+                EXPECT_EQ(r["outcome"].toString(), expected[i].outcome);
+                EXPECT_EQ(r["emptied"].toObject()["headers"].toInt(), expected[i].headers) << i;
+                EXPECT_EQ(r["emptied"].toObject()["footers"].toInt(), expected[i].footers) << i;
+                EXPECT_EQ(!r["reason"].toString().isEmpty(), expected[i].reasonGiven) << i;
+                EXPECT_TRUE(r["notes"].isArray());
+                EXPECT_GE(r["seconds"].toDouble(-1), 0.0) << i;
+            }
+            EXPECT_TRUE(records[2]["reason"].toString().contains(outA)) << qPrintable(records[2]["reason"].toString());
+        } else {
+            const QList<QByteArray> lines = contents(report).trimmed().split('\n');
+            ASSERT_EQ(lines.size(), 4) << contents(report).constData();
+            EXPECT_EQ(lines[0].trimmed(), "input,output,outcome,reason,headers_emptied,footers_emptied,notes,seconds");
+            for (int i = 0; i < 3; ++i) {
+                const QString line = QString::fromUtf8(lines[i + 1].trimmed());
+                const Row& row = expected[i];
+                EXPECT_TRUE(line.startsWith(row.input + ',' + row.output + ',' + row.outcome + ',')) << qPrintable(line);
+                EXPECT_TRUE(line.contains(QStringLiteral(",%1,%2,").arg(row.headers).arg(row.footers))) << qPrintable(line);
+            }
+        }
+        // Written through a temporary file beside it: nothing else is left in its folder.
+        EXPECT_EQ(QDir(tree.root()).entryList(QDir::Files | QDir::Hidden), QStringList { name });
+    }
+}
+
+TEST(CliRunOptions, InterruptedRunReportsWhatWasDoneSoFar)
+{
+    CorpusTree tree;
+    const int count = 60;
+    for (int i = 0; i < count; ++i)
+        tree.place(QStringLiteral("poi/ThreeColHeadFoot.docx"), QStringLiteral("in/%1.docx").arg(i, 2, 10, QChar('0')));
+    tree.makeFolder(QStringLiteral("out"));
+    QProcess process;
+    process.setProgram(QStringLiteral(CLERESTINE_CLI));
+    process.setWorkingDirectory(tree.root());
+    process.setArguments({ "--headers", "--force", "--out", "out", "--report", "run.jsonl", "in" });
+    process.setReadChannel(QProcess::StandardError);
+    process.start();
+    QByteArray err;
+    while (!err.contains("[1/60]") && process.waitForReadyRead(60000))
+        err += process.readAllStandardError();
+    ASSERT_TRUE(err.contains("[1/60]")) << err.constData();
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    err += process.readAllStandardError();
+    EXPECT_EQ(process.exitCode(), 128 + SIGINT) << err.constData();
+
+    const auto records = jsonLines(tree.path("run.jsonl"));
+    ASSERT_EQ(records.size(), static_cast<size_t>(count));
+    int done = 0;
+    for (const QJsonObject& r : records) {
+        if (r["outcome"].toString() == QLatin1String("done")) {
+            ++done;
+            EXPECT_TRUE(QFileInfo::exists(r["output"].toString()));
+        } else {
+            EXPECT_EQ(r["outcome"].toString(), QStringLiteral("skipped"));
+            EXPECT_TRUE(r["reason"].toString().startsWith(QStringLiteral("the run was interrupted")));
+        }
+    }
+    EXPECT_GE(done, 1);
+    EXPECT_LT(done, count) << "the run ended before the signal was handled";
+    EXPECT_EQ(filesBelow(tree.path("out")).size(), done);
+}
+
+TEST(CliRunOptions, KeepTreePlacesResultsAtTheirRelativePaths)
+{
+    CorpusTree tree;
+    tree.place(QStringLiteral("poi/ThreeColHeadFoot.docx"), QStringLiteral("in/x.docx"));
+    tree.place(QStringLiteral("docx-rs/header_footer.docx"), QStringLiteral("in/a/x.docx"));
+    tree.place(QStringLiteral("node-word-extractor/test15.docx"), QStringLiteral("in/a/deep/x.docx"));
+    tree.place(QStringLiteral("python-docx/having-images.docx"), QStringLiteral("other/y.docx"));
+    const QString out = tree.makeFolder(QStringLiteral("out"));
+
+    struct Case {
+        bool keepTree;
+        QString summary;
+        QStringList results;
+    };
+    const Case cases[] = {
+        { true, "4 done, 0 failed, 0 skipped\n", { "a/deep/x.docx", "a/x.docx", "x.docx", "y.docx" } },
+        // The clash rule stays for the flat layout.
+        { false, "2 done, 0 failed, 2 skipped\n", { "x.docx", "y.docx" } },
+    };
+    for (const Case& c : cases) {
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        QStringList arguments { "--headers", "--footers", "--force", "--out", "out", "in", "other/y.docx" };
+        if (c.keepTree)
+            arguments << "--keep-tree";
+        const CliResult result = RunCli(arguments, tree.root());
+        EXPECT_EQ(result.status, c.keepTree ? 0 : 1) << qPrintable(result.err);
+        EXPECT_TRUE(result.out.startsWith(c.summary)) << qPrintable(result.out);
+        EXPECT_EQ(filesBelow(out), c.results);
+        for (const QString& file : filesBelow(out)) {
+            EXPECT_TRUE(blank(QDir(out).filePath(file), StoryKind::Header)) << qPrintable(file);
+            EXPECT_TRUE(blank(QDir(out).filePath(file), StoryKind::Footer)) << qPrintable(file);
+        }
+    }
+}
+
+TEST(CliRunOptions, BackupKeepsTheOriginalAndIsNeverReplaced)
+{
+    CorpusTree tree;
+    const QString a = tree.place(QStringLiteral("poi/ThreeColHeadFoot.docx"), QStringLiteral("in/a.docx"));
+    const QString b = tree.place(QStringLiteral("docx-rs/header_footer.docx"), QStringLiteral("in/b.docx"));
+    // b already has a backup from an earlier run: b is skipped, both stay as they are.
+    tree.place(QStringLiteral("node-word-extractor/test15.docx"), QStringLiteral("in/b.docx.orig"));
+    const QByteArray aBefore = contents(a);
+    const QByteArray bBefore = contents(b);
+    const QByteArray oldBackup = contents(b + ".orig");
+    QFile::setPermissions(a, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    const auto aPermissions = QFileInfo(a).permissions();
+
+    const CliResult result = RunCli({ "--headers", "--force", "--in-place", "--backup", ".orig", a, b }, tree.root());
+    EXPECT_EQ(result.status, 1) << qPrintable(result.err);
+    EXPECT_EQ(result.out,
+        QStringLiteral("1 done, 0 failed, 1 skipped\nskipped: %1: its backup %1.orig already exists\n").arg(b));
+    EXPECT_EQ(contents(a + ".orig"), aBefore);
+    EXPECT_EQ(QFileInfo(a + ".orig").permissions(), aPermissions);
+    EXPECT_NE(contents(a), aBefore);
+    EXPECT_TRUE(blank(a, StoryKind::Header));
+    EXPECT_EQ(contents(b), bBefore);
+    EXPECT_EQ(contents(b + ".orig"), oldBackup);
+    EXPECT_EQ(filesBelow(tree.path("in")), (QStringList { "a.docx", "a.docx.orig", "b.docx", "b.docx.orig" }));
+    EXPECT_TRUE(result.err.contains(b + QStringLiteral(" was skipped: its backup "))) << qPrintable(result.err);
+
+    // A document that fails is not replaced, and keeps no backup that would block the next run.
+    const QString damaged
+        = tree.place(QStringLiteral("Aspose.Words-for-.NET/Corrupted document.docx"), QStringLiteral("in/c.docx"));
+    const CliResult failing = RunCli({ "--headers", "--force", "--in-place", "--backup", ".orig", damaged }, tree.root());
+    EXPECT_EQ(failing.status, 1);
+    EXPECT_TRUE(failing.out.startsWith(QStringLiteral("0 done, 1 failed, 0 skipped\n"))) << qPrintable(failing.out);
+    EXPECT_FALSE(QFileInfo::exists(damaged + ".orig"));
+
+    // Run again over the folder: the backups are not documents of it, and as a's backup exists
+    // now, nothing changes.
+    const auto before = tree.snapshot();
+    const CliResult again = RunCli({ "--headers", "--force", "--in-place", "--backup", ".orig", "in" }, tree.root());
+    EXPECT_EQ(again.status, 1);
+    EXPECT_TRUE(again.out.startsWith(QStringLiteral("0 done, 1 failed, 2 skipped\n"))) << qPrintable(again.out);
+    EXPECT_EQ(tree.snapshot(), before);
+}
+
+TEST(CliRunOptions, DryRunTellsEachStoryAndWhatWouldBecomeOfEachDocument)
+{
+    CorpusTree tree;
+    const QString footer = tree.place(QStringLiteral("Aspose.Words-for-.NET/Footer.docx"), QStringLiteral("in/f.docx"));
+    const QString locked
+        = tree.place(QStringLiteral("Open-XML-SDK/document with password.docx"), QStringLiteral("in/p.docx"));
+    const QString legacy = tree.place(QStringLiteral("poi/HeaderFooterUnicode.doc"), QStringLiteral("in/u.doc"));
+    const QString twin = tree.place(QStringLiteral("docx-rs/header_footer.docx"), QStringLiteral("in/sub/f.docx"));
+    const QString out = tree.makeFolder(QStringLiteral("out"));
+    const auto before = tree.snapshot();
+
+    const CliResult result
+        = RunCli({ "--headers", "--footers", "--force", "--out", "out", "--dry-run", "in" }, tree.root());
+    EXPECT_EQ(result.status, 1) << qPrintable(result.err);
+    EXPECT_EQ(tree.snapshot(), before);
+    const QString o = result.out;
+    EXPECT_TRUE(o.contains(footer + QStringLiteral(": would be done -> ") + QDir(out).canonicalPath() + "/f.docx\n"))
+        << qPrintable(o);
+    for (const char* line : { "  section 1 footer default: \"Page ", "picture", "table", "field PAGE",
+             "field NUMPAGES", "  section 2 header default: " })
+        EXPECT_TRUE(o.contains(QLatin1String(line))) << line << "\n" << qPrintable(o);
+    EXPECT_TRUE(o.contains(locked + QStringLiteral(": would be refused: "))) << qPrintable(o);
+    EXPECT_TRUE(o.contains(legacy + QStringLiteral(": would be done"))) << qPrintable(o);
+    EXPECT_TRUE(o.contains(QStringLiteral("handled through LibreOffice"))) << qPrintable(o);
+    EXPECT_TRUE(o.contains(twin + QStringLiteral(": would be skipped: its result "))) << qPrintable(o);
+    EXPECT_TRUE(o.contains(QStringLiteral("Dry run, no document written: 2 would be done, 1 would fail, 1 would be skipped\n")))
+        << qPrintable(o);
+}
+
+// The exit status is the one the real run has, and a real run does what the dry run said.
+TEST(CliRunOptions, DryRunAndRealRunAgree)
+{
+    struct Case {
+        QStringList documents;
+        int status;
+    };
+    const Case cases[] = {
+        { { "poi/ThreeColHeadFoot.docx", "docx4j/sections_multiple.docx" }, 0 },
+        { { "poi/ThreeColHeadFoot.docx", "poi/protected_sample.docx" }, 1 },
+        { { "Aspose.Words-for-.NET/Corrupted document.docx" }, 1 },
+    };
+    for (const Case& c : cases) {
+        CorpusTree tree;
+        QStringList paths;
+        for (int i = 0; i < c.documents.size(); ++i)
+            paths << tree.place(c.documents[i], QStringLiteral("in/%1.docx").arg(i));
+        const QStringList arguments = QStringList { "--headers", "--footers", "--force", "--in-place", "--report" };
+        const CliResult dry = RunCli(arguments + QStringList { "dry.jsonl", "--dry-run" } + paths, tree.root());
+        const CliResult real = RunCli(arguments + QStringList { "real.jsonl" } + paths, tree.root());
+        EXPECT_EQ(dry.status, c.status) << qPrintable(dry.out);
+        EXPECT_EQ(real.status, c.status) << qPrintable(real.out);
+        const auto dryRecords = jsonLines(tree.path("dry.jsonl"));
+        const auto realRecords = jsonLines(tree.path("real.jsonl"));
+        ASSERT_EQ(dryRecords.size(), realRecords.size());
+        for (size_t i = 0; i < dryRecords.size(); ++i) {
+            const QString d = dryRecords[i]["outcome"].toString();
+            const QString r = realRecords[i]["outcome"].toString();
+            EXPECT_EQ(d == QLatin1String("would-do") ? QStringLiteral("done") : d, r) << qPrintable(paths[int(i)]);
+            if (r == QLatin1String("done")) {
+                EXPECT_EQ(dryRecords[i]["emptied"], realRecords[i]["emptied"]) << qPrintable(paths[int(i)]);
+                EXPECT_EQ(dryRecords[i]["output"], realRecords[i]["output"]) << qPrintable(paths[int(i)]);
+            }
+        }
+    }
+}
+
+// Legacy documents go through LibreOffice: the options place, back up and report them alike.
+TEST(CliRunOptions, LegacyDocumentsAreKeptInTheTreeBackedUpAndReported)
+{
+#ifdef CLERESTINE_HAVE_OFFICE
+    if (!office::OfficeInstallation::find())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    CorpusTree tree;
+    const QString deep = tree.place(QStringLiteral("poi/HeaderFooterUnicode.doc"), QStringLiteral("in/a/u.doc"));
+    tree.place(QStringLiteral("poi/DiffFirstPageHeadFoot.doc"), QStringLiteral("in/u.doc"));
+    tree.makeFolder(QStringLiteral("out"));
+    const CliResult placed = RunCli(
+        { "--headers", "--footers", "--force", "--out", "out", "--keep-tree", "--report", "tree.jsonl", "in" }, tree.root());
+    EXPECT_EQ(placed.status, 0) << qPrintable(placed.err);
+    EXPECT_EQ(filesBelow(tree.path("out")), (QStringList { "a/u.doc", "u.doc" }));
+    const auto placedRecords = jsonLines(tree.path("tree.jsonl"));
+    ASSERT_EQ(placedRecords.size(), 2u);
+    for (const QJsonObject& r : placedRecords) {
+        EXPECT_EQ(r["outcome"].toString(), QStringLiteral("done"));
+        EXPECT_GE(r["emptied"].toObject()["headers"].toInt(), 1) << qPrintable(r["input"].toString());
+        EXPECT_TRUE(QFileInfo::exists(r["output"].toString()));
+    }
+
+    const QByteArray original = contents(deep);
+    const CliResult backedUp = RunCli({ "--headers", "--force", "--in-place", "--backup", "~orig", deep }, tree.root());
+    EXPECT_EQ(backedUp.status, 0) << qPrintable(backedUp.err);
+    EXPECT_EQ(contents(deep + "~orig"), original);
+    EXPECT_NE(contents(deep), original);
+#else
+    GTEST_SKIP() << "built without LibreOffice";
+#endif
+}
+
+// Over the whole real corpus, every format and fault in it, a dry run changes no byte.
+TEST(CliRunOptions, DryRunOverTheWholeCorpusWritesNothing)
+{
+    CorpusTree tree;
+    QDirIterator it(QStringLiteral(CLERESTINE_CORPUS_DIR), QDir::Files, QDirIterator::Subdirectories);
+    const QDir corpus(QStringLiteral(CLERESTINE_CORPUS_DIR));
+    int copied = 0;
+    while (it.hasNext()) {
+        const QString file = it.next();
+        tree.place(corpus.relativeFilePath(file), QStringLiteral("corpus/") + corpus.relativeFilePath(file));
+        ++copied;
+    }
+    ASSERT_GT(copied, 100);
+    const QString out = tree.makeFolder(QStringLiteral("out"));
+    const auto before = tree.snapshot();
+    const QMap<QString, QFileInfo> times = [&] {
+        QMap<QString, QFileInfo> infos;
+        for (auto i = before.cbegin(); i != before.cend(); ++i)
+            infos.insert(i.key(), QFileInfo(i.key()));
+        return infos;
+    }();
+    for (const QStringList& mode : { QStringList { "--in-place", "--backup", ".orig" },
+             QStringList { "--out", "out", "--keep-tree", "--report", "out/run.csv" } }) {
+        const CliResult result = RunCli(
+            QStringList { "--headers", "--footers", "--force", "--ext", "*", "--dry-run" } + mode + QStringList { "corpus" },
+            tree.root());
+        EXPECT_EQ(result.status, 1) << qPrintable(result.err); // the corpus holds damaged documents
+        EXPECT_TRUE(result.out.contains(QStringLiteral("would be refused: "))) << qPrintable(result.out);
+        // No folder made, no lock file left; only the report asked for.
+        const QStringList made = QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_TRUE(made.isEmpty() || made == QStringList { "run.csv" }) << qPrintable(made.join(' '));
+        QFile::remove(QDir(out).filePath("run.csv"));
+        EXPECT_EQ(tree.snapshot(), before);
+        for (auto i = times.cbegin(); i != times.cend(); ++i)
+            EXPECT_EQ(QFileInfo(i.key()).lastModified(), i.value().lastModified()) << qPrintable(i.key());
+    }
+}
+}
