@@ -150,6 +150,9 @@ void Form1::PushButton3_Click()
 
 void Form1::PushButton7_Click()
 {
+    // The marks of the last run go as the next one starts.
+    if (!RunInProgress())
+        m_model->clearMarks();
     m_batchRun->PushButton7_Click();
 }
 

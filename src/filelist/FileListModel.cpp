@@ -1,5 +1,6 @@
 #include "FileListModel.h"
 
+#include "EntryMarkIcon.h"
 #include "Failure.h"
 
 FileListModel::FileListModel(QObject* parent)
@@ -9,6 +10,7 @@ FileListModel::FileListModel(QObject* parent)
 
 void FileListModel::AppendPath(const QString& path)
 {
+    clearMarks();
     const int row = static_cast<int>(m_paths.size());
     beginInsertRows({}, row, row);
     m_paths.append(path);
@@ -35,6 +37,7 @@ QString FileListModel::EntryPath(int i) const
 void FileListModel::SetEntryPath(int i, const QString& path)
 {
     checkPosition(i);
+    clearMarks();
     m_paths[i - 1] = path;
     const QModelIndex changed = index(i - 1);
     emit dataChanged(changed, changed, {Qt::DisplayRole});
@@ -43,6 +46,7 @@ void FileListModel::SetEntryPath(int i, const QString& path)
 void FileListModel::RemoveEntry(int i)
 {
     checkPosition(i);
+    clearMarks();
     beginRemoveRows({}, i - 1, i - 1);
     m_paths.removeAt(i - 1);
     endRemoveRows();
@@ -51,6 +55,7 @@ void FileListModel::RemoveEntry(int i)
 void FileListModel::ClearEntries()
 {
     beginResetModel();
+    m_marks.clear();
     m_paths.clear();
     endResetModel();
 }
@@ -58,6 +63,30 @@ void FileListModel::ClearEntries()
 bool FileListModel::ListContainsPath(const QString& path) const
 {
     return m_paths.contains(path, Qt::CaseSensitive);
+}
+
+void FileListModel::setMark(int i, const EntryMark& mark)
+{
+    checkPosition(i);
+    if (mark.kind == EntryMark::Kind::None)
+        m_marks.remove(i - 1);
+    else
+        m_marks.insert(i - 1, mark);
+    const QModelIndex changed = index(i - 1);
+    emit dataChanged(changed, changed, {Qt::DecorationRole});
+}
+
+EntryMark FileListModel::mark(int i) const
+{
+    return m_marks.value(i - 1);
+}
+
+void FileListModel::clearMarks()
+{
+    if (m_marks.isEmpty())
+        return;
+    m_marks.clear();
+    emit dataChanged(index(0), index(static_cast<int>(m_paths.size()) - 1), {Qt::DecorationRole});
 }
 
 void FileListModel::setColumnCaption(const QString& caption)
@@ -77,6 +106,8 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DisplayRole)
         return m_paths[index.row()];
+    if (role == Qt::DecorationRole && m_marks.contains(index.row()))
+        return EntryMarkIcon(m_marks.value(index.row()).kind);
     return {};
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "EntryMark.h"
+
 #include <QAbstractListModel>
+#include <QHash>
 #include <QStringList>
 
 // The documents the next run will process: full paths, in order, positions 1 to N.
-// Duplicates are allowed; nothing is tested when a path is added.
+// Duplicates are allowed; nothing is tested when a path is added. Entries can carry the
+// mark of the last run's outcome (shown as their icon); any change of the list drops them.
 class FileListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -20,6 +24,11 @@ public:
     // Exact, case-sensitive comparison with every entry.
     bool ListContainsPath(const QString& path) const;
 
+    // Throws Failure when i is not a position of the list.
+    void setMark(int i, const EntryMark& mark);
+    EntryMark mark(int i) const;   // no mark for a position that has none or does not exist
+    void clearMarks();
+
     void setColumnCaption(const QString& caption);
     QString columnCaption() const { return m_caption; }
 
@@ -32,5 +41,6 @@ private:
     void checkPosition(int i) const;
 
     QStringList m_paths;
+    QHash<int, EntryMark> m_marks;   // by row
     QString m_caption;
 };

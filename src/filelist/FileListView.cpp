@@ -44,11 +44,16 @@ QString FileListView::toolTipAt(const QPoint& viewportPos) const
     const QModelIndex index = indexAt(viewportPos);
     if (!index.isValid())
         return toolTip();
+    QStringList lines;
     const QRect row = visualRect(index);
     const int shownUpTo = std::min(row.right() + 1, viewport()->width());
-    if (row.left() + sizeHintForIndex(index).width() <= shownUpTo)
-        return toolTip();
-    return index.data(Qt::DisplayRole).toString() + QLatin1Char('\n') + toolTip();
+    if (row.left() + sizeHintForIndex(index).width() > shownUpTo)
+        lines << index.data(Qt::DisplayRole).toString();
+    const QString outcome = m_model->mark(index.row() + 1).line();
+    if (!outcome.isEmpty())
+        lines << outcome;
+    lines << toolTip();
+    return lines.join(QLatin1Char('\n'));
 }
 
 bool FileListView::viewportEvent(QEvent* event)

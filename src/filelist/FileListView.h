@@ -23,7 +23,8 @@ public:
 
     // The list's own pointer (0 default, 1 arrow, 99 the picture it is given).
     WindowPointer& listPointer() { return m_listPointer; }
-    // The list's own tooltip; over an entry whose path is cut short, the full path stands above it.
+    // The list's own tooltip; over an entry, the full path stands above it where it is cut
+    // short, and the last run's outcome where the entry is marked.
     static QString designedToolTip();
     QString toolTipAt(const QPoint& viewportPos) const;
     // Whether data offers the platform's dropped-files format: local file URLs and nothing else.
