@@ -20,11 +20,14 @@ namespace {
 // Answers the extension and the folder; any report is printed, as it would be a fault here.
 class BenchInteraction : public UserInteraction {
 public:
-    explicit BenchInteraction(QString folder) : m_folder(std::move(folder)) {}
+    explicit BenchInteraction(QString folder)
+        : m_folder(std::move(folder))
+    {
+    }
     QString openFiles(const QString&, const QString&, int) override { return {}; }
     QString browseFolder(const QString&, const QString&) override { return m_folder; }
     bool openInDesktop(const QString&) override { return false; }
-    void endApplication() override {}
+    void endApplication() override { }
     int reports = 0;
 
 protected:
@@ -82,7 +85,8 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     int baseline = 0;
-    QDirIterator it(tree.path(), {QStringLiteral("*.doc*")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(
+        tree.path(), { QStringLiteral("*.doc*") }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
         ++baseline;
@@ -100,6 +104,6 @@ int main(int argc, char** argv)
     std::printf("tree: %d files in 2,010 folders\n", files);
     std::printf("plain recursive listing: %d matches in %lld ms\n", baseline, static_cast<long long>(baselineMs));
     std::printf("add-all-files command:   %d added in %lld ms (%.1fx the plain listing)\n", added,
-                static_cast<long long>(commandMs), baselineMs > 0 ? double(commandMs) / double(baselineMs) : 0.0);
+        static_cast<long long>(commandMs), baselineMs > 0 ? double(commandMs) / double(baselineMs) : 0.0);
     return ui.reports == 0 && added == baseline ? 0 : 1;
 }

@@ -18,21 +18,21 @@
 #include "StyleSheetSkin.h"
 #include "WordChecks.h"
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QScreen>
-#include <QToolTip>
 #include <QPalette>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cstdio>
@@ -175,9 +175,12 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const QString mode = argc == 4 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("window");
     if (argc < 3 || argc > 4
-        || !QStringList{"window", "dark-window", "after-run", "extension-question", "running-warning"}.contains(mode)) {
-        std::fprintf(stderr, "usage: %s <application folder> <picture.png> [window | dark-window | after-run | "
-                             "extension-question | running-warning]\n", argv[0]);
+        || !QStringList { "window", "dark-window", "after-run", "extension-question", "running-warning" }.contains(
+            mode)) {
+        std::fprintf(stderr,
+            "usage: %s <application folder> <picture.png> [window | dark-window | after-run | "
+            "extension-question | running-warning]\n",
+            argv[0]);
         return 2;
     }
     if (mode == QLatin1String("dark-window"))

@@ -1,8 +1,8 @@
 #include "AppIcon.h"
 
 #include <QPainter>
-#include <QPixmap>
 #include <QPainterPath>
+#include <QPixmap>
 
 QImage AppIconImage(int size)
 {
@@ -41,7 +41,7 @@ QImage AppIconImage(int size)
 QIcon AppIcon()
 {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
+    for (int size : { 16, 24, 32, 48, 64, 128, 256 })
         icon.addPixmap(QPixmap::fromImage(AppIconImage(size)));
     return icon;
 }

@@ -15,8 +15,8 @@ Application::Application()
     QCoreApplication::setApplicationName(Form1::productName());
     RegisterSkinComponent();
     const QString folder = QCoreApplication::applicationDirPath();
-    m_window = std::make_unique<Form1>(Form1Environment{
-        *m_ui, folder, [] { return QRandomGenerator::global()->bounded(1, 101); }});
+    m_window = std::make_unique<Form1>(
+        Form1Environment { *m_ui, folder, [] { return QRandomGenerator::global()->bounded(1, 101); } });
 }
 
 Application::~Application() = default;

@@ -17,7 +17,7 @@ double numberValue(const QString& text, bool* ok)
     // Only plain decimal notation: no hex, no "inf"/"nan".
     for (QChar c : trimmed) {
         if (!(c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('+')
-              || c == QLatin1Char('e') || c == QLatin1Char('E'))) {
+                || c == QLatin1Char('e') || c == QLatin1Char('E'))) {
             *ok = false;
             return 0;
         }

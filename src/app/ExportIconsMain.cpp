@@ -11,7 +11,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
         return 2;
     }
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    for (int size : { 16, 24, 32, 48, 64, 128, 256 }) {
         const QString dir = QStringLiteral("%1/%2x%2/apps").arg(QString::fromLocal8Bit(argv[1])).arg(size);
         if (!QDir().mkpath(dir) || !AppIconImage(size).save(dir + QStringLiteral("/clerestine.png"))) {
             std::fprintf(stderr, "cannot write the %dx%d icon into %s\n", size, size, qPrintable(dir));

@@ -33,8 +33,8 @@ QFont controlFont(double points)
     return font;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
-                        int height)
+QPushButton* makeButton(
+    QWidget* parent, const char* name, const QString& caption, int left, int top, int width, int height)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
@@ -48,9 +48,9 @@ void paintWhite(QWidget* widget)
     // Black on the white, whatever roles the style paints the control with: a dark desktop
     // palette would otherwise write white on it, or paint its ground dark.
     QPalette palette = widget->palette();
-    for (const QPalette::ColorRole ground : {QPalette::Window, widget->backgroundRole()})
+    for (const QPalette::ColorRole ground : { QPalette::Window, widget->backgroundRole() })
         palette.setColor(ground, Qt::white);
-    for (const QPalette::ColorRole text : {QPalette::WindowText, widget->foregroundRole()}) {
+    for (const QPalette::ColorRole text : { QPalette::WindowText, widget->foregroundRole() }) {
         palette.setColor(QPalette::Active, text, Qt::black);
         palette.setColor(QPalette::Inactive, text, Qt::black);
         palette.setColor(QPalette::Disabled, text, QColor(0x80, 0x80, 0x80));
@@ -66,10 +66,11 @@ QString Form1::label(const char* procedure)
 }
 
 Form1::Form1(Form1Environment env, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_env(std::move(env)),
-      m_pointer(this)
+    : QWidget(parent,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_env(std::move(env))
+    , m_pointer(this)
 {
     setObjectName(QStringLiteral("Form1"));
     setFont(controlFont(9));
@@ -101,16 +102,16 @@ void Form1::buildControls()
     PlaceTwips(ListView1, 120, 120, 7800, 1575);
 
     PushButton3 = makeButton(this, "PushButton3", QStringLiteral("Add Word File(s)"), 120, 1780, 3840, 405);
-    PushButton6 = makeButton(this, "PushButton6", QStringLiteral("Add All Word File(s) In Folder"), 4080, 1780, 3840, 405);
+    PushButton6
+        = makeButton(this, "PushButton6", QStringLiteral("Add All Word File(s) In Folder"), 4080, 1780, 3840, 405);
     PushButton5 = makeButton(this, "PushButton5", QStringLiteral("Clear List"), 120, 2290, 3840, 405);
     PushButton1 = makeButton(this, "PushButton1", QStringLiteral("Load Sample/Example Files"), 4080, 2290, 3840, 405);
 
     m_options = new OptionsPanel(this, m_env.ui);
     m_options->PushButton4->setFont(controlFont(11.25));
-    for (QWidget* w : std::initializer_list<QWidget*>{m_options->Frame1, m_options->Frame2, m_options->Frame5,
-                                                      m_options->Frame3, m_options->Check1, m_options->Check2,
-                                                      m_options->Option1, m_options->Option2, m_options->Option3,
-                                                      m_options->Option4})
+    for (QWidget* w : std::initializer_list<QWidget*> { m_options->Frame1, m_options->Frame2, m_options->Frame5,
+             m_options->Frame3, m_options->Check1, m_options->Check2, m_options->Option1, m_options->Option2,
+             m_options->Option3, m_options->Option4 })
         paintWhite(w);
 
     PushButton7 = makeButton(this, "PushButton7", QStringLiteral("Start Removing"), 120, 6890, 7800, 405);
@@ -123,22 +124,23 @@ void Form1::buildControls()
     connect(PushButton5, &QPushButton::clicked, this, [this] { PushButton5_Click(); });
     connect(PushButton7, &QPushButton::clicked, this, [this] { PushButton7_Click(); });
     connect(PushButton6, &QPushButton::clicked, this, [this] {
-        AddAllFilesCommand(m_env.ui, m_pointer, label("PushButton6_Click"),
-                           [this](const QString& path) { m_model->AppendPath(path); }).run();
+        AddAllFilesCommand(m_env.ui, m_pointer, label("PushButton6_Click"), [this](const QString& path) {
+            m_model->AppendPath(path);
+        }).run();
     });
     connect(m_options->PushButton4, &QPushButton::clicked, this, [this] {
-        OutputFolderCommand(m_env.ui, label("PushButton4_Click"),
-                            [this](const QString& text) { m_options->Text1->setText(text); }).run();
+        OutputFolderCommand(m_env.ui, label("PushButton4_Click"), [this](const QString& text) {
+            m_options->Text1->setText(text);
+        }).run();
     });
 }
 
 void Form1::setTabOrder()
 {
     // The design's tab indices, lowest first; frames and the progress bar take no focus.
-    const QList<QWidget*> order{ListView1,           m_options->Check2,  m_options->Check1, m_options->Option2,
-                                m_options->Option1,  PushButton3,        PushButton6,       PushButton7,
-                                PushButton5,         PushButton1,        m_options->Option3, m_options->Option4,
-                                m_options->Text1,    m_options->PushButton4};
+    const QList<QWidget*> order { ListView1, m_options->Check2, m_options->Check1, m_options->Option2,
+        m_options->Option1, PushButton3, PushButton6, PushButton7, PushButton5, PushButton1, m_options->Option3,
+        m_options->Option4, m_options->Text1, m_options->PushButton4 };
     for (int i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
 }

@@ -50,7 +50,7 @@ public:
     QPushButton* PushButton6 = nullptr;
     QPushButton* PushButton7 = nullptr;
     ProgressBar* ProgressBar1 = nullptr;
-    std::shared_ptr<SkinComponent> SkinFramework1;   // made by the start-up when the skin file is there
+    std::shared_ptr<SkinComponent> SkinFramework1; // made by the start-up when the skin file is there
 
     void PushButton1_Click();
     void PushButton3_Click();

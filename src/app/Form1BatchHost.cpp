@@ -12,17 +12,32 @@ Form1BatchHost::Form1BatchHost(Form1& form)
 {
 }
 
-UserInteraction& Form1BatchHost::ui() { return m_form.ui(); }
-const OptionsView& Form1BatchHost::options() { return *m_form.options(); }
-int Form1BatchHost::EntryCount() { return m_form.fileList()->EntryCount(); }
+UserInteraction& Form1BatchHost::ui()
+{
+    return m_form.ui();
+}
+const OptionsView& Form1BatchHost::options()
+{
+    return *m_form.options();
+}
+int Form1BatchHost::EntryCount()
+{
+    return m_form.fileList()->EntryCount();
+}
 QString Form1BatchHost::EntryPath(int position)
 {
     const QString path = m_form.fileList()->EntryPath(position);
     m_lastAsked = position;
     return path;
 }
-void Form1BatchHost::setProgressValue(int percent) { m_form.ProgressBar1->setValue(percent); }
-void Form1BatchHost::setProgressText(const QString& text) { m_form.ProgressBar1->setText(text); }
+void Form1BatchHost::setProgressValue(int percent)
+{
+    m_form.ProgressBar1->setValue(percent);
+}
+void Form1BatchHost::setProgressText(const QString& text)
+{
+    m_form.ProgressBar1->setText(text);
+}
 
 void Form1BatchHost::setBusyPointer(bool busy)
 {

@@ -10,6 +10,6 @@ class UserInteraction;
 // resources are looked up in, and the draw that decides on the home page.
 struct Form1Environment {
     UserInteraction& ui;
-    QString applicationFolder;           // without a closing "/"
-    std::function<int()> homePageDraw;   // a whole number from 1 to 100
+    QString applicationFolder; // without a closing "/"
+    std::function<int()> homePageDraw; // a whole number from 1 to 100
 };

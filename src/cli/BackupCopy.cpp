@@ -12,7 +12,10 @@
 namespace {
 class Fd {
 public:
-    explicit Fd(int fd) : m_fd(fd) { }
+    explicit Fd(int fd)
+        : m_fd(fd)
+    {
+    }
     ~Fd()
     {
         if (m_fd >= 0)
@@ -113,4 +116,3 @@ QString BackupCopy(const QString& document, const QString& backup)
     }
     return {};
 }
-

@@ -14,8 +14,8 @@ class RunJournal;
 // The batch run's host on a command line: the list is the journal's documents that are not
 // skipped, progress goes to the console. Before a document is taken, its result's folder is made
 // (--keep-tree) or its original backed up (--backup); a backup that cannot be made skips it, and
-// one made for a document that was then not replaced is taken away again. The position the run asks for is the document that
-// what is said meanwhile is about, until the run says what became of it.
+// one made for a document that was then not replaced is taken away again. The position the run asks for is the document
+// that what is said meanwhile is about, until the run says what became of it.
 class CliBatchHost : public BatchHost {
 public:
     CliBatchHost(UserInteraction& ui, const CliOptions& options, RunJournal& journal, ConsoleProgress& console);

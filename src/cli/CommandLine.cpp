@@ -152,7 +152,8 @@ Removes page headers and/or footers from Word documents, as the Clerestine windo
   --files-from FILE  also take the documents and folders FILE lists, one a line ("-":
                      standard input), e.g. from find or GNU parallel
   -0, --null         the --files-from lists are NUL-separated (find -print0)
-)") + runOptionsHelp() + QStringLiteral(R"(  -h, --help         show this help and end
+)") + runOptionsHelp()
+        + QStringLiteral(R"(  -h, --help         show this help and end
   --version          show the version and end
 
 PATH is a document or a folder. Folders are walked with everything beneath them, as

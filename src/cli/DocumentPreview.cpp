@@ -35,7 +35,8 @@ DocumentPreview::Story describe(const engine::Document& document, const StoryRef
     QStringList parts;
     const QString text = QString::fromStdString(document.storyText(ref)).simplified();
     if (!text.isEmpty())
-        parts << QLatin1Char('"') + (text.size() > kExcerptLength ? text.left(kExcerptLength - 3) + QStringLiteral("...") : text)
+        parts << QLatin1Char('"')
+                + (text.size() > kExcerptLength ? text.left(kExcerptLength - 3) + QStringLiteral("...") : text)
                 + QLatin1Char('"');
     for (const std::string& feature : document.storyFeatures(ref))
         parts << QString::fromStdString(feature);
@@ -78,7 +79,7 @@ DocumentPreview DocumentPreview::of(const QString& path, bool headers, bool foot
                 continue;
             if (firstPageOnly) {
                 const StorySlot slot = document->differentFirstPage(0) ? StorySlot::First : StorySlot::Default;
-                Story story = describe(*document, StoryRef{ 0, kind, slot });
+                Story story = describe(*document, StoryRef { 0, kind, slot });
                 story.type = QStringLiteral("first");
                 preview.stories.push_back(story);
                 continue;

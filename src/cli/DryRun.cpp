@@ -67,8 +67,8 @@ void DryRun::run(const std::function<void()>& afterEach)
                 refusal = QStringLiteral("it cannot be replaced: it or its folder is not writable");
             const bool refused = !refusal.isEmpty();
             m_journal.recordPreview(refused ? RunJournal::Status::Failed : RunJournal::Status::WouldDo,
-                refused ? QString() : result, refusal,
-                preview.count(QStringLiteral("header")), preview.count(QStringLiteral("footer")));
+                refused ? QString() : result, refusal, preview.count(QStringLiteral("header")),
+                preview.count(QStringLiteral("footer")));
             if (refused)
                 m_out << document << QStringLiteral(": would be refused: ") << refusal << '\n';
             else

@@ -8,7 +8,8 @@ std::optional<QStringList> ReadFilesFrom(const QString& source, bool nulSeparate
 {
     QFile file;
     const bool standardInput = source == QLatin1String("-");
-    const bool opened = standardInput ? file.open(stdin, QIODevice::ReadOnly) : (file.setFileName(source), file.open(QIODevice::ReadOnly));
+    const bool opened = standardInput ? file.open(stdin, QIODevice::ReadOnly)
+                                      : (file.setFileName(source), file.open(QIODevice::ReadOnly));
     if (!opened) {
         *error = QStringLiteral("--files-from \"%1\": %2").arg(source, file.errorString());
         return std::nullopt;

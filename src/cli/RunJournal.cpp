@@ -135,8 +135,9 @@ QString RunJournal::summary(const QString& pattern) const
             ++skipped;
         if (e.status == Status::Failed || e.status == Status::Skipped)
             lines += QStringLiteral("%1 %2: %3\n")
-                         .arg(e.status == Status::Failed ? (m_dryRun ? QStringLiteral("refused:") : QStringLiteral("failed: "))
-                                                    : QStringLiteral("skipped:"),
+                         .arg(e.status == Status::Failed
+                                 ? (m_dryRun ? QStringLiteral("refused:") : QStringLiteral("failed: "))
+                                 : QStringLiteral("skipped:"),
                              e.path, e.reason);
         for (const QString& note : e.notes)
             lines += QStringLiteral("note:    %1: %2\n").arg(e.path, note);

@@ -57,7 +57,7 @@ QByteArray RunReport::render(const RunJournal& journal) const
         const RunJournal::Entry& e = journal.entry(i);
         const QString outcome = outcomeWord(static_cast<int>(e.status));
         if (m_csv) {
-            const QStringList fields{ csvField(e.path), csvField(e.output), outcome, csvField(e.reason),
+            const QStringList fields { csvField(e.path), csvField(e.output), outcome, csvField(e.reason),
                 QString::number(e.headersEmptied), QString::number(e.footersEmptied),
                 csvField(e.notes.join(QStringLiteral("; "))), seconds(e.milliseconds) };
             out += fields.join(QLatin1Char(',')).toUtf8() + "\r\n";
@@ -70,7 +70,7 @@ QByteArray RunReport::render(const RunJournal& journal) const
             { "outcome", outcome },
             { "reason", e.reason },
             { "emptied",
-                QJsonObject{ { QStringLiteral("headers"), e.headersEmptied },
+                QJsonObject { { QStringLiteral("headers"), e.headersEmptied },
                     { QStringLiteral("footers"), e.footersEmptied } } },
             { "notes", QJsonArray::fromStringList(e.notes) },
             { "seconds", e.milliseconds < 0 ? QJsonValue() : QJsonValue(static_cast<double>(e.milliseconds) / 1000.0) },
@@ -79,7 +79,7 @@ QByteArray RunReport::render(const RunJournal& journal) const
         for (const auto& [name, value] : fields) {
             if (line.size() > 1)
                 line += ',';
-            const QByteArray wrapped = QJsonDocument(QJsonArray{ value }).toJson(QJsonDocument::Compact);
+            const QByteArray wrapped = QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact);
             line += '"' + QByteArray(name) + "\":" + wrapped.mid(1, wrapped.size() - 2);
         }
         out += line + "}\n";

@@ -131,7 +131,9 @@ void AtomicFile::keepExtendedAttributes()
             continue;
         std::vector<char> value;
         std::vector<char> ours;
-        if (!fetch(value, [&](char* buffer, std::size_t size) { return ::getxattr(m_path.c_str(), name.c_str(), buffer, size); })) {
+        if (!fetch(value, [&](char* buffer, std::size_t size) {
+                return ::getxattr(m_path.c_str(), name.c_str(), buffer, size);
+            })) {
             if (errno == ENODATA)
                 continue; // removed meanwhile
             fail(reason("its extended attribute " + name + " cannot be read", errno));

@@ -5,15 +5,17 @@
 namespace engine {
 
 BoundedSink::BoundedSink(std::unique_ptr<ByteSink> next, std::uint64_t limit, std::string path)
-    : m_next(std::move(next)), m_left(limit), m_path(std::move(path))
+    : m_next(std::move(next))
+    , m_left(limit)
+    , m_path(std::move(path))
 {
 }
 
 void BoundedSink::write(const char* data, std::size_t size)
 {
     if (size > m_left)
-        throw EngineError::make(EngineError::Kind::Hostile, m_path,
-                                "its result would be far larger than the document itself");
+        throw EngineError::make(
+            EngineError::Kind::Hostile, m_path, "its result would be far larger than the document itself");
     m_left -= size;
     m_next->write(data, size);
 }

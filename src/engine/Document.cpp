@@ -17,7 +17,8 @@ namespace {
 
 using Kind = EngineError::Kind;
 
-constexpr const char* signatureOrigin = "http://schemas.openxmlformats.org/package/2006/relationships/digital-signature/origin";
+constexpr const char* signatureOrigin
+    = "http://schemas.openxmlformats.org/package/2006/relationships/digital-signature/origin";
 
 const char* stem(StoryKind kind)
 {
@@ -51,7 +52,8 @@ template <typename F> auto Document::guarded(F&& f) const -> decltype(f())
     }
 }
 
-Document::Document(std::string path) : m_path(std::move(path))
+Document::Document(std::string path)
+    : m_path(std::move(path))
 {
 }
 
@@ -98,8 +100,8 @@ void Document::checkSection(int section) const
 {
     if (section < 0 || section >= m_main->sectionCount())
         throw EngineError::make(Kind::Damaged, m_path,
-                                "section " + std::to_string(section) + " was asked for, but the document has "
-                                    + std::to_string(m_main->sectionCount()));
+            "section " + std::to_string(section) + " was asked for, but the document has "
+                + std::to_string(m_main->sectionCount()));
 }
 
 int Document::sectionCount() const
@@ -217,8 +219,8 @@ std::string Document::newStory(StoryKind kind, const std::optional<std::string>&
         m_package->copy(*copyOf, name);
     else
         m_package->add(name, emptyStory(kind, m_main->strict()), contentType(kind));
-    return m_package->rels(main).add(Namespaces::relType(stem(kind), m_main->strict()),
-                                     PartName::relativeTarget(main, name));
+    return m_package->rels(main).add(
+        Namespaces::relType(stem(kind), m_main->strict()), PartName::relativeTarget(main, name));
 }
 
 void Document::setDifferentFirstPage(int section)
@@ -237,8 +239,8 @@ void Document::setDifferentFirstPage(int section)
                 std::optional<std::string> inherited;
                 for (int s = section; s >= 0 && !inherited; --s)
                     inherited = m_main->ownReference(s, kind, StorySlot::First);
-                m_main->setReference(section + 1, kind, StorySlot::First,
-                                     inherited ? *inherited : newStory(kind, std::nullopt));
+                m_main->setReference(
+                    section + 1, kind, StorySlot::First, inherited ? *inherited : newStory(kind, std::nullopt));
             }
             m_main->setReference(section, kind, StorySlot::First, newStory(kind, shown));
             m_index.reset();

@@ -30,8 +30,8 @@ public:
 
     const std::string& path() const { return m_path; }
     int sectionCount() const;
-    bool differentFirstPage(int section) const;  // w:titlePg of the section
-    bool evenAndOddHeaders() const;              // w:evenAndOddHeaders of the settings
+    bool differentFirstPage(int section) const; // w:titlePg of the section
+    bool evenAndOddHeaders() const; // w:evenAndOddHeaders of the settings
 
     // Every slot of that kind that shows on some page, section by section: First if the section
     // has a different first page, Even if even and odd pages differ, then Default. A slot is
@@ -51,7 +51,7 @@ public:
     // later sections' included, keeps showing what it showed.
     void setDifferentFirstPage(int section);
 
-    Protection protection() const;                 // enforced w:documentProtection, else None
+    Protection protection() const; // enforced w:documentProtection, else None
     // Whether lifting the protection would need a password.
     bool protectionNeedsPassword() const;
     // Lifts the protection; EngineError(PasswordProtected) if a password is set.

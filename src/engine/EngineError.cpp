@@ -3,7 +3,9 @@
 namespace engine {
 
 EngineError::EngineError(Kind kind, std::string path, const std::string& message)
-    : std::runtime_error(message), m_kind(kind), m_path(std::move(path))
+    : std::runtime_error(message)
+    , m_kind(kind)
+    , m_path(std::move(path))
 {
 }
 
@@ -20,8 +22,10 @@ EngineError EngineError::make(Kind kind, const std::string& path, const std::str
         text = file + " is an encrypted document; it can only be opened with its password" + why + ".";
         break;
     case Kind::LegacyBinary:
-        text = file + " is a legacy binary Word document (.doc); only Word 2007 and later documents"
-                      " (.docx, .docm, .dotx, .dotm) can be edited" + why + ".";
+        text = file
+            + " is a legacy binary Word document (.doc); only Word 2007 and later documents"
+              " (.docx, .docm, .dotx, .dotm) can be edited"
+            + why + ".";
         break;
     case Kind::NotWord:
         text = file + " is not a Word document" + why + ".";

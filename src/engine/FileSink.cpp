@@ -11,7 +11,9 @@ namespace {
 constexpr std::size_t bufferSize = 1 << 16; // below malloc's mmap threshold: no page faults per save
 }
 
-FileSink::FileSink(int fd, bool syncOnFinish) : m_fd(fd), m_sync(syncOnFinish)
+FileSink::FileSink(int fd, bool syncOnFinish)
+    : m_fd(fd)
+    , m_sync(syncOnFinish)
 {
     m_buffer.reserve(bufferSize);
 }

@@ -34,7 +34,7 @@ bool startsWith(const std::string& bytes, std::string_view prefix)
 
 void FormatSniffer::requireZip(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (::stat(path.c_str(), &st) != 0)
         throw EngineError::make(Kind::Io, path, errno == ENOENT ? "the file does not exist" : std::strerror(errno));
     if (S_ISDIR(st.st_mode))
@@ -48,14 +48,17 @@ void FormatSniffer::requireZip(const std::string& path)
 
     if (head.empty())
         throw EngineError::make(Kind::NotWord, path, "the file is empty");
-    if (startsWith(head, "PK\x03\x04") || startsWith(head, std::string("PK\x05\x06", 4)) || startsWith(head, "PK\x07\x08"))
+    if (startsWith(head, "PK\x03\x04") || startsWith(head, std::string("PK\x05\x06", 4))
+        || startsWith(head, "PK\x07\x08"))
         return;
     if (startsWith(head, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
         std::string all = head;
         std::string chunk(1 << 16, '\0');
-        while (all.size() < oleScanLimit && in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())).gcount() > 0)
+        while (
+            all.size() < oleScanLimit && in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())).gcount() > 0)
             all.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-        if (all.find(utf16("EncryptedPackage")) != std::string::npos || all.find(utf16("EncryptionInfo")) != std::string::npos)
+        if (all.find(utf16("EncryptedPackage")) != std::string::npos
+            || all.find(utf16("EncryptionInfo")) != std::string::npos)
             throw EngineError::make(Kind::Encrypted, path, "a password-protected Word package");
         if (all.find(utf16("WordDocument")) != std::string::npos)
             throw EngineError::make(Kind::LegacyBinary, path, "");

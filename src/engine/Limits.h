@@ -6,13 +6,13 @@ namespace engine {
 
 // Bounds on what a package may ask of us, chosen far above any real document.
 struct Limits {
-    static constexpr std::uint64_t maxEntries = 65535;                  // what our writer emits without ZIP64
-    static constexpr std::uint64_t maxXmlPart = 256ull << 20;           // inflated XML we parse
-    static constexpr std::uint64_t maxPackage = 4000ull << 20;          // stored bytes, no ZIP64 needed
-    static constexpr std::uint64_t maxDeclaredTotal = 16ull << 30;      // sum of inflated sizes
-    static constexpr std::uint64_t bombRatio = 250;                     // inflated : compressed, parts we parse
-    static constexpr std::uint64_t bombFloor = 1ull << 20;              // ratio applies above this
-    static constexpr std::uint64_t maxCentralDirectory = 64ull << 20;   // 65,535 entries with long names fit
+    static constexpr std::uint64_t maxEntries = 65535; // what our writer emits without ZIP64
+    static constexpr std::uint64_t maxXmlPart = 256ull << 20; // inflated XML we parse
+    static constexpr std::uint64_t maxPackage = 4000ull << 20; // stored bytes, no ZIP64 needed
+    static constexpr std::uint64_t maxDeclaredTotal = 16ull << 30; // sum of inflated sizes
+    static constexpr std::uint64_t bombRatio = 250; // inflated : compressed, parts we parse
+    static constexpr std::uint64_t bombFloor = 1ull << 20; // ratio applies above this
+    static constexpr std::uint64_t maxCentralDirectory = 64ull << 20; // 65,535 entries with long names fit
     // Bytes one document may make us read out of its archive (inflated or raw) and write into its
     // result, as multiples of its size plus a floor. Every part is read once or twice, parsed
     // parts at most bombRatio : 1; a result copies stored bytes and adds rewritten small parts.

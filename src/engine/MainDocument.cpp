@@ -26,8 +26,8 @@ bool skipped(pugi::xml_node node)
 
 bool laterThanTitlePage(pugi::xml_node node)
 {
-    static const char* const later[] = { "textDirection", "bidi", "rtlGutter", "docGrid", "printerSettings",
-                                         "sectPrChange" };
+    static const char* const later[]
+        = { "textDirection", "bidi", "rtlGutter", "docGrid", "printerSettings", "sectPrChange" };
     for (const char* name : later)
         if (XmlNames::is(node, Ns::W, name))
             return true;
@@ -54,7 +54,9 @@ const char* slotName(StorySlot slot)
 
 } // namespace
 
-MainDocument::MainDocument(Package& package, std::string part) : m_package(package), m_part(std::move(part))
+MainDocument::MainDocument(Package& package, std::string part)
+    : m_package(package)
+    , m_part(std::move(part))
 {
     auto loaded = XmlLoader::load(m_package.read(m_part), m_package.path(), m_part);
     m_doc = std::move(loaded.doc);
@@ -62,8 +64,8 @@ MainDocument::MainDocument(Package& package, std::string part) : m_package(packa
     m_text = std::move(loaded.text);
     const pugi::xml_node root = m_doc->document_element();
     if (!XmlNames::is(root, Ns::W, "document"))
-        throw EngineError::make(EngineError::Kind::NotWord, m_package.path(),
-                                "its main part is not a WordprocessingML document");
+        throw EngineError::make(
+            EngineError::Kind::NotWord, m_package.path(), "its main part is not a WordprocessingML document");
     m_strict = XmlNames::uriOf(root, XmlNames::prefix(root.name())) == Namespaces::uri(Ns::W, true);
     for (pugi::xml_node child : root.children())
         if (XmlNames::is(child, Ns::W, "body"))
@@ -142,8 +144,8 @@ bool MainDocument::titlePage(int section) const
 
 std::optional<std::string> MainDocument::ownReference(int section, StoryKind kind, StorySlot slot) const
 {
-    const auto& refs = m_sections.at(static_cast<std::size_t>(section))
-                           .references[static_cast<int>(kind)][static_cast<int>(slot)];
+    const auto& refs
+        = m_sections.at(static_cast<std::size_t>(section)).references[static_cast<int>(kind)][static_cast<int>(slot)];
     if (refs.empty())
         return std::nullopt;
     return std::string(XmlNames::attr(refs.front(), Ns::R, "id").value());
@@ -174,14 +176,16 @@ pugi::xml_node MainDocument::ensureSectPr(int section)
 void MainDocument::setReference(int section, StoryKind kind, StorySlot slot, const std::string& id)
 {
     pugi::xml_node sectPr = ensureSectPr(section);
-    auto& refs = m_sections.at(static_cast<std::size_t>(section)).references[static_cast<int>(kind)][static_cast<int>(slot)];
+    auto& refs
+        = m_sections.at(static_cast<std::size_t>(section)).references[static_cast<int>(kind)][static_cast<int>(slot)];
     if (refs.empty()) {
         pugi::xml_node after;
         for (pugi::xml_node child : sectPr.children())
             if (XmlNames::is(child, Ns::W, "headerReference") || XmlNames::is(child, Ns::W, "footerReference"))
                 after = child;
         const std::string name = XmlNames::qualify(XmlNames::prefix(sectPr.name()), referenceName(kind));
-        pugi::xml_node node = after ? sectPr.insert_child_after(name.c_str(), after) : sectPr.prepend_child(name.c_str());
+        pugi::xml_node node
+            = after ? sectPr.insert_child_after(name.c_str(), after) : sectPr.prepend_child(name.c_str());
         const std::string w = prefixFor(node, Ns::W);
         node.append_attribute(XmlNames::qualify(w, "type").c_str()) = slotName(slot);
         const std::string r = prefixFor(node, Ns::R);
@@ -214,7 +218,8 @@ void MainDocument::setTitlePage(int section)
             before = child;
             break;
         }
-        if (XmlNames::uriOf(child, XmlNames::prefix(child.name())) == XmlNames::uriOf(sectPr, XmlNames::prefix(sectPr.name())))
+        if (XmlNames::uriOf(child, XmlNames::prefix(child.name()))
+            == XmlNames::uriOf(sectPr, XmlNames::prefix(sectPr.name())))
             lastW = child;
     }
     if (before)

@@ -19,10 +19,10 @@ Pair uris(Ns ns)
     switch (ns) {
     case Ns::W:
         return { "http://schemas.openxmlformats.org/wordprocessingml/2006/main",
-                 "http://purl.oclc.org/ooxml/wordprocessingml/main" };
+            "http://purl.oclc.org/ooxml/wordprocessingml/main" };
     case Ns::R:
         return { "http://schemas.openxmlformats.org/officeDocument/2006/relationships",
-                 "http://purl.oclc.org/ooxml/officeDocument/relationships" };
+            "http://purl.oclc.org/ooxml/officeDocument/relationships" };
     case Ns::Mc:
         return { "http://schemas.openxmlformats.org/markup-compatibility/2006", {} };
     case Ns::PackageRels:

@@ -18,7 +18,8 @@ constexpr const char* relsType = "application/vnd.openxmlformats-package.relatio
 
 } // namespace
 
-Package::Package(const std::string& path) : m_zip(path)
+Package::Package(const std::string& path)
+    : m_zip(path)
 {
     if (const ZipEntry* types = m_zip.find(typesPart))
         m_types = std::make_unique<ContentTypes>(readOriginal(*types), path);
@@ -230,10 +231,12 @@ void Package::save(const std::string& target, const SinkDecorator& decorate, boo
     m_zip.renewReadBudget(); // opening and editing had theirs; a failed save may be tried again
     AtomicFile file(target);
     try {
-        std::unique_ptr<ByteSink> sink = std::make_unique<FileSink>(file.fd(), syncBeforeReplace && file.replacesExisting());
+        std::unique_ptr<ByteSink> sink
+            = std::make_unique<FileSink>(file.fd(), syncBeforeReplace && file.replacesExisting());
         if (decorate)
             sink = decorate(std::move(sink));
-        sink = std::make_unique<BoundedSink>(std::move(sink), Limits::writeMultiple * m_zip.size() + Limits::budgetFloor, path());
+        sink = std::make_unique<BoundedSink>(
+            std::move(sink), Limits::writeMultiple * m_zip.size() + Limits::budgetFloor, path());
         write(*sink);
         sink->finish();
     } catch (const EngineError&) {

@@ -63,7 +63,7 @@ private:
     ZipReader m_zip;
     std::unique_ptr<ContentTypes> m_types;
     std::map<std::string, State> m_states; // by lower-cased part name
-    std::vector<std::string> m_added;      // lower-cased, in the order added
+    std::vector<std::string> m_added; // lower-cased, in the order added
     std::map<std::string, std::unique_ptr<Relationships>> m_rels;
     std::set<std::string> m_originalReach;
     mutable std::map<std::string, std::unique_ptr<std::vector<Relationship>>> m_storedRels;

@@ -28,7 +28,8 @@ std::string declared(std::string_view bytes)
         return {};
     const auto close = decl.find(decl[quote], quote + 1);
     std::string value(decl.substr(quote + 1, close == std::string_view::npos ? 0 : close - quote - 1));
-    std::transform(value.begin(), value.end(), value.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(
+        value.begin(), value.end(), value.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return value;
 }
 
@@ -101,7 +102,9 @@ PartEncoding PartEncoding::of(std::string_view bytes)
 
 int PartEncoding::unitSize() const
 {
-    return m_form == Form::Utf16Le || m_form == Form::Utf16Be ? 2 : m_form == Form::Utf32Le || m_form == Form::Utf32Be ? 4 : 1;
+    return m_form == Form::Utf16Le || m_form == Form::Utf16Be ? 2
+        : m_form == Form::Utf32Le || m_form == Form::Utf32Be  ? 4
+                                                              : 1;
 }
 
 bool PartEncoding::bigEndian() const

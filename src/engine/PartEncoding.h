@@ -25,7 +25,11 @@ public:
 
 private:
     enum class Form { Utf8, Utf16Le, Utf16Be, Utf32Le, Utf32Be, Latin1 };
-    PartEncoding(Form form, bool mark) : m_form(form), m_mark(mark) {}
+    PartEncoding(Form form, bool mark)
+        : m_form(form)
+        , m_mark(mark)
+    {
+    }
     int unitSize() const;
     bool bigEndian() const;
 

@@ -20,11 +20,20 @@ std::string escapeAttribute(std::string_view value)
     std::string out;
     for (char c : value) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -50,7 +59,13 @@ std::string emptyParagraph(pugi::xml_node root)
     if (style.empty())
         return out.append(q("p")).append("/>");
     out.append(q("p")).append("><").append(q("pPr")).append("><").append(q("pStyle")).append(" ").append(q("val"));
-    out.append("=\"").append(escapeAttribute(style)).append("\"/></").append(q("pPr")).append("></").append(q("p")).append(">");
+    out.append("=\"")
+        .append(escapeAttribute(style))
+        .append("\"/></")
+        .append(q("pPr"))
+        .append("></")
+        .append(q("p"))
+        .append(">");
     return out;
 }
 
@@ -58,7 +73,8 @@ bool alreadyEmpty(pugi::xml_node root)
 {
     int paragraphs = 0;
     for (pugi::xml_node child : root.children()) {
-        if (child.type() == pugi::node_pcdata && std::string_view(child.value()).find_first_not_of(" \t\r\n") == std::string_view::npos)
+        if (child.type() == pugi::node_pcdata
+            && std::string_view(child.value()).find_first_not_of(" \t\r\n") == std::string_view::npos)
             continue;
         if (!XmlNames::is(child, Ns::W, "p") || ++paragraphs > 1)
             return false;
@@ -75,7 +91,9 @@ bool alreadyEmpty(pugi::xml_node root)
 
 } // namespace
 
-StoryPart::StoryPart(Package& package, std::string part) : m_package(package), m_part(std::move(part))
+StoryPart::StoryPart(Package& package, std::string part)
+    : m_package(package)
+    , m_part(std::move(part))
 {
     take(XmlLoader::load(m_package.read(m_part), m_package.path(), m_part));
 }
@@ -89,8 +107,8 @@ void StoryPart::take(XmlLoader::Loaded loaded)
     m_text = std::move(loaded.text);
     const pugi::xml_node root = m_doc->document_element();
     if (!XmlNames::is(root, Ns::W, "hdr") && !XmlNames::is(root, Ns::W, "ftr"))
-        throw EngineError::make(EngineError::Kind::Damaged, m_package.path(),
-                                "the part " + m_part + " is not a header or footer");
+        throw EngineError::make(
+            EngineError::Kind::Damaged, m_package.path(), "the part " + m_part + " is not a header or footer");
 }
 
 std::string StoryPart::text() const

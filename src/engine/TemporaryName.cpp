@@ -9,8 +9,8 @@
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <tuple>
+#include <unistd.h>
 
 namespace engine {
 
@@ -28,7 +28,9 @@ bool isHex(char c)
 // A writer between creating its named temporary and locking it holds an empty, fresh file.
 bool justCreated(const struct stat& st)
 {
-    return st.st_size == 0 && std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(st.st_mtime) < std::chrono::minutes(1);
+    return st.st_size == 0
+        && std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(st.st_mtime)
+        < std::chrono::minutes(1);
 }
 
 void removeIfStale(int dirFd, const std::string& name)
@@ -52,7 +54,8 @@ std::string TemporaryName::make(const std::string& folder)
     // Unique enough with O_EXCL retrying; std::random_device costs more than the whole save.
     static std::atomic<unsigned> counter { 0 };
     const auto seed = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-    const unsigned long long mixed = (seed ^ (static_cast<unsigned long long>(::getpid()) << 20)) * 0x9E3779B97F4A7C15ull + counter++;
+    const unsigned long long mixed
+        = (seed ^ (static_cast<unsigned long long>(::getpid()) << 20)) * 0x9E3779B97F4A7C15ull + counter++;
     char tag[digits + 1];
     std::snprintf(tag, sizeof tag, "%08llx", (mixed >> 24) & 0xFFFFFFFFull);
     return folder + std::string(prefix) + tag + std::string(suffix);

@@ -23,23 +23,24 @@ XmlLoader::Loaded XmlLoader::load(std::string bytes, const std::string& path, co
     const PartEncoding encoding = PartEncoding::of(bytes);
     auto text = encoding.toUtf8(std::move(bytes));
     if (!text)
-        throw EngineError::make(EngineError::Kind::Damaged, path,
-                                "the part " + part + " is not valid text in the encoding it starts with");
+        throw EngineError::make(
+            EngineError::Kind::Damaged, path, "the part " + part + " is not valid text in the encoding it starts with");
     return parse(std::move(*text), encoding, path, part);
 }
 
-XmlLoader::Loaded XmlLoader::parse(std::string text, PartEncoding encoding, const std::string& path, const std::string& part)
+XmlLoader::Loaded XmlLoader::parse(
+    std::string text, PartEncoding encoding, const std::string& path, const std::string& part)
 {
     Loaded loaded { std::make_unique<pugi::xml_document>(), encoding, std::move(text) };
     const pugi::xml_parse_result result
         = loaded.doc->load_buffer(loaded.text.data(), loaded.text.size(), parseFlags, pugi::encoding_utf8);
     if (!result)
-        throw EngineError::make(EngineError::Kind::Damaged, path,
-                                "the part " + part + " is not well-formed XML: " + result.description());
+        throw EngineError::make(
+            EngineError::Kind::Damaged, path, "the part " + part + " is not well-formed XML: " + result.description());
     for (pugi::xml_node child : loaded.doc->children())
         if (child.type() == pugi::node_doctype)
-            throw EngineError::make(EngineError::Kind::Hostile, path,
-                                    "the part " + part + " declares a DOCTYPE, which Word never writes");
+            throw EngineError::make(
+                EngineError::Kind::Hostile, path, "the part " + part + " declares a DOCTYPE, which Word never writes");
     if (!loaded.doc->document_element())
         throw EngineError::make(EngineError::Kind::Damaged, path, "the part " + part + " holds no XML element");
     return loaded;

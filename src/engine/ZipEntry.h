@@ -8,7 +8,7 @@ namespace engine {
 
 // What the central directory says about one stored entry; enough to copy it without inflating.
 struct ZipEntry {
-    std::string name;    // as UTF-8, used to look parts up
+    std::string name; // as UTF-8, used to look parts up
     std::string rawName; // bytes as stored, written back unchanged
     std::uint64_t index = 0;
     std::uint64_t size = 0;

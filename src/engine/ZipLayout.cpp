@@ -42,7 +42,8 @@ struct Range {
 
 class Reader {
 public:
-    explicit Reader(const std::string& path) : m_path(path)
+    explicit Reader(const std::string& path)
+        : m_path(path)
     {
         m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         struct stat st { };
@@ -77,7 +78,10 @@ public:
         return out;
     }
 
-    [[noreturn]] void fail(Kind kind, const std::string& detail) const { throw EngineError::make(kind, m_path, detail); }
+    [[noreturn]] void fail(Kind kind, const std::string& detail) const
+    {
+        throw EngineError::make(kind, m_path, detail);
+    }
 
 private:
     std::string m_path;
@@ -90,7 +94,8 @@ private:
 std::uint64_t ZipLayout::check(const std::string& path, std::uint64_t entries)
 {
     const Reader file(path);
-    const auto broken = [&](const std::string& detail) { file.fail(Kind::Damaged, "the zip archive is broken: " + detail); };
+    const auto broken
+        = [&](const std::string& detail) { file.fail(Kind::Damaged, "the zip archive is broken: " + detail); };
 
     const std::uint64_t tailLength = std::min<std::uint64_t>(file.size(), endSize + 0xFFFF);
     const auto tail = file.at(file.size() - tailLength, tailLength, "the end record");
@@ -167,8 +172,9 @@ std::uint64_t ZipLayout::check(const std::string& path, std::uint64_t entries)
         at += centralSize + nameLength + extraLength + commentLength;
 
         // One read for the header and the name it should carry.
-        const auto local = file.at(offset, std::min<std::uint64_t>(localSize + nameLength, file.size() - std::min(offset, file.size())),
-                                   "the local header of an entry");
+        const auto local = file.at(offset,
+            std::min<std::uint64_t>(localSize + nameLength, file.size() - std::min(offset, file.size())),
+            "the local header of an entry");
         if (local.size() < localSize + nameLength || le(local.data(), 4) != localSig
             || le(local.data() + 26, 2) != nameLength
             || !std::equal(name.begin(), name.end(), local.begin() + localSize))
@@ -183,8 +189,9 @@ std::uint64_t ZipLayout::check(const std::string& path, std::uint64_t entries)
     std::sort(ranges.begin(), ranges.end(), [](const Range& a, const Range& b) { return a.start < b.start; });
     for (std::size_t i = 1; i < ranges.size(); ++i)
         if (ranges[i].start < ranges[i - 1].end)
-            file.fail(Kind::Hostile, "the zip entries " + ranges[i - 1].name + " and " + ranges[i].name
-                                         + " share stored bytes, a trick of zip bombs");
+            file.fail(Kind::Hostile,
+                "the zip entries " + ranges[i - 1].name + " and " + ranges[i].name
+                    + " share stored bytes, a trick of zip bombs");
     return file.size();
 }
 

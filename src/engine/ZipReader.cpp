@@ -42,7 +42,8 @@ struct FileCloser {
 
 } // namespace
 
-ZipReader::ZipReader(const std::string& path) : m_path(path)
+ZipReader::ZipReader(const std::string& path)
+    : m_path(path)
 {
     int error = 0;
     m_zip.reset(zip_open(path.c_str(), ZIP_RDONLY, &error));
@@ -109,8 +110,7 @@ void ZipReader::Closer::operator()(zip* archive) const
 void ZipReader::check(const ZipEntry& entry) const
 {
     if (entry.size > Limits::bombFloor && entry.size / (entry.compressedSize + 1) > Limits::bombRatio)
-        fail(Kind::Hostile,
-             "the entry " + entry.name + " would inflate far beyond its stored size (a zip bomb)");
+        fail(Kind::Hostile, "the entry " + entry.name + " would inflate far beyond its stored size (a zip bomb)");
 }
 
 const ZipEntry* ZipReader::find(std::string_view name) const
@@ -119,10 +119,11 @@ const ZipEntry* ZipReader::find(std::string_view name) const
     return it == m_byName.end() ? nullptr : &m_entries[it->second];
 }
 
-std::uint64_t ZipReader::read(const ZipEntry& entry, bool raw,
-                              const std::function<void(const char*, std::size_t)>& out) const
+std::uint64_t ZipReader::read(
+    const ZipEntry& entry, bool raw, const std::function<void(const char*, std::size_t)>& out) const
 {
-    std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(m_zip.get(), entry.index, raw ? ZIP_FL_COMPRESSED : 0));
+    std::unique_ptr<zip_file_t, FileCloser> file(
+        zip_fopen_index(m_zip.get(), entry.index, raw ? ZIP_FL_COMPRESSED : 0));
     if (!file)
         fail(Kind::Damaged, "the part " + entry.name + " cannot be read: " + zip_strerror(m_zip.get()));
     std::uint64_t total = 0;
@@ -130,8 +131,7 @@ std::uint64_t ZipReader::read(const ZipEntry& entry, bool raw,
     for (;;) {
         const zip_int64_t n = zip_fread(file.get(), buffer, sizeof buffer);
         if (n < 0)
-            fail(Kind::Damaged,
-                 "the part " + entry.name + " cannot be read: " + zip_file_strerror(file.get()));
+            fail(Kind::Damaged, "the part " + entry.name + " cannot be read: " + zip_file_strerror(file.get()));
         if (n == 0)
             return total;
         if (static_cast<std::uint64_t>(n) > m_readLeft)
@@ -149,7 +149,8 @@ std::string ZipReader::inflate(const ZipEntry& entry, std::size_t cap) const
     out.reserve(static_cast<std::size_t>(entry.size));
     read(entry, false, [&](const char* data, std::size_t size) {
         out.append(data, size);
-        if (out.size() > entry.size || out.size() > cap || out.size() > Limits::bombRatio * entry.compressedSize + Limits::bombFloor)
+        if (out.size() > entry.size || out.size() > cap
+            || out.size() > Limits::bombRatio * entry.compressedSize + Limits::bombFloor)
             fail(Kind::Hostile, "the part " + entry.name + " inflates beyond its declared size");
     });
     if (out.size() != entry.size)

@@ -65,7 +65,8 @@ void putCommonFields(std::vector<unsigned char>& header, const ZipEntry& entry, 
 
 } // namespace
 
-ZipWriter::ZipWriter(ByteSink& sink) : m_sink(sink)
+ZipWriter::ZipWriter(ByteSink& sink)
+    : m_sink(sink)
 {
 }
 
@@ -74,7 +75,7 @@ void ZipWriter::add(const ZipEntry& entry, const Body& body)
     if (m_offset > max32 || entry.size > max32 || entry.compressedSize > max32 || m_records.size() >= 0xFFFF)
         throw std::runtime_error("the document is too large to be saved");
     Record record { entry, static_cast<std::uint32_t>(m_offset),
-                    static_cast<std::uint16_t>(needsUtf8Flag(entry) ? 0x0800 : 0) };
+        static_cast<std::uint16_t>(needsUtf8Flag(entry) ? 0x0800 : 0) };
     std::vector<unsigned char> header;
     put32(header, 0x04034b50);
     putCommonFields(header, entry, record.flags);

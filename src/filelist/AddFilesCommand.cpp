@@ -27,17 +27,20 @@ void AddFilesByDialog(UserInteraction& ui, FileListModel& list)
     // A selection too long for the result ends the command with its own message.
     QString description;
     int number = 0;
-    const bool shown = StepTrap::attempt([&] {
-        try {
-            result = ui.openFiles(title, filter, kMaxResult);
-        } catch (const Failure& f) {
-            number = f.number();
-            throw;
-        }
-    }, &description);
+    const bool shown = StepTrap::attempt(
+        [&] {
+            try {
+                result = ui.openFiles(title, filter, kMaxResult);
+            } catch (const Failure& f) {
+                number = f.number();
+                throw;
+            }
+        },
+        &description);
     if (!shown) {
         if (number == Failure::DialogResultTooLong) {
-            ui.message(QStringLiteral("You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button."));
+            ui.message(QStringLiteral(
+                "You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button."));
             return;
         }
         trap.report(description, 112);

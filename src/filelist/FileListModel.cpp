@@ -40,7 +40,7 @@ void FileListModel::SetEntryPath(int i, const QString& path)
     clearMarks();
     m_paths[i - 1] = path;
     const QModelIndex changed = index(i - 1);
-    emit dataChanged(changed, changed, {Qt::DisplayRole});
+    emit dataChanged(changed, changed, { Qt::DisplayRole });
 }
 
 void FileListModel::RemoveEntry(int i)
@@ -73,7 +73,7 @@ void FileListModel::setMark(int i, const EntryMark& mark)
     else
         m_marks.insert(i - 1, mark);
     const QModelIndex changed = index(i - 1);
-    emit dataChanged(changed, changed, {Qt::DecorationRole});
+    emit dataChanged(changed, changed, { Qt::DecorationRole });
 }
 
 EntryMark FileListModel::mark(int i) const
@@ -86,7 +86,7 @@ void FileListModel::clearMarks()
     if (m_marks.isEmpty())
         return;
     m_marks.clear();
-    emit dataChanged(index(0), index(static_cast<int>(m_paths.size()) - 1), {Qt::DecorationRole});
+    emit dataChanged(index(0), index(static_cast<int>(m_paths.size()) - 1), { Qt::DecorationRole });
 }
 
 void FileListModel::setColumnCaption(const QString& caption)

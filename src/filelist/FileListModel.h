@@ -26,7 +26,7 @@ public:
 
     // Throws Failure when i is not a position of the list.
     void setMark(int i, const EntryMark& mark);
-    EntryMark mark(int i) const;   // no mark for a position that has none or does not exist
+    EntryMark mark(int i) const; // no mark for a position that has none or does not exist
     void clearMarks();
 
     void setColumnCaption(const QString& caption);
@@ -41,6 +41,6 @@ private:
     void checkPosition(int i) const;
 
     QStringList m_paths;
-    QHash<int, EntryMark> m_marks;   // by row
+    QHash<int, EntryMark> m_marks; // by row
     QString m_caption;
 };

@@ -4,8 +4,8 @@
 #include "WindowPointer.h"
 
 #include <QDropEvent>
-#include <QHelpEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QToolTip>
@@ -14,7 +14,10 @@
 #include <algorithm>
 
 FileListView::FileListView(FileListModel* model, const WindowPointer& windowPointer, QWidget* parent)
-    : QTreeView(parent), m_model(model), m_pointer(windowPointer), m_listPointer(viewport())
+    : QTreeView(parent)
+    , m_model(model)
+    , m_pointer(windowPointer)
+    , m_listPointer(viewport())
 {
     setModel(model);
     setRootIsDecorated(false);
@@ -35,8 +38,8 @@ FileListView::FileListView(FileListModel* model, const WindowPointer& windowPoin
 
 QString FileListView::designedToolTip()
 {
-    return QStringLiteral(
-        "Drag and drop files here. Double-click item to remove it. Move | line to right and out of window to reveal full names.");
+    return QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line to right and out of "
+                          "window to reveal full names.");
 }
 
 QString FileListView::toolTipAt(const QPoint& viewportPos) const

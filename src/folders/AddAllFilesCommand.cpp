@@ -7,9 +7,12 @@
 #include "UserInteraction.h"
 #include "WindowPointer.h"
 
-AddAllFilesCommand::AddAllFilesCommand(UserInteraction& ui, WindowPointer& pointer, QString label,
-                                       std::function<void(const QString&)> appendPath)
-    : m_ui(ui), m_pointer(pointer), m_label(std::move(label)), m_appendPath(std::move(appendPath))
+AddAllFilesCommand::AddAllFilesCommand(
+    UserInteraction& ui, WindowPointer& pointer, QString label, std::function<void(const QString&)> appendPath)
+    : m_ui(ui)
+    , m_pointer(pointer)
+    , m_label(std::move(label))
+    , m_appendPath(std::move(appendPath))
 {
 }
 
@@ -23,7 +26,8 @@ void AddAllFilesCommand::run()
 {
     StepTrap trap(m_ui, m_label);
     QString extension;
-    trap.step(100, [&] { extension = m_ui.input(prompt(), ReadSetting(QStringLiteral("Extension"), QStringLiteral("doc"))); });
+    trap.step(100,
+        [&] { extension = m_ui.input(prompt(), ReadSetting(QStringLiteral("Extension"), QStringLiteral("doc"))); });
     trap.step(100, [&] {
         if (!extension.isEmpty())
             WriteSetting(QStringLiteral("Extension"), extension);
@@ -33,8 +37,8 @@ void AddAllFilesCommand::run()
 
     QString folder;
     trap.step(104, [&] {
-        folder = BrowseForFolder(m_ui, QStringLiteral("Please select folder:"),
-                                 ReadSetting(QStringLiteral("LastFolder"), QString()));
+        folder = BrowseForFolder(
+            m_ui, QStringLiteral("Please select folder:"), ReadSetting(QStringLiteral("LastFolder"), QString()));
     });
     if (trap.test(106, [&] { return folder.isEmpty(); }))
         return;

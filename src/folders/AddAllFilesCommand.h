@@ -12,7 +12,7 @@ class WindowPointer;
 class AddAllFilesCommand {
 public:
     AddAllFilesCommand(UserInteraction& ui, WindowPointer& pointer, QString label,
-                       std::function<void(const QString& path)> appendPath);
+        std::function<void(const QString& path)> appendPath);
 
     void run();
 

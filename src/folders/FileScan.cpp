@@ -22,6 +22,5 @@ bool FileExists(const QString& path)
     // Only regular files: a pipe or a device in a scanned folder would hang or harm a run.
     const QByteArray native = QFile::encodeName(path);
     struct stat st;
-    return !path.isEmpty() && !native.contains('\0') && ::stat(native.constData(), &st) == 0
-        && S_ISREG(st.st_mode);
+    return !path.isEmpty() && !native.contains('\0') && ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode);
 }

@@ -23,8 +23,7 @@ void letEventsRun()
 }
 
 // A step whose object was never made fails as using an unset object does.
-template <class Pointer>
-auto& require(const Pointer& object)
+template <class Pointer> auto& require(const Pointer& object)
 {
     if (!object)
         throw Failure(QStringLiteral("Object variable or With block variable not set"), 91);
@@ -43,7 +42,9 @@ void GetSubDirectories2016(UserInteraction& ui, QStringList& folders, bool recur
 }
 
 FolderScan::FolderScan(UserInteraction& ui, std::set<FolderIdentity>& walked)
-    : m_ui(ui), m_trap(ui, label()), m_walked(walked)
+    : m_ui(ui)
+    , m_trap(ui, label())
+    , m_walked(walked)
 {
 }
 
@@ -67,7 +68,8 @@ void FolderScan::run(QStringList& folders, bool recurse)
             continue;
         letEventsRun();
         skip = true;
-        if (!guarded(116, folder, [&] { skip = !require(object).IsRootFolder() && isHiddenSystem(object->Attributes()); })
+        if (!guarded(
+                116, folder, [&] { skip = !require(object).IsRootFolder() && isHiddenSystem(object->Attributes()); })
             || skip)
             continue;
         m_listingBegun = true;
@@ -112,7 +114,7 @@ void FolderScan::gatherSubFolders(const QString& path)
 {
     const auto identity = FolderIdentityOf(path);
     if (identity && !m_walked.insert(*identity).second)
-        return;  // reached again through a link: its files are listed once, under its first path
+        return; // reached again through a link: its files are listed once, under its first path
     m_found.append(path);
 }
 

@@ -4,9 +4,11 @@
 #include "Settings.h"
 #include "StepTrap.h"
 
-OutputFolderCommand::OutputFolderCommand(UserInteraction& ui, QString label,
-                                         std::function<void(const QString&)> setOutputFolder)
-    : m_ui(ui), m_label(std::move(label)), m_setOutputFolder(std::move(setOutputFolder))
+OutputFolderCommand::OutputFolderCommand(
+    UserInteraction& ui, QString label, std::function<void(const QString&)> setOutputFolder)
+    : m_ui(ui)
+    , m_label(std::move(label))
+    , m_setOutputFolder(std::move(setOutputFolder))
 {
 }
 
@@ -15,8 +17,8 @@ void OutputFolderCommand::run()
     StepTrap trap(m_ui, m_label);
     QString folder;
     trap.step(100, [&] {
-        folder = BrowseForFolder(m_ui, QStringLiteral("Please select folder:"),
-                                 ReadSetting(QStringLiteral("LastFolderDot"), QString()));
+        folder = BrowseForFolder(
+            m_ui, QStringLiteral("Please select folder:"), ReadSetting(QStringLiteral("LastFolderDot"), QString()));
     });
     if (trap.test(102, [&] { return folder.isEmpty(); }))
         return;

@@ -73,13 +73,15 @@ void endAtExit()
 } // namespace
 
 OfficeConnection::OfficeConnection(const std::string& programFolder)
-    : m_process(std::make_unique<OfficeProcess>(programFolder)), m_uno(std::make_unique<Uno>())
+    : m_process(std::make_unique<OfficeProcess>(programFolder))
+    , m_uno(std::make_unique<Uno>())
 {
     static unsigned generations = 0;
     m_generation = ++generations;
     try {
         const auto resolver = bridge::UnoUrlResolver::create(localContext(programFolder));
-        const rtl::OUString url = toOUString("uno:pipe,name=" + m_process->pipeName() + ";urp;StarOffice.ComponentContext");
+        const rtl::OUString url
+            = toOUString("uno:pipe,name=" + m_process->pipeName() + ";urp;StarOffice.ComponentContext");
         const auto deadline = std::chrono::steady_clock::now() + startLimit;
         while (!m_uno->context.is()) {
             try {
@@ -98,7 +100,8 @@ OfficeConnection::OfficeConnection(const std::string& programFolder)
     } catch (const uno::Exception& e) {
         m_uno = std::make_unique<Uno>();
         m_process->end();
-        throw OfficeError(OfficeError::Kind::Unavailable, "LibreOffice could not be reached: " + fromOUString(e.Message) + ".");
+        throw OfficeError(
+            OfficeError::Kind::Unavailable, "LibreOffice could not be reached: " + fromOUString(e.Message) + ".");
     } catch (...) {
         m_uno = std::make_unique<Uno>();
         m_process->end();
@@ -149,7 +152,7 @@ std::optional<pid_t> OfficeConnection::runningPid()
 
 void OfficeConnection::endProcessOnly(OfficeConnection* connection)
 {
-    static OfficeConnection* kept = nullptr;   // still reachable, not leaked, for leak checkers
+    static OfficeConnection* kept = nullptr; // still reachable, not leaked, for leak checkers
     kept = connection;
     if (kept) {
         kept->m_watchdog->retire();

@@ -15,7 +15,7 @@ class OfficeWatchdog;
 // every later document of the run. If it dies or stops answering, the next use starts a new one.
 class OfficeConnection {
 public:
-    struct Uno;   // the UNO references; only the office engine's sources see them
+    struct Uno; // the UNO references; only the office engine's sources see them
 
     // How long one call (an open, a save, an edit) may take before LibreOffice is stopped and the
     // document fails; the next document gets a fresh LibreOffice.
@@ -23,8 +23,8 @@ public:
 
     // The live connection, starting LibreOffice from programFolder if needed, its calls bounded
     // by callLimit from now on. Throws OfficeError.
-    static OfficeConnection& shared(const std::string& programFolder,
-                                    std::chrono::milliseconds callLimit = defaultCallLimit);
+    static OfficeConnection& shared(
+        const std::string& programFolder, std::chrono::milliseconds callLimit = defaultCallLimit);
     // The process id of our LibreOffice while one runs.
     static std::optional<pid_t> runningPid();
     // Ends our LibreOffice, if any, and removes its profile. Safe to call at any time, repeatedly.

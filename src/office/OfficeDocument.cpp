@@ -9,8 +9,8 @@
 #include "UnoText.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
-#include <com/sun/star/beans/XPropertySetInfo.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/beans/XPropertySetInfo.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/drawing/XDrawPageSupplier.hpp>
@@ -62,11 +62,11 @@ uno::Sequence<beans::PropertyValue> properties(std::initializer_list<beans::Prop
 
 rtl::OUString prefixed(Band band, const char* name)
 {
-    return (band == Band::Header ? rtl::OUString("Header") : rtl::OUString("Footer")) + rtl::OUString::createFromAscii(name);
+    return (band == Band::Header ? rtl::OUString("Header") : rtl::OUString("Footer"))
+        + rtl::OUString::createFromAscii(name);
 }
 
-template <typename T>
-T valueOr(const Reference<beans::XPropertySet>& set, const rtl::OUString& name, T fallback)
+template <typename T> T valueOr(const Reference<beans::XPropertySet>& set, const rtl::OUString& name, T fallback)
 {
     T value = fallback;
     try {
@@ -79,20 +79,20 @@ T valueOr(const Reference<beans::XPropertySet>& set, const rtl::OUString& name, 
 
 // Our failure for a call that came back with `e`; `ended` when LibreOffice itself went.
 OfficeError failureOf(const std::string& path, unsigned generation, const OfficeWatchdog& watchdog,
-                      const std::string& what, const uno::Exception& e, bool ended)
+    const std::string& what, const uno::Exception& e, bool ended)
 {
     if (ended || watchdog.fired()) {
         OfficeConnection::lost(generation);
         if (watchdog.fired())
             return OfficeError::about(OfficeError::Kind::TimedOut, path,
-                                      what + ": LibreOffice took longer than "
-                                          + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(watchdog.limit()).count())
-                                          + " seconds and was stopped.");
+                what + ": LibreOffice took longer than "
+                    + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(watchdog.limit()).count())
+                    + " seconds and was stopped.");
         return OfficeError::about(OfficeError::Kind::Lost, path, what + ": LibreOffice stopped working.");
     }
     const std::string detail = fromOUString(e.Message);
     return OfficeError::about(OfficeError::Kind::Edit, path,
-                              what + " by LibreOffice" + (detail.empty() ? std::string() : " (" + detail + ")") + ".");
+        what + " by LibreOffice" + (detail.empty() ? std::string() : " (" + detail + ")") + ".");
 }
 
 // Loads hidden, without running macros, fetching linked content or asking anyone anything.
@@ -101,8 +101,8 @@ uno::Sequence<beans::PropertyValue> loadArguments(const rtl::Reference<OfficeInt
     return properties({
         property("Hidden", uno::Any(true)),
         property("ReadOnly", uno::Any(false)),
-        property("MacroExecutionMode", uno::Any(sal_Int16(0))),   // never run the document's macros
-        property("UpdateDocMode", uno::Any(sal_Int16(0))),        // never fetch linked content
+        property("MacroExecutionMode", uno::Any(sal_Int16(0))), // never run the document's macros
+        property("UpdateDocMode", uno::Any(sal_Int16(0))), // never fetch linked content
         property("InteractionHandler", uno::Any(Reference<task::XInteractionHandler>(interaction.get()))),
     });
 }
@@ -117,7 +117,8 @@ std::string sectionWord(std::size_t count)
 class TrackingPaused {
 public:
     explicit TrackingPaused(Reference<beans::XPropertySet> document)
-        : m_document(std::move(document)), m_recording(valueOr(m_document, "RecordChanges", false))
+        : m_document(std::move(document))
+        , m_recording(valueOr(m_document, "RecordChanges", false))
     {
         if (m_recording)
             m_document->setPropertyValue("RecordChanges", uno::Any(false));
@@ -145,12 +146,13 @@ constexpr const char* bandTexts[] = { "Text", "TextLeft", "TextFirst" };
 
 struct OfficeDocument::Uno {
     Reference<frame::XModel> model;
-    Reference<frame::XDesktop2> desktop;   // that loaded it
+    Reference<frame::XDesktop2> desktop; // that loaded it
 
     Reference<container::XNameAccess> pageStyles() const
     {
         Reference<style::XStyleFamiliesSupplier> families(model, UNO_QUERY_THROW);
-        return Reference<container::XNameAccess>(families->getStyleFamilies()->getByName("PageStyles"), UNO_QUERY_THROW);
+        return Reference<container::XNameAccess>(
+            families->getStyleFamilies()->getByName("PageStyles"), UNO_QUERY_THROW);
     }
     Reference<beans::XPropertySet> pageStyle(const std::string& name) const
     {
@@ -168,7 +170,8 @@ struct OfficeDocument::Uno {
     Reference<beans::XPropertySet> settings() const
     {
         Reference<lang::XMultiServiceFactory> factory(model, UNO_QUERY_THROW);
-        return Reference<beans::XPropertySet>(factory->createInstance("com.sun.star.text.DocumentSettings"), UNO_QUERY_THROW);
+        return Reference<beans::XPropertySet>(
+            factory->createInstance("com.sun.star.text.DocumentSettings"), UNO_QUERY_THROW);
     }
     // LibreOffice starts a first page of its own as a copy of what the page showed, both bands.
     void unshareFirstPage(const Reference<beans::XPropertySet>& style) const
@@ -180,14 +183,16 @@ struct OfficeDocument::Uno {
     static std::vector<std::string> sectionsOf(const Reference<frame::XModel>& document)
     {
         Reference<style::XStyleFamiliesSupplier> families(document, UNO_QUERY_THROW);
-        Reference<container::XNameAccess> styles(families->getStyleFamilies()->getByName("PageStyles"), UNO_QUERY_THROW);
+        Reference<container::XNameAccess> styles(
+            families->getStyleFamilies()->getByName("PageStyles"), UNO_QUERY_THROW);
         const auto describe = [&](const rtl::OUString& name) {
             Reference<beans::XPropertySet> style(styles->getByName(name), UNO_QUERY_THROW);
             rtl::OUString follow;
             style->getPropertyValue("FollowStyle") >>= follow;
             // Page 1 in a style of its own, followed by the section's style, is a first page of its own.
             const bool firstStyle = !follow.isEmpty() && follow != name && styles->hasByName(follow);
-            Reference<beans::XPropertySet> body = firstStyle ? Reference<beans::XPropertySet>(styles->getByName(follow), UNO_QUERY_THROW) : style;
+            Reference<beans::XPropertySet> body
+                = firstStyle ? Reference<beans::XPropertySet>(styles->getByName(follow), UNO_QUERY_THROW) : style;
             const bool firstOwn = firstStyle || !valueOr(body, "FirstIsShared", true);
             // Only what shows counts: a band that is on but empty everywhere shows as one that is off.
             const auto shows = [](const Reference<beans::XPropertySet>& set, const rtl::OUString& property) {
@@ -203,17 +208,20 @@ struct OfficeDocument::Uno {
                         if (element.is() && element->supportsService("com.sun.star.text.TextTable"))
                             return true;
                     }
-                } catch (const uno::RuntimeException&) {   // a text that is not there ("no text available")
+                } catch (const uno::RuntimeException&) { // a text that is not there ("no text available")
                 }
                 return false;
             };
             std::string text;
             for (Band band : { Band::Header, Band::Footer }) {
-                if (!valueOr(body, prefixed(band, "IsOn"), false) && !(firstStyle && valueOr(style, prefixed(band, "IsOn"), false)))
+                if (!valueOr(body, prefixed(band, "IsOn"), false)
+                    && !(firstStyle && valueOr(style, prefixed(band, "IsOn"), false)))
                     continue;
                 const bool left = !valueOr(body, prefixed(band, "IsShared"), true);
-                const bool shown = shows(body, prefixed(band, "Text")) || (left && shows(body, prefixed(band, "TextLeft")))
-                    || (firstStyle ? shows(style, prefixed(band, "Text")) : firstOwn && shows(body, prefixed(band, "TextFirst")));
+                const bool shown = shows(body, prefixed(band, "Text"))
+                    || (left && shows(body, prefixed(band, "TextLeft")))
+                    || (firstStyle ? shows(style, prefixed(band, "Text"))
+                                   : firstOwn && shows(body, prefixed(band, "TextFirst")));
                 if (!shown)
                     continue;
                 text += band == Band::Header ? "header" : " footer";
@@ -233,7 +241,8 @@ struct OfficeDocument::Uno {
             try {
                 if (element.is() && element->getPropertySetInfo()->hasPropertyByName("PageDescName"))
                     element->getPropertyValue("PageDescName") >>= name;
-                if (sections.empty() && name.isEmpty() && element.is() && element->getPropertySetInfo()->hasPropertyByName("PageStyleName"))
+                if (sections.empty() && name.isEmpty() && element.is()
+                    && element->getPropertySetInfo()->hasPropertyByName("PageStyleName"))
                     element->getPropertyValue("PageStyleName") >>= name;
             } catch (const uno::RuntimeException&) {
             }
@@ -242,7 +251,10 @@ struct OfficeDocument::Uno {
         }
         return sections;
     }
-    Reference<beans::XPropertySet> documentProperties() const { return Reference<beans::XPropertySet>(model, UNO_QUERY_THROW); }
+    Reference<beans::XPropertySet> documentProperties() const
+    {
+        return Reference<beans::XPropertySet>(model, UNO_QUERY_THROW);
+    }
     // Removes everything a text holds: objects anchored in it, its tables, then its text.
     void clearText(const Reference<text::XText>& text) const
     {
@@ -298,8 +310,7 @@ struct OfficeDocument::Uno {
     }
 };
 
-template <typename F>
-auto OfficeDocument::guarded(const char* what, F&& f) const -> decltype(f())
+template <typename F> auto OfficeDocument::guarded(const char* what, F&& f) const -> decltype(f())
 {
     try {
         const OfficeWatchdog::Call watched(*m_watchdog);
@@ -309,19 +320,23 @@ auto OfficeDocument::guarded(const char* what, F&& f) const -> decltype(f())
     } catch (const lang::DisposedException& e) {
         throw failureOf(m_path, m_generation, *m_watchdog, std::string("could not be ") + what, e, true);
     } catch (const uno::Exception& e) {
-        throw failureOf(m_path, m_generation, *m_watchdog, std::string("could not be ") + what, e,
-                        m_watchdog->processEnded());
+        throw failureOf(
+            m_path, m_generation, *m_watchdog, std::string("could not be ") + what, e, m_watchdog->processEnded());
     }
 }
 
 OfficeDocument::OfficeDocument(std::string path, std::unique_ptr<Uno> uno, OfficeFormat format, unsigned generation,
-                               std::string scratchFolder, std::shared_ptr<OfficeWatchdog> watchdog)
-    : m_path(std::move(path)), m_uno(std::move(uno)), m_format(std::move(format)), m_generation(generation),
-      m_scratchFolder(std::move(scratchFolder)), m_watchdog(std::move(watchdog))
+    std::string scratchFolder, std::shared_ptr<OfficeWatchdog> watchdog)
+    : m_path(std::move(path))
+    , m_uno(std::move(uno))
+    , m_format(std::move(format))
+    , m_generation(generation)
+    , m_scratchFolder(std::move(scratchFolder))
+    , m_watchdog(std::move(watchdog))
 {
     if (m_format.downgraded)
         m_warnings.push_back("\"" + m_path + "\" was saved as a Word 97-2003 document: LibreOffice cannot write "
-                             + m_format.displayName + ".");
+            + m_format.displayName + ".");
 }
 
 OfficeDocument::~OfficeDocument()
@@ -349,13 +364,13 @@ std::unique_ptr<OfficeDocument> OfficeDocument::open(OfficeConnection& office, c
         if (watchdog->fired() || !office.alive())
             throw failureOf(path, office.generation(), *watchdog, "could not be opened", e, true);
         throw OfficeError::about(OfficeError::Kind::CannotOpen, path,
-                                 "could not be opened by LibreOffice (" + fromOUString(e.Message) + ").");
+            "could not be opened by LibreOffice (" + fromOUString(e.Message) + ").");
     }
 }
 
 std::unique_ptr<OfficeDocument> OfficeDocument::load(OfficeConnection& office, const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (::stat(path.c_str(), &st) != 0)
         throw OfficeError::about(OfficeError::Kind::CannotOpen, path, "cannot be read (the file does not exist).");
     const rtl::Reference<OfficeInteraction> interaction = new OfficeInteraction;
@@ -373,14 +388,14 @@ std::unique_ptr<OfficeDocument> OfficeDocument::load(OfficeConnection& office, c
         if (component.is())
             Reference<util::XCloseable>(component, UNO_QUERY_THROW)->close(true);
         throw OfficeError::about(OfficeError::Kind::PasswordNeeded, path,
-                                 "needs a password to open; remove the password in the program that made it first.");
+            "needs a password to open; remove the password in the program that made it first.");
     }
     if (!component.is() && (office.watchdog()->fired() || !office.alive()))
         throw failureOf(path, office.generation(), *office.watchdog(), "could not be opened", uno::Exception(), true);
     if (!component.is())
         throw OfficeError::about(OfficeError::Kind::CannotOpen, path,
-                                 "could not be opened by LibreOffice; it may be damaged"
-                                     + (detail.empty() ? std::string() : " (" + detail + ")") + ".");
+            "could not be opened by LibreOffice; it may be damaged"
+                + (detail.empty() ? std::string() : " (" + detail + ")") + ".");
 
     auto uno = std::make_unique<Uno>();
     uno->model.set(component, UNO_QUERY);
@@ -413,8 +428,8 @@ std::unique_ptr<OfficeDocument> OfficeDocument::load(OfficeConnection& office, c
     OfficeFormat format = OfficeFormat::forImportFilter(fromOUString(filter), fromOUString(displayName));
     if (format.exportFilter.empty())
         closeAndThrow("is a " + format.displayName + " file, not a Word document that can be saved in its own format.");
-    return std::unique_ptr<OfficeDocument>(new OfficeDocument(path, std::move(uno), std::move(format), office.generation(),
-                                                             office.scratchFolder(), office.watchdog()));
+    return std::unique_ptr<OfficeDocument>(new OfficeDocument(
+        path, std::move(uno), std::move(format), office.generation(), office.scratchFolder(), office.watchdog()));
 }
 
 std::vector<OfficeStory> OfficeDocument::shownStories(Band band) const
@@ -473,8 +488,8 @@ void OfficeDocument::setDifferentFirstPage()
         // RTF; a page style of page 1 alone it writes as a section of its own, which would add one.
         if (m_format.exportFilter == "Rich Text Format")
             throw OfficeError::about(OfficeError::Kind::Unsupported, m_path,
-                                     "has no first page of its own, and LibreOffice cannot save one in RTF; "
-                                     "remove the headers or footers from all pages instead.");
+                "has no first page of its own, and LibreOffice cannot save one in RTF; "
+                "remove the headers or footers from all pages instead.");
         const TrackingPaused paused(m_uno->documentProperties());
         m_uno->unshareFirstPage(style);
     });
@@ -498,14 +513,15 @@ void OfficeDocument::unprotect()
     const int current = protection();
     if (current == TrackedChanges)
         throw OfficeError::about(OfficeError::Kind::Protected, m_path,
-                                 "cannot be unprotected because its tracked changes are protected with a password.");
+            "cannot be unprotected because its tracked changes are protected with a password.");
     if (current == Forms)
         guarded("unprotected", [&] {
             m_liftedForms = true;
             Reference<text::XTextSectionsSupplier> supplier(m_uno->model, UNO_QUERY_THROW);
             const auto sections = supplier->getTextSections();
             for (const rtl::OUString& name : sections->getElementNames())
-                if (valueOr(Reference<beans::XPropertySet>(sections->getByName(name), UNO_QUERY_THROW), "IsProtected", false))
+                if (valueOr(Reference<beans::XPropertySet>(sections->getByName(name), UNO_QUERY_THROW), "IsProtected",
+                        false))
                     m_liftedSections.push_back(fromOUString(name));
             protect(false);
         });
@@ -565,10 +581,11 @@ void OfficeDocument::keptStructure(const std::string& written) const
     // rather fail than save a document changed beyond its headers and footers.
     const std::vector<std::string> ours = Uno::sectionsOf(m_uno->model);
     const rtl::Reference<OfficeInteraction> interaction = new OfficeInteraction;
-    Reference<frame::XModel> saved(m_uno->desktop->loadComponentFromURL(fileUrl(written), "_blank", 0, loadArguments(interaction)),
-                                   UNO_QUERY);
+    Reference<frame::XModel> saved(
+        m_uno->desktop->loadComponentFromURL(fileUrl(written), "_blank", 0, loadArguments(interaction)), UNO_QUERY);
     if (!saved.is())
-        throw OfficeError::about(OfficeError::Kind::WriteFailed, m_path, "could not be saved: LibreOffice cannot read back what it wrote.");
+        throw OfficeError::about(
+            OfficeError::Kind::WriteFailed, m_path, "could not be saved: LibreOffice cannot read back what it wrote.");
     std::vector<std::string> theirs;
     try {
         theirs = Uno::sectionsOf(saved);
@@ -595,7 +612,7 @@ void OfficeDocument::keptStructure(const std::string& written) const
             + ours[i] + "\" would become \"" + theirs[i] + "\")";
     }
     throw OfficeError::about(OfficeError::Kind::Unsupported, m_path,
-                             "cannot be saved as " + m_format.displayName + " without changing it: " + what + ".");
+        "cannot be saved as " + m_format.displayName + " without changing it: " + what + ".");
 }
 
 void OfficeDocument::exportCopy(const std::string& path, const std::string& filter) const

@@ -64,7 +64,7 @@ public:
 private:
     struct Uno;
     OfficeDocument(std::string path, std::unique_ptr<Uno> uno, OfficeFormat format, unsigned generation,
-                   std::string scratchFolder, std::shared_ptr<OfficeWatchdog> watchdog);
+        std::string scratchFolder, std::shared_ptr<OfficeWatchdog> watchdog);
     void protect(bool on);
     // Throws unless the file LibreOffice wrote has the sections and page layout we hold.
     void keptStructure(const std::string& written) const;
@@ -76,10 +76,10 @@ private:
     std::unique_ptr<Uno> m_uno;
     OfficeFormat m_format;
     std::vector<std::string> m_warnings;
-    unsigned m_generation;   // of the connection it was loaded through
-    std::string m_scratchFolder;   // that connection's, where LibreOffice writes
+    unsigned m_generation; // of the connection it was loaded through
+    std::string m_scratchFolder; // that connection's, where LibreOffice writes
     bool m_liftedForms = false;
-    std::vector<std::string> m_liftedSections;   // protected text sections, by name
+    std::vector<std::string> m_liftedSections; // protected text sections, by name
     std::shared_ptr<OfficeWatchdog> m_watchdog;
 };
 

@@ -11,9 +11,24 @@ class OfficeError : public std::runtime_error {
 public:
     // Lost: our LibreOffice stopped answering in the middle of a call. TimedOut: a call took
     // longer than the limit and our LibreOffice was stopped for it.
-    enum class Kind { NotInstalled, Unavailable, Lost, TimedOut, CannotOpen, PasswordNeeded, Unsupported, Protected, WriteFailed, Edit };
+    enum class Kind {
+        NotInstalled,
+        Unavailable,
+        Lost,
+        TimedOut,
+        CannotOpen,
+        PasswordNeeded,
+        Unsupported,
+        Protected,
+        WriteFailed,
+        Edit
+    };
 
-    OfficeError(Kind kind, const std::string& message) : std::runtime_error(message), m_kind(kind) { }
+    OfficeError(Kind kind, const std::string& message)
+        : std::runtime_error(message)
+        , m_kind(kind)
+    {
+    }
 
     Kind kind() const { return m_kind; }
 

@@ -10,7 +10,7 @@ struct OfficeFormat {
     std::string importFilter;
     std::string exportFilter;
     std::string displayName;
-    bool downgraded = false;   // written in a newer format than it came in
+    bool downgraded = false; // written in a newer format than it came in
 
     // The formats we take from LibreOffice; empty exportFilter for any other import filter.
     static OfficeFormat forImportFilter(const std::string& filter, const std::string& displayName);

@@ -39,7 +39,8 @@ OfficeProcess::OfficeProcess(const std::string& programFolder)
     std::string pattern = temporaryRoot() + "/clerestine-office-XXXXXX";
     if (!::mkdtemp(pattern.data()))
         throw OfficeError(OfficeError::Kind::Unavailable,
-                          "LibreOffice could not be started: no profile folder could be made (" + std::string(std::strerror(errno)) + ").");
+            "LibreOffice could not be started: no profile folder could be made (" + std::string(std::strerror(errno))
+                + ").");
     m_profile = pattern;
     static std::atomic<unsigned> counter { 0 };
     m_pipeName = "clerestine-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-"
@@ -74,7 +75,13 @@ void OfficeProcess::writeSettings()
 void OfficeProcess::spawn()
 {
     std::vector<std::string> arguments {
-        m_binary, "--headless", "--invisible", "--nologo", "--nodefault", "--norestore", "--nolockcheck",
+        m_binary,
+        "--headless",
+        "--invisible",
+        "--nologo",
+        "--nodefault",
+        "--norestore",
+        "--nolockcheck",
         "--accept=pipe,name=" + m_pipeName + ";urp;StarOffice.ComponentContext",
         "-env:UserInstallation=file://" + m_profile,
     };
@@ -115,7 +122,7 @@ void OfficeProcess::spawn()
         std::error_code ignored;
         std::filesystem::remove_all(m_profile, ignored);
         throw OfficeError(OfficeError::Kind::Unavailable,
-                          "LibreOffice could not be started (" + std::string(std::strerror(error)) + ").");
+            "LibreOffice could not be started (" + std::string(std::strerror(error)) + ").");
     }
     m_pid = child;
 }

@@ -7,7 +7,9 @@
 namespace office {
 
 OfficeWatchdog::OfficeWatchdog(pid_t pid, std::chrono::milliseconds limit)
-    : m_pid(pid), m_limit(limit), m_thread([this] { watch(); })
+    : m_pid(pid)
+    , m_limit(limit)
+    , m_thread([this] { watch(); })
 {
 }
 
@@ -69,14 +71,15 @@ void OfficeWatchdog::watch()
         if (m_depth == 0 || m_fired) {
             m_changed.wait(lock);
         } else if (m_changed.wait_until(lock, m_deadline) == std::cv_status::timeout && m_depth > 0
-                   && std::chrono::steady_clock::now() >= m_deadline && m_pid > 0) {
+            && std::chrono::steady_clock::now() >= m_deadline && m_pid > 0) {
             ::kill(m_pid, SIGKILL);
             m_fired = true;
         }
     }
 }
 
-OfficeWatchdog::Call::Call(OfficeWatchdog& watchdog) : m_watchdog(watchdog)
+OfficeWatchdog::Call::Call(OfficeWatchdog& watchdog)
+    : m_watchdog(watchdog)
 {
     {
         const std::lock_guard lock(m_watchdog.m_mutex);

@@ -12,19 +12,22 @@
 
 namespace office {
 
-TemporaryBeside::TemporaryBeside(const std::string& target) : m_target(target)
+TemporaryBeside::TemporaryBeside(const std::string& target)
+    : m_target(target)
 {
     const auto slash = target.find_last_of('/');
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     if (base.empty() || base == "." || base == "..")
-        throw OfficeError(OfficeError::Kind::WriteFailed, "Cannot save \"" + target + "\" (the path names a folder, not a file).");
-    struct stat existing {};
+        throw OfficeError(
+            OfficeError::Kind::WriteFailed, "Cannot save \"" + target + "\" (the path names a folder, not a file).");
+    struct stat existing { };
     m_replaces = ::stat(target.c_str(), &existing) == 0;
     if (m_replaces && S_ISDIR(existing.st_mode))
         fail(EISDIR);
     m_mode = existing.st_mode & 07777;
     static std::atomic<unsigned> counter { 0 };
-    const std::string prefix = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." + base + ".";
+    const std::string prefix
+        = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." + base + ".";
     for (int attempt = 0; attempt < 16 && m_path.empty(); ++attempt) {
         const std::string candidate = prefix + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -36,7 +39,8 @@ TemporaryBeside::TemporaryBeside(const std::string& target) : m_target(target)
         }
     }
     if (m_path.empty())
-        throw OfficeError(OfficeError::Kind::WriteFailed, "Cannot save \"" + target + "\" (no temporary file could be created).");
+        throw OfficeError(
+            OfficeError::Kind::WriteFailed, "Cannot save \"" + target + "\" (no temporary file could be created).");
 }
 
 TemporaryBeside::~TemporaryBeside()
@@ -97,7 +101,8 @@ void TemporaryBeside::commit()
 
 void TemporaryBeside::fail(int error)
 {
-    throw OfficeError(OfficeError::Kind::WriteFailed, "Cannot save \"" + m_target + "\" (" + engine::WriteFailureReason(error) + ").");
+    throw OfficeError(OfficeError::Kind::WriteFailed,
+        "Cannot save \"" + m_target + "\" (" + engine::WriteFailureReason(error) + ").");
 }
 
 } // namespace office

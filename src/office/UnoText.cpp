@@ -22,7 +22,8 @@ std::string fromOUString(const rtl::OUString& text)
 rtl::OUString fileUrl(const std::string& path)
 {
     rtl::OUString url;
-    if (osl::FileBase::getFileURLFromSystemPath(toOUString(std::filesystem::absolute(path).string()), url) != osl::FileBase::E_None)
+    if (osl::FileBase::getFileURLFromSystemPath(toOUString(std::filesystem::absolute(path).string()), url)
+        != osl::FileBase::E_None)
         throw OfficeError::about(OfficeError::Kind::CannotOpen, path, "is not a path LibreOffice can use.");
     return url;
 }

@@ -13,7 +13,7 @@ ComponentRegistry& ComponentRegistry::instance()
 
 void ComponentRegistry::registerClass(const QString& className, Factory create, Factory running)
 {
-    m_entries[className] = Entry{std::move(create), std::move(running)};
+    m_entries[className] = Entry { std::move(create), std::move(running) };
 }
 
 void ComponentRegistry::unregisterClass(const QString& className)

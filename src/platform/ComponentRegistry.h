@@ -40,23 +40,21 @@ private:
 };
 
 // A new instance of className, as T; throws Failure 429 when none can be made.
-template <class T>
-std::shared_ptr<T> CreateObject(const QString& className)
+template <class T> std::shared_ptr<T> CreateObject(const QString& className)
 {
     auto object = std::dynamic_pointer_cast<T>(ComponentRegistry::instance().create(className));
     if (!object)
-        throw Failure(QStringLiteral("ActiveX component can't create object: %1").arg(className),
-                      Failure::CannotCreateObject);
+        throw Failure(
+            QStringLiteral("ActiveX component can't create object: %1").arg(className), Failure::CannotCreateObject);
     return object;
 }
 
 // The running instance of className, as T; throws Failure 429 when none runs.
-template <class T>
-std::shared_ptr<T> GetObject(const QString& className)
+template <class T> std::shared_ptr<T> GetObject(const QString& className)
 {
     auto object = std::dynamic_pointer_cast<T>(ComponentRegistry::instance().running(className));
     if (!object)
-        throw Failure(QStringLiteral("ActiveX component can't create object: %1").arg(className),
-                      Failure::CannotCreateObject);
+        throw Failure(
+            QStringLiteral("ActiveX component can't create object: %1").arg(className), Failure::CannotCreateObject);
     return object;
 }

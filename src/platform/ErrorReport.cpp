@@ -9,8 +9,8 @@ QString ErrorReportText(const QString& description, const QString& label, int st
         + QStringLiteral("Please email screenshot of this message to ") + QLatin1String(kSupportAddress);
 }
 
-void ShowErrorReport(UserInteraction& ui, const QString& description, const QString& label, int step,
-                     const QString& document)
+void ShowErrorReport(
+    UserInteraction& ui, const QString& description, const QString& label, int step, const QString& document)
 {
-    ui.reportError(ErrorReportParts{description, label, step, document});
+    ui.reportError(ErrorReportParts { description, label, step, document });
 }

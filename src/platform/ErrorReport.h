@@ -11,5 +11,5 @@ inline constexpr const char* kSupportAddress = "support@clerestine.example";
 QString ErrorReportText(const QString& description, const QString& label, int step);
 // Hands that report to the seam (a window shows it titled "Application Error", with a warning
 // icon and OK, and waits for it). `document` names the document worked on, when known.
-void ShowErrorReport(UserInteraction& ui, const QString& description, const QString& label, int step,
-                     const QString& document = {});
+void ShowErrorReport(
+    UserInteraction& ui, const QString& description, const QString& label, int step, const QString& document = {});

@@ -1,6 +1,8 @@
 #include "Failure.h"
 
 Failure::Failure(const QString& description, int number)
-    : std::runtime_error(description.toStdString()), m_description(description), m_number(number)
+    : std::runtime_error(description.toStdString())
+    , m_description(description)
+    , m_number(number)
 {
 }

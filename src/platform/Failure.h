@@ -18,7 +18,7 @@ public:
     static constexpr int PathFileAccessError = 75;
     static constexpr int PathNotFound = 76;
     static constexpr int CannotCreateObject = 429;
-    static constexpr int ServerUnavailable = 462;   // the word processor stopped working mid-call
+    static constexpr int ServerUnavailable = 462; // the word processor stopped working mid-call
     static constexpr int TypeMismatch = 13;
     static constexpr int InvalidPropertyValue = 380;
     static constexpr int IndexOutOfBounds = 35600;

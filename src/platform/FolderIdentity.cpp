@@ -10,5 +10,5 @@ std::optional<FolderIdentity> FolderIdentityOf(const QString& path)
     struct stat st;
     if (path.isEmpty() || native.contains('\0') || ::stat(native.constData(), &st) != 0)
         return std::nullopt;
-    return FolderIdentity{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+    return FolderIdentity { static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino) };
 }

@@ -4,9 +4,9 @@
 
 // Small path helpers shared by every command. "/" is the only separator.
 
-bool PathExists(const QString& path);         // the path names any existing entry
-bool IsFolder(const QString& path);           // the path names an existing folder
-QString FileNameOfPath(const QString& path);  // text after the last "/"
+bool PathExists(const QString& path); // the path names any existing entry
+bool IsFolder(const QString& path); // the path names an existing folder
+QString FileNameOfPath(const QString& path); // text after the last "/"
 // Folds doubled "/" ("//" -> "/", left to right, non-overlapping); a leading run of "/" becomes
 // one "/". The name is the original design's, where the separator was a backslash.
 QString CollapseBackslashes(const QString& path);

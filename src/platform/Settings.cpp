@@ -26,9 +26,9 @@ void WriteSetting(const QString& key, const QString& value)
     s.endGroup();
     s.sync();
     if (s.status() != QSettings::NoError)
-        throw Failure(QStringLiteral("The setting \"%1\" could not be saved: %2 cannot be written.")
-                          .arg(key, s.fileName()),
-                      Failure::PermissionDenied);
+        throw Failure(
+            QStringLiteral("The setting \"%1\" could not be saved: %2 cannot be written.").arg(key, s.fileName()),
+            Failure::PermissionDenied);
 }
 
 bool SettingExists(const QString& key)

@@ -6,7 +6,9 @@
 #include <exception>
 
 StepTrap::StepTrap(UserInteraction& ui, QString label, QString document)
-    : m_ui(ui), m_label(std::move(label)), m_document(std::move(document))
+    : m_ui(ui)
+    , m_label(std::move(label))
+    , m_document(std::move(document))
 {
 }
 

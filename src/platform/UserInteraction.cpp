@@ -2,8 +2,7 @@
 
 #include "ErrorReport.h"
 
-UserInteraction::Answer UserInteraction::message(const QString& text, Buttons buttons, Icon icon,
-                                                 const QString& title)
+UserInteraction::Answer UserInteraction::message(const QString& text, Buttons buttons, Icon icon, const QString& title)
 {
     return showMessage(text, titleOrDefault(title), buttons, icon);
 }
@@ -16,5 +15,5 @@ QString UserInteraction::input(const QString& prompt, const QString& defaultAnsw
 void UserInteraction::showErrorReport(const ErrorReportParts& report)
 {
     message(ErrorReportText(report.description, report.label, report.step), Buttons::Ok, Icon::Warning,
-            QStringLiteral("Application Error"));
+        QStringLiteral("Application Error"));
 }

@@ -8,9 +8,9 @@ class QWidget;
 // A failure in a numbered step of a reporting procedure, as the error report names it.
 struct ErrorReportParts {
     QString description;
-    QString label;     // the procedure, e.g. "Halvexa2021/08/31.Form1.PushButton7_Click"
+    QString label; // the procedure, e.g. "Halvexa2021/08/31.Form1.PushButton7_Click"
     int step = 0;
-    QString document;  // the document being worked on, when the procedure knows it
+    QString document; // the document being worked on, when the procedure knows it
 };
 
 // Every modal conversation with the user, and every hand-over to the desktop, goes
@@ -24,8 +24,8 @@ public:
     virtual ~UserInteraction() = default;
 
     // title empty: the application title is used.
-    Answer message(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
-                   const QString& title = {});
+    Answer message(
+        const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None, const QString& title = {});
     // The error report for a failed step. A window shows it as a warning box; a seam that keeps
     // records of its own (a console) takes the parts as they are.
     void reportError(const ErrorReportParts& report) { showErrorReport(report); }

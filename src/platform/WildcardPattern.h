@@ -16,8 +16,8 @@ private:
     static bool globMatch(QStringView pattern, QStringView name);
 
     QString m_pattern;
-    QString m_withoutDotStar;   // "*.*" -> "*": the ".*" may also match nothing
+    QString m_withoutDotStar; // "*.*" -> "*": the ".*" may also match nothing
     bool m_endsWithDotStar = false;
-    QString m_shortExtension;   // "doc" of "*.doc", empty when the rule does not apply
-    QString m_longerExtension;  // "*.doc*"
+    QString m_shortExtension; // "doc" of "*.doc", empty when the rule does not apply
+    QString m_longerExtension; // "*.doc*"
 };

@@ -16,7 +16,7 @@ public:
     virtual UserInteraction& ui() = 0;
     virtual const OptionsView& options() = 0;
     virtual int EntryCount() = 0;
-    virtual QString EntryPath(int position) = 0;   // throws Failure for a missing position
+    virtual QString EntryPath(int position) = 0; // throws Failure for a missing position
     virtual void setProgressValue(int percent) = 0;
     virtual void setProgressText(const QString& text) = 0;
     virtual void setBusyPointer(bool busy) = 0;

@@ -5,8 +5,8 @@
 #include "Failure.h"
 #include "HeaderFooterRemoval.h"
 #include "MakeDurable.h"
-#include "OutputClaims.h"
 #include "OptionsView.h"
+#include "OutputClaims.h"
 #include "PathHelpers.h"
 #include "RemovalContext.h"
 #include "StepTrap.h"
@@ -29,8 +29,8 @@ QString BatchRun::resultPath(const OptionsView& options, const QString& document
     return {};
 }
 
-DocumentOutcome BatchRun::processDocument(StepTrap& trap, const RemovalContext& context, OutputClaims& claims,
-                                          QString& current)
+DocumentOutcome BatchRun::processDocument(
+    StepTrap& trap, const RemovalContext& context, OutputClaims& claims, QString& current)
 {
     const OptionsView& options = context.options;
     DocumentOutcome outcome;
@@ -88,7 +88,8 @@ DocumentOutcome BatchRun::processDocument(StepTrap& trap, const RemovalContext& 
         if (trap.test(128, [&] { return options.removeFooters(); })) {
             if (trap.test(130, [&] { return options.saveToFolder(); }))
                 trap.step(132, [&] {
-                    current = CollapseBackslashes(options.outputFolderFor(current) + QLatin1Char('/') + FileNameOfPath(current));
+                    current = CollapseBackslashes(
+                        options.outputFolderFor(current) + QLatin1Char('/') + FileNameOfPath(current));
                 });
             else if (trap.test(134, [&] { return options.saveBesideOriginal(); }))
                 trap.step(136, [&] { current = CollapseBackslashes(current); });
@@ -109,7 +110,7 @@ void BatchRun::PushButton7_Click()
     UserInteraction& ui = m_host.ui();
     const OptionsView& options = m_host.options();
     StepTrap trap(ui, QStringLiteral("Halvexa2021/08/31.Form1.PushButton7_Click"));
-    const RemovalContext context{ui, options};
+    const RemovalContext context { ui, options };
 
     if (trap.test(100, [&] { return m_runInProgress; }))
         return;

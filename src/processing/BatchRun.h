@@ -24,8 +24,8 @@ public:
     static QString resultPath(const OptionsView& options, const QString& document);
 
 private:
-    DocumentOutcome processDocument(StepTrap& trap, const RemovalContext& context, OutputClaims& claims,
-                                    QString& current);
+    DocumentOutcome processDocument(
+        StepTrap& trap, const RemovalContext& context, OutputClaims& claims, QString& current);
 
     BatchHost& m_host;
     bool m_runInProgress = false;

@@ -26,12 +26,13 @@ DocumentLock::DocumentLock(const QString& document, int waitMs)
 {
     const QString dir = folder();
     ::mkdir(QFile::encodeName(dir).constData(), 0700);
-    const QByteArray key = QCryptographicHash::hash(OutputClaims::resolved(document).toUtf8(), QCryptographicHash::Sha256);
+    const QByteArray key
+        = QCryptographicHash::hash(OutputClaims::resolved(document).toUtf8(), QCryptographicHash::Sha256);
     m_lockPath = dir + QLatin1Char('/') + QString::fromLatin1(key.toHex().left(32)) + QStringLiteral(".lock");
     for (int waited = 0;; waited += 50) {
         if (tryOnce() || waited >= waitMs)
             return;
-        const timespec pause{0, 50 * 1000 * 1000};
+        const timespec pause { 0, 50 * 1000 * 1000 };
         ::nanosleep(&pause, nullptr);
     }
 }

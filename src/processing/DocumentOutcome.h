@@ -7,10 +7,10 @@
 struct DocumentOutcome {
     enum class Status { Done, Failed, Skipped };
 
-    QString input;    // the path as listed
-    QString output;   // where the result was saved; empty when nothing was
+    QString input; // the path as listed
+    QString output; // where the result was saved; empty when nothing was
     Status status = Status::Failed;
-    QString reason;   // why it failed or was skipped; empty when done
+    QString reason; // why it failed or was skipped; empty when done
     int headersEmptied = 0; // header (footer) stories emptied in the saved result
     int footersEmptied = 0;
 };

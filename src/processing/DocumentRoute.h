@@ -9,7 +9,7 @@ struct DocumentRoute {
     enum class Engine { Native, Office };
 
     Engine engine = Engine::Native;
-    QString description;   // for Office: what the file is, "a legacy binary Word document (.doc)"
+    QString description; // for Office: what the file is, "a legacy binary Word document (.doc)"
 
     static DocumentRoute of(const QString& path);
 };

@@ -9,8 +9,7 @@
 #include <new>
 
 // Runs an engine call, turning its failures into ours.
-template <typename F>
-auto EngineCall(F&& f) -> decltype(f())
+template <typename F> auto EngineCall(F&& f) -> decltype(f())
 {
     try {
         return f();

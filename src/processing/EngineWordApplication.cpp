@@ -27,9 +27,10 @@ void EngineWordApplication::ActiveDocumentSaveAs(const QString& fileName)
             // Replacing its own earlier result while the original stays elsewhere puts no user's
             // only copy at risk: that save needs no sync of its own (the run is made durable at its end).
             const QString target = QFileInfo(path).absoluteFilePath();
-            const bool ownResult = target == document.lastSavedTo()
-                && target != QFileInfo(document.FullName()).absoluteFilePath();
-            EngineCall([&] { document.engineDocument().saveAs(QFile::encodeName(path).toStdString(), {}, !ownResult); });
+            const bool ownResult
+                = target == document.lastSavedTo() && target != QFileInfo(document.FullName()).absoluteFilePath();
+            EngineCall(
+                [&] { document.engineDocument().saveAs(QFile::encodeName(path).toStdString(), {}, !ownResult); });
             document.setLastSavedTo(target);
         },
         [](EngineWordDocument& document) { return document.engineDocument().warnings(); });

@@ -18,8 +18,8 @@ EngineWordDocument::EngineWordDocument(std::unique_ptr<engine::Document> documen
 std::vector<StoryRef> EngineWordDocument::walkOrder(bool headers) const
 {
     const StoryKind kind = headers ? StoryKind::Header : StoryKind::Footer;
-    const StoryRef firstPage{0, kind, m_document->differentFirstPage(0) ? StorySlot::First : StorySlot::Default};
-    std::vector<StoryRef> walk{firstPage};
+    const StoryRef firstPage { 0, kind, m_document->differentFirstPage(0) ? StorySlot::First : StorySlot::Default };
+    std::vector<StoryRef> walk { firstPage };
     for (const StoryRef& ref : m_document->shownStories(kind))
         if (!(ref == firstPage))
             walk.push_back(ref);
@@ -76,7 +76,7 @@ void EngineWordDocument::Unprotect()
         if (m_document->protection() == engine::Protection::None)
             return;
         if (m_document->protectionNeedsPassword())
-            m_document->unprotect();   // refuses by name
+            m_document->unprotect(); // refuses by name
         m_editableDespiteProtection = true;
     });
 }

@@ -38,7 +38,7 @@ private:
 
     std::unique_ptr<engine::Document> m_document;
     StoryWalk<engine::StoryRef> m_walk;
-    bool m_editableDespiteProtection = false;   // protection kept in the file, passed over for our edits
+    bool m_editableDespiteProtection = false; // protection kept in the file, passed over for our edits
     size_t m_notesTold = 0;
     QString m_lastSavedTo;
 };

@@ -15,8 +15,7 @@
 namespace {
 enum class Kind { Header, Footer };
 
-template <class T>
-T& present(const std::shared_ptr<T>& object)
+template <class T> T& present(const std::shared_ptr<T>& object)
 {
     if (!object)
         throw std::runtime_error("Object variable or With block variable not set");
@@ -26,10 +25,13 @@ T& present(const std::shared_ptr<T>& object)
 class Removal {
 public:
     Removal(const QString& path, Kind kind, const RemovalContext& context)
-        : m_path(path), m_kind(kind), m_context(context),
-          m_trap(context.ui, kind == Kind::Header ? QStringLiteral("Halvexa2021/08/31.Word1.ClearHeaderFromFile")
-                                                  : QStringLiteral("Halvexa2021/08/31.Word1.ClearFooterFromFile"),
-                 path)
+        : m_path(path)
+        , m_kind(kind)
+        , m_context(context)
+        , m_trap(context.ui,
+              kind == Kind::Header ? QStringLiteral("Halvexa2021/08/31.Word1.ClearHeaderFromFile")
+                                   : QStringLiteral("Halvexa2021/08/31.Word1.ClearFooterFromFile"),
+              path)
     {
     }
 
@@ -46,8 +48,9 @@ public:
         m_trap.step(106, [&] { m_viewType = present(m_word).ViewType(); });
         m_trap.step(108, [&] { present(m_word).SetViewType(QStringLiteral("3")); });
         m_trap.step(110, [&] {
-            present(m_document).SetSeekView(m_kind == Kind::Header ? WordDocument::SeekCurrentPageHeader
-                                                                   : WordDocument::SeekCurrentPageFooter);
+            present(m_document)
+                .SetSeekView(
+                    m_kind == Kind::Header ? WordDocument::SeekCurrentPageHeader : WordDocument::SeekCurrentPageFooter);
         });
 
         // A story that cannot be emptied fails the document: nothing is saved for it.
@@ -62,7 +65,7 @@ public:
             m_trap.report(QStringLiteral("Neither \"Remove from all pages\" nor \"Remove from first page only\" is "
                                          "chosen; %1 was left as it is.")
                               .arg(FileNameOfPath(m_path)),
-                          124);
+                124);
         }
         if (!removed)
             return leave();
@@ -90,24 +93,26 @@ private:
         int failedStep = firstStep;
         int emptied = 0;
         QString description;
-        const bool ok = StepTrap::attempt([&] {
-            WordDocument& doc = present(m_document);
-            for (int pass = 0; passes == kUnbounded || pass < passes; ++pass) {
-                failedStep = firstStep;
-                doc.SelectionWholeStory();
-                failedStep = firstStep + 2;
-                doc.SelectionDelete();
-                ++emptied;
-                failedStep = firstStep + 4;
-                try {
-                    doc.NextHeaderFooter();
-                } catch (const Failure& f) {
-                    if (f.number() == Failure::NoFurtherStory)
-                        return;
-                    throw;
+        const bool ok = StepTrap::attempt(
+            [&] {
+                WordDocument& doc = present(m_document);
+                for (int pass = 0; passes == kUnbounded || pass < passes; ++pass) {
+                    failedStep = firstStep;
+                    doc.SelectionWholeStory();
+                    failedStep = firstStep + 2;
+                    doc.SelectionDelete();
+                    ++emptied;
+                    failedStep = firstStep + 4;
+                    try {
+                        doc.NextHeaderFooter();
+                    } catch (const Failure& f) {
+                        if (f.number() == Failure::NoFurtherStory)
+                            return;
+                        throw;
+                    }
                 }
-            }
-        }, &description);
+            },
+            &description);
         if (!ok)
             m_trap.report(description, failedStep);
         m_result.storiesEmptied = ok ? emptied : 0;
@@ -125,8 +130,7 @@ private:
     int shift() const { return m_kind == Kind::Footer ? 2 : 0; }
     int quitStep() const { return 150 + shift(); }
 
-    template <typename Step, typename Test>
-    void finish(Step step, Test test)
+    template <typename Step, typename Test> void finish(Step step, Test test)
     {
         const OptionsView& options = m_context.options;
         const int s = shift();
@@ -137,7 +141,8 @@ private:
         step(138 + s, [&] { present(m_word).SetDisplayAlerts(false); });
         if (test(140 + s, [&] { return options.saveToFolder(); })) {
             step(142 + s, [&] {
-                m_outputPath = CollapseBackslashes(options.outputFolderFor(m_path) + QLatin1Char('/') + FileNameOfPath(m_path));
+                m_outputPath
+                    = CollapseBackslashes(options.outputFolderFor(m_path) + QLatin1Char('/') + FileNameOfPath(m_path));
             });
         } else if (test(144 + s, [&] { return options.saveBesideOriginal(); })) {
             step(146 + s, [&] { m_outputPath = CollapseBackslashes(m_path); });

@@ -21,9 +21,11 @@ void endOfficeWithProgram()
 
 } // namespace
 
-OfficeWordApplication::OfficeWordApplication(office::OfficeLocator locate, WarningSink warnings,
-                                             std::chrono::milliseconds callLimit)
-    : SingleDocumentApplication(std::move(warnings)), m_locate(std::move(locate)), m_callLimit(callLimit)
+OfficeWordApplication::OfficeWordApplication(
+    office::OfficeLocator locate, WarningSink warnings, std::chrono::milliseconds callLimit)
+    : SingleDocumentApplication(std::move(warnings))
+    , m_locate(std::move(locate))
+    , m_callLimit(callLimit)
 {
 }
 
@@ -35,9 +37,9 @@ std::shared_ptr<WordDocument> OfficeWordApplication::DocumentsOpen(const QString
         const QString what = DocumentRoute::of(fileName).description;
         throw Failure(QStringLiteral("\"%1\" is %2; LibreOffice is needed for this format and it is not installed.")
                           .arg(fileName, what.isEmpty() ? QStringLiteral("not a Word 2007 or later document") : what),
-                      Failure::CannotCreateObject);
+            Failure::CannotCreateObject);
     }
-    dropActive();   // one document at a time, as in the native engine
+    dropActive(); // one document at a time, as in the native engine
     auto document = OfficeCall([&] {
         endOfficeWithProgram();
         const std::string path = QFile::encodeName(fileName).toStdString();

@@ -16,8 +16,7 @@ public:
     // locate: where LibreOffice is; a document fails to open, naming LibreOffice, when it answers none.
     // callLimit: how long one LibreOffice call on a document may take before the document fails.
     explicit OfficeWordApplication(office::OfficeLocator locate = &office::OfficeInstallation::find,
-                                   WarningSink warnings = {},
-                                   std::chrono::milliseconds callLimit = office::OfficeConnection::defaultCallLimit);
+        WarningSink warnings = {}, std::chrono::milliseconds callLimit = office::OfficeConnection::defaultCallLimit);
 
     std::shared_ptr<WordDocument> DocumentsOpen(const QString& fileName) override;
     void ActiveDocumentSaveAs(const QString& fileName) override;

@@ -34,6 +34,6 @@ private:
 
     std::unique_ptr<office::OfficeDocument> m_document;
     StoryWalk<office::OfficeStory> m_walk;
-    bool m_firstPageRefused = false;   // a first page of its own could not be made
+    bool m_firstPageRefused = false; // a first page of its own could not be made
     size_t m_notesTold = 0;
 };

@@ -20,7 +20,7 @@ public:
     static QString resolved(const QString& path);
 
 private:
-    QHash<QString, QString> m_listed;    // resolved -> as listed
-    QHash<QString, QString> m_worked;    // resolved input -> as listed, documents taken so far
-    QHash<QString, QString> m_results;   // resolved result -> the document that writes it
+    QHash<QString, QString> m_listed; // resolved -> as listed
+    QHash<QString, QString> m_worked; // resolved input -> as listed, documents taken so far
+    QHash<QString, QString> m_results; // resolved result -> the document that writes it
 };

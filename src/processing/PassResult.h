@@ -4,8 +4,8 @@
 
 // What one removal pass did with its document, for the batch run to decide what follows.
 struct PassResult {
-    bool saved = false;   // the result was written completely to outputPath
+    bool saved = false; // the result was written completely to outputPath
     QString outputPath;
-    QString failure;      // the first thing that went wrong, as reported; empty when nothing did
+    QString failure; // the first thing that went wrong, as reported; empty when nothing did
     int storiesEmptied = 0; // stories of the pass's kind emptied in what was saved
 };

@@ -4,7 +4,9 @@
 #include "Failure.h"
 
 RoutingWordApplication::RoutingWordApplication(std::shared_ptr<WordApplication> native, Factory officeFactory)
-    : m_native(std::move(native)), m_officeFactory(std::move(officeFactory)), m_active(m_native.get())
+    : m_native(std::move(native))
+    , m_officeFactory(std::move(officeFactory))
+    , m_active(m_native.get())
 {
 }
 
@@ -35,7 +37,7 @@ std::shared_ptr<WordDocument> RoutingWordApplication::DocumentsOpen(const QStrin
         throw Failure(QStringLiteral("\"%1\" is %2; LibreOffice is needed for this format, and this copy of Clerestine "
                                      "was built without it.")
                           .arg(fileName, route.description),
-                      Failure::CannotCreateObject);
+            Failure::CannotCreateObject);
     m_office->SetDisplayAlerts(m_displayAlerts);
     auto document = m_office->DocumentsOpen(fileName);
     m_active = m_office.get();

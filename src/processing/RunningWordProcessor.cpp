@@ -10,7 +10,8 @@
 #include <unistd.h>
 
 RunningWordProcessor::RunningWordProcessor(QString program, qint64 pid)
-    : m_program(std::move(program)), m_pid(pid)
+    : m_program(std::move(program))
+    , m_pid(pid)
 {
 }
 
@@ -25,16 +26,21 @@ bool RunningWordProcessor::isClerestineHelper(const QByteArray& commandLine)
 
 bool RunningWordProcessor::isWordProcessor(const QString& processName)
 {
-    static const QStringList names{
-        QStringLiteral("soffice.bin"), QStringLiteral("soffice"),  QStringLiteral("oosplash"),
-        QStringLiteral("swriter"),     QStringLiteral("lowriter"), QStringLiteral("abiword"),
-        QStringLiteral("wps"),         QStringLiteral("calligrawords"),
+    static const QStringList names {
+        QStringLiteral("soffice.bin"),
+        QStringLiteral("soffice"),
+        QStringLiteral("oosplash"),
+        QStringLiteral("swriter"),
+        QStringLiteral("lowriter"),
+        QStringLiteral("abiword"),
+        QStringLiteral("wps"),
+        QStringLiteral("calligrawords"),
     };
     return names.contains(processName);
 }
 
-std::shared_ptr<RunningWordProcessor> RunningWordProcessor::find(const QString& procRoot,
-                                                                 const std::set<qint64>& ignored)
+std::shared_ptr<RunningWordProcessor> RunningWordProcessor::find(
+    const QString& procRoot, const std::set<qint64>& ignored)
 {
     const uid_t me = ::getuid();
     const QStringList entries = QDir(procRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -73,8 +79,23 @@ void RunningWordProcessor::unavailable() const
 
 // Another program's instance is only looked at, never driven, and never ended.
 void RunningWordProcessor::Quit() { }
-std::shared_ptr<WordDocument> RunningWordProcessor::DocumentsOpen(const QString&) { unavailable(); }
-QString RunningWordProcessor::ViewType() { unavailable(); }
-void RunningWordProcessor::SetViewType(const QString&) { unavailable(); }
-void RunningWordProcessor::SetDisplayAlerts(bool) { unavailable(); }
-void RunningWordProcessor::ActiveDocumentSaveAs(const QString&) { unavailable(); }
+std::shared_ptr<WordDocument> RunningWordProcessor::DocumentsOpen(const QString&)
+{
+    unavailable();
+}
+QString RunningWordProcessor::ViewType()
+{
+    unavailable();
+}
+void RunningWordProcessor::SetViewType(const QString&)
+{
+    unavailable();
+}
+void RunningWordProcessor::SetDisplayAlerts(bool)
+{
+    unavailable();
+}
+void RunningWordProcessor::ActiveDocumentSaveAs(const QString&)
+{
+    unavailable();
+}

@@ -14,8 +14,8 @@ public:
     RunningWordProcessor(QString program, qint64 pid);
 
     // The running one, or null when none runs. Processes in `ignored` (our own helpers) never count.
-    static std::shared_ptr<RunningWordProcessor> find(const QString& procRoot = QStringLiteral("/proc"),
-                                                      const std::set<qint64>& ignored = {});
+    static std::shared_ptr<RunningWordProcessor> find(
+        const QString& procRoot = QStringLiteral("/proc"), const std::set<qint64>& ignored = {});
     // Whether a process's command line (NUL-separated) is that of any Clerestine's own
     // LibreOffice, which is never the user's word processor.
     static bool isClerestineHelper(const QByteArray& commandLine);

@@ -17,7 +17,7 @@ bool SavedDocuments::identify(const QString& path, Identity* identity)
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    *identity = Identity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    *identity = Identity { st.st_dev, st.st_ino, st.st_size, st.st_mtim };
     return true;
 }
 
@@ -49,5 +49,5 @@ bool SavedDocuments::holds(const QString& path) const
 void SavedDocuments::clear()
 {
     m_document.reset();
-    m_identity = Identity{};
+    m_identity = Identity {};
 }

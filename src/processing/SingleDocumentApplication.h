@@ -16,8 +16,7 @@
 // What both of our document engines' "Word.Application" share: no window, no prompts, one
 // active document at a time, the view type kept as a number, notes about a saved document
 // passed to the user. Doc is the engine's document adapter.
-template <class Doc>
-class SingleDocumentApplication : public WordApplication {
+template <class Doc> class SingleDocumentApplication : public WordApplication {
 public:
     // Where notes about a saved document go (a removed signature, a changed format, say).
     using WarningSink = std::function<void(const QString&)>;
@@ -84,13 +83,13 @@ protected:
     }
 
     // Saves the active document with save(document, path) and passes on notes(document).
-    template <class Save, class Notes>
-    void saveActive(const QString& fileName, Save save, Notes notes)
+    template <class Save, class Notes> void saveActive(const QString& fileName, Save save, Notes notes)
     {
         Doc& document = active();
         if (fileName.isEmpty())
             throw Failure(
-                QStringLiteral("The document %1 could not be saved: no file name was given.").arg(document.Name()), 5152);
+                QStringLiteral("The document %1 could not be saved: no file name was given.").arg(document.Name()),
+                5152);
         const QString target = throughLink(fileName, document.FullName());
         save(document, target);
         // A document saved before (by the previous pass) tells each note once.

@@ -9,8 +9,7 @@
 // The header and footer panes as both document adapters serve them: seeking a kind starts a
 // walk over its stories in the order the source gives (the first page's story first), the
 // selection is a whole story, and stepping past the last story fails, which ends the removal loop.
-template <class Story>
-class StoryWalk {
+template <class Story> class StoryWalk {
 public:
     // The stories of one kind, headers when `headers`, in walk order.
     using Source = std::function<std::vector<Story>(bool headers)>;
@@ -59,7 +58,8 @@ public:
     {
         if (!inHeaderOrFooter())
             throw Failure(
-                QStringLiteral("This command is not available because the selection is not in a header or footer."), 4605);
+                QStringLiteral("This command is not available because the selection is not in a header or footer."),
+                4605);
         if (m_position + 1 >= m_walk.size())
             throw Failure(QStringLiteral("There is no further header or footer."), Failure::NoFurtherStory);
         ++m_position;

@@ -21,8 +21,7 @@ WordDocument& present(const std::shared_ptr<WordDocument>& document)
 }
 
 // Runs a step and passes over its failure.
-template <typename F>
-void quietly(F&& f)
+template <typename F> void quietly(F&& f)
 {
     QString ignored;
     StepTrap::attempt(std::forward<F>(f), &ignored);
@@ -43,9 +42,8 @@ std::shared_ptr<WordApplication> runningWordProcessor()
 // What a user knows the program as, from the name the kernel shows.
 QString productOf(const QString& program)
 {
-    static const QStringList libreOffice{QStringLiteral("soffice.bin"), QStringLiteral("soffice"),
-                                         QStringLiteral("oosplash"), QStringLiteral("swriter"),
-                                         QStringLiteral("lowriter")};
+    static const QStringList libreOffice { QStringLiteral("soffice.bin"), QStringLiteral("soffice"),
+        QStringLiteral("oosplash"), QStringLiteral("swriter"), QStringLiteral("lowriter") };
     if (libreOffice.contains(program))
         return QStringLiteral("LibreOffice");
     if (program == QLatin1String("abiword"))
@@ -77,7 +75,7 @@ void CheckWordInstance(UserInteraction& ui)
         quietly([&] { word->Quit(); });
         return;
     }
-    const QStringList lines{
+    const QStringList lines {
         QStringLiteral("Error 842001. Clerestine's document engine could not be started."),
         QStringLiteral("1. Please make sure Clerestine is installed completely (reinstall its package if in doubt)."),
         QStringLiteral("2. Please make sure that there is free memory, then start Clerestine again."),
@@ -102,7 +100,7 @@ bool WarnIfWordOpen(UserInteraction& ui)
     if (!running)
         return false;
     const auto answer = ui.message(openWarning(*running) + QStringLiteral("\r\n\r\nWould you like to proceed anyway?"),
-                                   UserInteraction::Buttons::YesNo);
+        UserInteraction::Buttons::YesNo);
     return answer != UserInteraction::Answer::Yes;
 }
 

@@ -2,10 +2,10 @@
 
 #include "CheckBox.h"
 #include "Document.h"
+#include "EngineWordApplication.h"
 #include "FileListModel.h"
 #include "OptionButton.h"
 #include "OptionsPanel.h"
-#include "EngineWordApplication.h"
 #include "ProgressBar.h"
 #include "RealCorpus.h"
 
@@ -33,7 +33,8 @@ struct EndToEnd : testing::Test {
         CLERESTINE_REQUIRE_CORPUS();
         form = &h.start();
         // The real engine; no running word processor, whatever else this machine runs meanwhile.
-        ComponentRegistry::instance().registerClass(kWordClass, [] { return std::make_shared<EngineWordApplication>(); });
+        ComponentRegistry::instance().registerClass(
+            kWordClass, [] { return std::make_shared<EngineWordApplication>(); });
         form->options()->Text1->setText(out.path() + QStringLiteral("/"));
     }
     QString place(const QString& corpusFile, const QString& as = {})
@@ -45,8 +46,7 @@ struct EndToEnd : testing::Test {
     }
     void addByDialog(const QStringList& names)
     {
-        h.ui.answerText(names.size() == 1 ? in.filePath(names[0])
-                                          : (QStringList{in.path()} + names).join(QChar(0)));
+        h.ui.answerText(names.size() == 1 ? in.filePath(names[0]) : (QStringList { in.path() } + names).join(QChar(0)));
         form->PushButton3->click();
         EXPECT_EQ(h.ui.take().kind, ScriptedUserInteraction::Kind::OpenFiles);
     }
@@ -71,7 +71,7 @@ TEST_F(EndToEnd, HeadersAndFootersLeaveEveryPageAndTheOriginalsStay)
     place(QStringLiteral("node-word-extractor/test15.docx"));
     place(QStringLiteral("docx4j/sections_multiple.docx"));
     const QByteArray original = hash(in.filePath(QStringLiteral("test15.docx")));
-    addByDialog({QStringLiteral("test15.docx"), QStringLiteral("sections_multiple.docx")});
+    addByDialog({ QStringLiteral("test15.docx"), QStringLiteral("sections_multiple.docx") });
     ASSERT_EQ(form->fileList()->EntryCount(), 2);
 
     form->PushButton7->click();
@@ -79,15 +79,15 @@ TEST_F(EndToEnd, HeadersAndFootersLeaveEveryPageAndTheOriginalsStay)
     EXPECT_EQ(form->ProgressBar1->value(), 0);
     EXPECT_EQ(form->ProgressBar1->text(), QStringLiteral("Progress Bar"));
     EXPECT_EQ(form->pointer().value(), WindowPointer::Default);
-    for (const char* name : {"test15.docx", "sections_multiple.docx"}) {
+    for (const char* name : { "test15.docx", "sections_multiple.docx" }) {
         const QString result = out.filePath(QLatin1String(name));
         ASSERT_TRUE(QFile::exists(result)) << name;
-        for (auto kind : {engine::StoryKind::Header, engine::StoryKind::Footer})
+        for (auto kind : { engine::StoryKind::Header, engine::StoryKind::Footer })
             for (const auto& text : shown(result, kind))
                 EXPECT_EQ(text, "") << name;
     }
     EXPECT_EQ(hash(in.filePath(QStringLiteral("test15.docx"))), original);
-    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 2);   // no temporary file left
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 2); // no temporary file left
 }
 
 TEST_F(EndToEnd, FirstPageHeadersOnlyInPlace)
@@ -95,9 +95,9 @@ TEST_F(EndToEnd, FirstPageHeadersOnlyInPlace)
     const QString doc = place(QStringLiteral("docx-rs/header_footer.docx"));
     const auto headers = shown(doc, engine::StoryKind::Header);
     const auto footers = shown(doc, engine::StoryKind::Footer);
-    form->options()->Check2->click();        // headers only
-    form->options()->Option2->click();       // first page only
-    form->options()->Option4->click();       // over the original
+    form->options()->Check2->click(); // headers only
+    form->options()->Option2->click(); // first page only
+    form->options()->Option4->click(); // over the original
     h.ui.answerText(doc);
     form->PushButton3->click();
     h.ui.take();
@@ -108,9 +108,9 @@ TEST_F(EndToEnd, FirstPageHeadersOnlyInPlace)
     using engine::StoryKind;
     using engine::StorySlot;
     EXPECT_TRUE(result->differentFirstPage(0));
-    EXPECT_EQ(result->storyText({0, StoryKind::Header, StorySlot::First}), "");
-    EXPECT_EQ(result->storyText({0, StoryKind::Footer, StorySlot::First}), footers.at(0));
-    EXPECT_EQ(result->storyText({0, StoryKind::Header, StorySlot::Default}), headers.at(0));
+    EXPECT_EQ(result->storyText({ 0, StoryKind::Header, StorySlot::First }), "");
+    EXPECT_EQ(result->storyText({ 0, StoryKind::Footer, StorySlot::First }), footers.at(0));
+    EXPECT_EQ(result->storyText({ 0, StoryKind::Header, StorySlot::Default }), headers.at(0));
     EXPECT_TRUE(QDir(out.path()).isEmpty());
 }
 
@@ -118,8 +118,8 @@ TEST_F(EndToEnd, ADamagedDocumentIsReportedByNameAndTheOthersAreDone)
 {
     place(QStringLiteral("Aspose.Words-for-.NET/Corrupted document.docx"), QStringLiteral("broken.docx"));
     place(QStringLiteral("poi/ThreeColHeadFoot.docx"));
-    form->options()->Check2->click();   // one pass per document keeps the reports few
-    addByDialog({QStringLiteral("broken.docx"), QStringLiteral("ThreeColHeadFoot.docx")});
+    form->options()->Check2->click(); // one pass per document keeps the reports few
+    addByDialog({ QStringLiteral("broken.docx"), QStringLiteral("ThreeColHeadFoot.docx") });
 
     form->PushButton7->click();
     const auto report = h.ui.take();

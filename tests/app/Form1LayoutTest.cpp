@@ -6,9 +6,9 @@
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QHeaderView>
 #include <QProgressBar>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -17,34 +17,37 @@ struct ControlRow {
     const char* name;
     const char* caption;
     const char* container;
-    int left, top, width, height;  // twips
+    int left, top, width, height; // twips
     double points;
 };
 
 // The window as designed: caption, container and place of every control.
 const ControlRow kControls[] = {
-    {"ListView1", nullptr, "Form1", 120, 120, 7800, 1575, 9},
-    {"PushButton3", "Add Word File(s)", "Form1", 120, 1780, 3840, 405, 11.25},
-    {"PushButton6", "Add All Word File(s) In Folder", "Form1", 4080, 1780, 3840, 405, 11.25},
-    {"PushButton5", "Clear List", "Form1", 120, 2290, 3840, 405, 11.25},
-    {"PushButton1", "Load Sample/Example Files", "Form1", 4080, 2290, 3840, 405, 11.25},
-    {"Frame1", "Remove Options", "Form1", 120, 2760, 7800, 1030, 9},
-    {"Check1", "Remove headers", "Frame1", 240, 300, 2055, 255, 9},
-    {"Check2", "Remove footers", "Frame1", 240, 650, 2055, 255, 9},
-    {"Frame2", "Page Options", "Form1", 120, 3855, 7800, 1030, 9},
-    {"Option1", "Remove from all pages", "Frame2", 240, 300, 3975, 255, 9},
-    {"Option2", "Remove from first page only", "Frame2", 240, 650, 4335, 255, 9},
-    {"Frame5", "Save Option", "Form1", 120, 4950, 7800, 1815, 9},
-    {"Option3", "Save results to this folder:", "Frame5", 240, 300, 3615, 255, 9},
-    {"Frame3", "", "Frame5", 480, 510, 6840, 810, 9},
-    {"Text1", nullptr, "Frame3", 240, 300, 5670, 345, 9},
-    {"PushButton4", "...", "Frame3", 6000, 300, 600, 345, 11.25},
-    {"Option4", "Save results in folder of original file", "Frame5", 240, 1410, 3615, 255, 9},
-    {"PushButton7", "Start Removing", "Form1", 120, 6890, 7800, 405, 11.25},
-    {"ProgressBar1", "Progress Bar", "Form1", 120, 7410, 7800, 405, 9},
+    { "ListView1", nullptr, "Form1", 120, 120, 7800, 1575, 9 },
+    { "PushButton3", "Add Word File(s)", "Form1", 120, 1780, 3840, 405, 11.25 },
+    { "PushButton6", "Add All Word File(s) In Folder", "Form1", 4080, 1780, 3840, 405, 11.25 },
+    { "PushButton5", "Clear List", "Form1", 120, 2290, 3840, 405, 11.25 },
+    { "PushButton1", "Load Sample/Example Files", "Form1", 4080, 2290, 3840, 405, 11.25 },
+    { "Frame1", "Remove Options", "Form1", 120, 2760, 7800, 1030, 9 },
+    { "Check1", "Remove headers", "Frame1", 240, 300, 2055, 255, 9 },
+    { "Check2", "Remove footers", "Frame1", 240, 650, 2055, 255, 9 },
+    { "Frame2", "Page Options", "Form1", 120, 3855, 7800, 1030, 9 },
+    { "Option1", "Remove from all pages", "Frame2", 240, 300, 3975, 255, 9 },
+    { "Option2", "Remove from first page only", "Frame2", 240, 650, 4335, 255, 9 },
+    { "Frame5", "Save Option", "Form1", 120, 4950, 7800, 1815, 9 },
+    { "Option3", "Save results to this folder:", "Frame5", 240, 300, 3615, 255, 9 },
+    { "Frame3", "", "Frame5", 480, 510, 6840, 810, 9 },
+    { "Text1", nullptr, "Frame3", 240, 300, 5670, 345, 9 },
+    { "PushButton4", "...", "Frame3", 6000, 300, 600, 345, 11.25 },
+    { "Option4", "Save results in folder of original file", "Frame5", 240, 1410, 3615, 255, 9 },
+    { "PushButton7", "Start Removing", "Form1", 120, 6890, 7800, 405, 11.25 },
+    { "ProgressBar1", "Progress Bar", "Form1", 120, 7410, 7800, 405, 9 },
 };
 
-int px(int twips) { return qRound(twips / 15.0); }
+int px(int twips)
+{
+    return qRound(twips / 15.0);
+}
 
 QString captionOf(QWidget* w)
 {
@@ -88,8 +91,8 @@ TEST(Form1Layout, WindowIsFixedWhiteCentredAndTitled)
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_FALSE(form.windowIcon().isNull());
     EXPECT_EQ(form.palette().color(QPalette::Window), QColor(Qt::white));
-    for (const char* name : {"Frame1", "Frame2", "Frame3", "Frame5", "Check1", "Check2", "Option1", "Option2",
-                             "Option3", "Option4"})
+    for (const char* name :
+        { "Frame1", "Frame2", "Frame3", "Frame5", "Check1", "Check2", "Option1", "Option2", "Option3", "Option4" })
         EXPECT_EQ(form.findChild<QWidget*>(QLatin1String(name))->palette().color(QPalette::Window), QColor(Qt::white))
             << name;
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -101,8 +104,8 @@ TEST(Form1Layout, TabOrderFollowsTheDesign)
 {
     FormHarness h;
     Form1& form = h.start();
-    const char* order[] = {"ListView1", "Check2", "Check1", "Option2", "Option1", "PushButton3", "PushButton6",
-                           "PushButton7", "PushButton5", "PushButton1", "Option3", "Option4", "Text1", "PushButton4"};
+    const char* order[] = { "ListView1", "Check2", "Check1", "Option2", "Option1", "PushButton3", "PushButton6",
+        "PushButton7", "PushButton5", "PushButton1", "Option3", "Option4", "Text1", "PushButton4" };
     for (size_t i = 0; i + 1 < std::size(order); ++i) {
         QWidget* w = form.findChild<QWidget*>(QLatin1String(order[i]));
         QWidget* next = w->nextInFocusChain();
@@ -117,11 +120,12 @@ TEST(Form1Layout, ListHasOneCaptionedColumnAndItsTooltip)
     FormHarness h;
     Form1& form = h.start();
     EXPECT_EQ(form.ListView1->model()->columnCount(), 1);
-    EXPECT_EQ(form.fileList()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral(" Word File(s)"));
+    EXPECT_EQ(
+        form.fileList()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral(" Word File(s)"));
     EXPECT_EQ(form.ListView1->columnWidth(0), px(7000));
     EXPECT_EQ(form.ListView1->toolTip(),
-              QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line to right and out of "
-                             "window to reveal full names."));
+        QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line to right and out of "
+                       "window to reveal full names."));
     EXPECT_EQ(form.fileList()->EntryCount(), 0);
 }
 
@@ -136,7 +140,7 @@ TEST(Form1Layout, OptionGroupsAreMutuallyExclusive)
     o2->click();
     EXPECT_TRUE(o2->isChecked());
     EXPECT_FALSE(o1->isChecked());
-    EXPECT_TRUE(o3->isChecked());  // the other group is not touched
+    EXPECT_TRUE(o3->isChecked()); // the other group is not touched
     o4->click();
     EXPECT_FALSE(o3->isChecked());
     EXPECT_TRUE(o2->isChecked());

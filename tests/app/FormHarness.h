@@ -20,7 +20,7 @@ struct FormHarness {
     {
         form.reset();
         word.script().calls.clear();
-        form = std::make_unique<Form1>(Form1Environment{ui, appFolder.path(), [draw] { return draw; }});
+        form = std::make_unique<Form1>(Form1Environment { ui, appFolder.path(), [draw] { return draw; } });
         return *form;
     }
     ~FormHarness() { form.reset(); }

@@ -99,7 +99,7 @@ TEST(OptionsPanel, UnwritableStoreIsToldOnceAndTheChoiceStillApplies)
     FormHarness h;
     OptionsPanel& o = *h.start().options();
     TestSettings::makeUnwritable();
-    o.Option2->click();   // two writes fail, one message
+    o.Option2->click(); // two writes fail, one message
     o.Text1->setText(QStringLiteral("/x"));
     const auto p = h.ui.take();
     EXPECT_EQ(p.icon, UserInteraction::Icon::Warning);

@@ -34,7 +34,8 @@ struct OutcomeMarks : testing::Test {
     void SetUp() override
     {
         form = &h.start();
-        ComponentRegistry::instance().registerClass(kWordClass, [] { return std::make_shared<EngineWordApplication>(); });
+        ComponentRegistry::instance().registerClass(
+            kWordClass, [] { return std::make_shared<EngineWordApplication>(); });
         form->options()->Text1->setText(out.path() + QStringLiteral("/"));
         good = in.filePath(QStringLiteral("report.docx"));
         ASSERT_TRUE(QFile::copy(kCorpus + QStringLiteral("/node-word-extractor/test15.docx"), good));
@@ -47,7 +48,7 @@ struct OutcomeMarks : testing::Test {
         QDir(in.path()).mkdir(QStringLiteral("other"));
         sameName = in.filePath(QStringLiteral("other/report.docx"));
         ASSERT_TRUE(QFile::copy(good, sameName));
-        for (const QString& p : {good, damaged, sameName})
+        for (const QString& p : { good, damaged, sameName })
             form->fileList()->AppendPath(p);
     }
     // Runs and answers whatever the run says; the last thing said is "Done.".
@@ -60,10 +61,7 @@ struct OutcomeMarks : testing::Test {
         EXPECT_EQ(last, QStringLiteral("Done."));
     }
     EntryMark mark(int i) const { return form->fileList()->mark(i); }
-    QPoint rowCentre(int i) const
-    {
-        return form->ListView1->visualRect(form->fileList()->index(i - 1)).center();
-    }
+    QPoint rowCentre(int i) const { return form->ListView1->visualRect(form->fileList()->index(i - 1)).center(); }
 };
 
 TEST_F(OutcomeMarks, EachEntryShowsWhatTheRunMadeOfIt)
@@ -73,9 +71,10 @@ TEST_F(OutcomeMarks, EachEntryShowsWhatTheRunMadeOfIt)
         Kind kind;
         std::function<bool(const QString&)> noteOk;
     } expected[] = {
-        {Kind::Done, [&](const QString& note) { return note == QStringLiteral("saved as ") + out.filePath("report.docx"); }},
-        {Kind::Failed, [](const QString& note) { return note.contains(QStringLiteral("damaged.docx")); }},
-        {Kind::Skipped, [](const QString& note) { return !note.isEmpty(); }},
+        { Kind::Done,
+            [&](const QString& note) { return note == QStringLiteral("saved as ") + out.filePath("report.docx"); } },
+        { Kind::Failed, [](const QString& note) { return note.contains(QStringLiteral("damaged.docx")); } },
+        { Kind::Skipped, [](const QString& note) { return !note.isEmpty(); } },
     };
     for (int i = 1; i <= 3; ++i) {
         SCOPED_TRACE(i);
@@ -104,30 +103,33 @@ TEST_F(OutcomeMarks, MarksStayUntilTheListChangesOrTheNextRunStarts)
         const char* name;
         std::function<void()> change;
     } cases[] = {
-        {"an entry added", [&] { form->fileList()->AppendPath(QStringLiteral("/d/new.docx")); }},
-        {"an entry removed", [&] {
-             form->ListView1->selectPosition(1);
-             form->ListView1->RemoveSelectedEntry();
-         }},
-        {"two entries exchanged by dragging", [&] {
-             const QString first = form->fileList()->EntryPath(1);
-             form->fileList()->SetEntryPath(1, form->fileList()->EntryPath(2));
-             form->fileList()->SetEntryPath(2, first);
-         }},
-        {"the list cleared", [&] { form->PushButton5->click(); }},
-        {"the next run", [&] {
-             form->options()->Check1->setValue(0);
-             form->options()->Check2->setValue(0);
-             form->PushButton7->click();
-             EXPECT_EQ(h.ui.take().text, QStringLiteral("Please choose to remove headers, footers or both."));
-             form->options()->Check1->setValue(1);
-             form->options()->Check2->setValue(1);
-         }},
+        { "an entry added", [&] { form->fileList()->AppendPath(QStringLiteral("/d/new.docx")); } },
+        { "an entry removed",
+            [&] {
+                form->ListView1->selectPosition(1);
+                form->ListView1->RemoveSelectedEntry();
+            } },
+        { "two entries exchanged by dragging",
+            [&] {
+                const QString first = form->fileList()->EntryPath(1);
+                form->fileList()->SetEntryPath(1, form->fileList()->EntryPath(2));
+                form->fileList()->SetEntryPath(2, first);
+            } },
+        { "the list cleared", [&] { form->PushButton5->click(); } },
+        { "the next run",
+            [&] {
+                form->options()->Check1->setValue(0);
+                form->options()->Check2->setValue(0);
+                form->PushButton7->click();
+                EXPECT_EQ(h.ui.take().text, QStringLiteral("Please choose to remove headers, footers or both."));
+                form->options()->Check1->setValue(1);
+                form->options()->Check2->setValue(1);
+            } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         form->fileList()->ClearEntries();
-        for (const QString& p : {good, damaged, sameName})
+        for (const QString& p : { good, damaged, sameName })
             form->fileList()->AppendPath(p);
         QFile::remove(out.filePath("report.docx"));
         run();

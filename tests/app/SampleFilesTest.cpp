@@ -133,19 +133,19 @@ TEST(SampleFiles, SamplesUnderAFolderOfAnyNameLoad)
     FormHarness h;
     struct Case {
         const char* name;
-        QString install;      // the application folder, under the test's own folder
+        QString install; // the application folder, under the test's own folder
         QString earlierRecord; // what an earlier version left in the store, with the folder as %1
-        QStringList listed;    // the sample names the button lists
+        QStringList listed; // the sample names the button lists
     } cases[] = {
-        {"Cyrillic, first start", QString::fromUtf8("/home/Иван/.local/lib/clerestine"), {}, {"a.docx", "b.docx"}},
-        {"CJK and emoji", QString::fromUtf8("/文件/📁 apps/clerestine"), {}, {"a.docx", "b.docx"}},
-        {"Latin accents", QString::fromUtf8("/home/Zoë/Bücher/clerestine"), {}, {"a.docx", "b.docx"}},
+        { "Cyrillic, first start", QString::fromUtf8("/home/Иван/.local/lib/clerestine"), {}, { "a.docx", "b.docx" } },
+        { "CJK and emoji", QString::fromUtf8("/文件/📁 apps/clerestine"), {}, { "a.docx", "b.docx" } },
+        { "Latin accents", QString::fromUtf8("/home/Zoë/Bücher/clerestine"), {}, { "a.docx", "b.docx" } },
         // A record that lost the folder's name is made again...
-        {"Cyrillic, lost by an earlier version", QString::fromUtf8("/home/Иван/.local/lib/clerestine"),
-         QStringLiteral("%1/Samples/a.docx"), {"a.docx", "b.docx"}},
+        { "Cyrillic, lost by an earlier version", QString::fromUtf8("/home/Иван/.local/lib/clerestine"),
+            QStringLiteral("%1/Samples/a.docx"), { "a.docx", "b.docx" } },
         // ...one that kept it is read as it stands.
-        {"Latin accents, recorded by an earlier version", QString::fromUtf8("/home/Zoë/Bücher/clerestine"),
-         QStringLiteral("%1/Samples/a.docx"), {"a.docx"}},
+        { "Latin accents, recorded by an earlier version", QString::fromUtf8("/home/Zoë/Bücher/clerestine"),
+            QStringLiteral("%1/Samples/a.docx"), { "a.docx" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,7 +153,7 @@ TEST(SampleFiles, SamplesUnderAFolderOfAnyNameLoad)
         const QString folder = h.appFolder.path() + c.install;
         const QString samples = folder + QStringLiteral("/Samples");
         ASSERT_TRUE(QDir().mkpath(samples));
-        for (const char* name : {"a.docx", "b.docx"}) {
+        for (const char* name : { "a.docx", "b.docx" }) {
             QFile f(samples + QLatin1Char('/') + QLatin1String(name));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
@@ -164,7 +164,7 @@ TEST(SampleFiles, SamplesUnderAFolderOfAnyNameLoad)
                 kept += Windows1252::codeOf(ch) < 0 ? QStringLiteral("?") : QString::fromUcs4(&ch, 1);
             WriteSetting(QStringLiteral("Snapshot"), ScrambleText(kept, SampleListKey()));
         }
-        h.form = std::make_unique<Form1>(Form1Environment{h.ui, folder, [] { return 1; }});
+        h.form = std::make_unique<Form1>(Form1Environment { h.ui, folder, [] { return 1; } });
         h.ui.answer(UserInteraction::Answer::No);
         h.form->PushButton1_Click();
         h.ui.take();

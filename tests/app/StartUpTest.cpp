@@ -9,9 +9,9 @@
 
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -33,21 +33,25 @@ const QString kLoad = QStringLiteral("Halvexa2021/08/31.Form1.Form_Load");
 std::vector<StartCase> startCases()
 {
     return {
-        {"empty store", {}, 1, 1, true, false, true, false, true, {}},
-        {"stored choices", {{"Remove Headers", "0"}, {"Option1", "False"}, {"Option2", "True"}, {"Option3", "False"},
-                            {"Option4", "True"}}, 0, 1, false, true, false, true, false, {}},
-        {"truth values in any case and as numbers", {{"Option1", "fALSE"}, {"Option2", "-1"}, {"Option3", "true"},
-                                                     {"Option4", "0"}}, 1, 1, false, true, true, false, true, {}},
-        {"both of a pair false leaves no choice", {{"Option1", "0"}, {"Option2", "0"}}, 1, 1, false, false, true,
-         false, true, {}},
-        {"header box not a number", {{"Remove Headers", "x"}}, 1, 1, true, false, true, false, true, {132}},
-        {"footer box not a number", {{"Remove Footers", "yes"}, {"Remove Headers", "0"}}, 0, 1, true, false, true,
-         false, true, {134}},
-        {"check box value out of range", {{"Remove Headers", "7"}}, 1, 1, true, false, true, false, true, {132}},
-        {"page options not truth values", {{"Option1", "maybe"}, {"Option2", ""}}, 1, 1, true, false, true, false,
-         true, {136, 138}},
-        {"save option not a truth value keeps the frame enabled", {{"Option3", "x"}, {"Option4", "y"}}, 1, 1, true,
-         false, true, false, true, {142, 144}},
+        { "empty store", {}, 1, 1, true, false, true, false, true, {} },
+        { "stored choices",
+            { { "Remove Headers", "0" }, { "Option1", "False" }, { "Option2", "True" }, { "Option3", "False" },
+                { "Option4", "True" } },
+            0, 1, false, true, false, true, false, {} },
+        { "truth values in any case and as numbers",
+            { { "Option1", "fALSE" }, { "Option2", "-1" }, { "Option3", "true" }, { "Option4", "0" } }, 1, 1, false,
+            true, true, false, true, {} },
+        { "both of a pair false leaves no choice", { { "Option1", "0" }, { "Option2", "0" } }, 1, 1, false, false, true,
+            false, true, {} },
+        { "header box not a number", { { "Remove Headers", "x" } }, 1, 1, true, false, true, false, true, { 132 } },
+        { "footer box not a number", { { "Remove Footers", "yes" }, { "Remove Headers", "0" } }, 0, 1, true, false,
+            true, false, true, { 134 } },
+        { "check box value out of range", { { "Remove Headers", "7" } }, 1, 1, true, false, true, false, true,
+            { 132 } },
+        { "page options not truth values", { { "Option1", "maybe" }, { "Option2", "" } }, 1, 1, true, false, true,
+            false, true, { 136, 138 } },
+        { "save option not a truth value keeps the frame enabled", { { "Option3", "x" }, { "Option4", "y" } }, 1, 1,
+            true, false, true, false, true, { 142, 144 } },
     };
 }
 
@@ -74,7 +78,7 @@ TEST(StartUp, StoredValuesGiveControlStatesAndReports)
             const auto report = h.ui.take();
             EXPECT_EQ(report.title, QStringLiteral("Application Error"));
             EXPECT_TRUE(report.text.contains(QStringLiteral("\r\nin ") + kLoad + QStringLiteral(" at line ")
-                                             + QString::number(step) + QStringLiteral("\r\r")))
+                + QString::number(step) + QStringLiteral("\r\r")))
                 << report.text.toStdString();
         }
     }
@@ -87,7 +91,7 @@ TEST(StartUp, FirstStartStoresTheDesktopFolderAndNothingElse)
     EXPECT_EQ(o.Text1->text(), DesktopFolder());
     EXPECT_TRUE(o.Text1->text().endsWith(QLatin1Char('/')));
     EXPECT_EQ(TestSettings::raw(QStringLiteral("Text1")), DesktopFolder());
-    for (const char* key : {"Remove Headers", "Remove Footers", "Option1", "Option2", "Option3", "Option4"})
+    for (const char* key : { "Remove Headers", "Remove Footers", "Option1", "Option2", "Option3", "Option4" })
         EXPECT_FALSE(TestSettings::has(QLatin1String(key))) << key;
 }
 
@@ -114,7 +118,7 @@ TEST(StartUp, MissingDesktopIsReportedAndLeavesTheFolderBoxEmpty)
 
 TEST(StartUp, HomePageOpensOnlyOnTheDrawOfSeven)
 {
-    for (int draw : {1, 6, 8, 100}) {
+    for (int draw : { 1, 6, 8, 100 }) {
         FormHarness h;
         h.start(draw);
         EXPECT_FALSE(h.ui.hasPrompts()) << draw;
@@ -158,9 +162,9 @@ TEST(StartUp, ReportsOfTheStartUpStandOverTheCentredWindow)
     WriteSetting(QStringLiteral("Remove Headers"), QStringLiteral("several"));
     word.script().fail(QStringLiteral("Create"));
     QTemporaryDir appFolder;
-    Form1 form(Form1Environment{ui, appFolder.path(), [] { return 1; }});
+    Form1 form(Form1Environment { ui, appFolder.path(), [] { return 1; } });
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    ASSERT_EQ(ui.ownerPlaces.size(), 2);   // the report of the stored value, the engine's message
+    ASSERT_EQ(ui.ownerPlaces.size(), 2); // the report of the stored value, the engine's message
     for (const QRect& place : ui.ownerPlaces) {
         EXPECT_EQ(place.size(), QSize(536, 529));
         EXPECT_EQ(place.center(), screen.center());

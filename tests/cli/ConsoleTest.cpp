@@ -25,11 +25,12 @@ TEST(CliJournal, WhatIsSaidCountsForTheDocumentTheRunIsOn)
     journal.record({ QStringLiteral("/d/a.docx"), QStringLiteral("/o/a.docx"), DocumentOutcome::Status::Done, {} });
     journal.enter(1);
     journal.said(Said::Notice, QStringLiteral("b.docx is protected."));
-    journal.record({ QStringLiteral("/d/b.docx"), {}, DocumentOutcome::Status::Failed, QStringLiteral("b.docx is protected") });
+    journal.record(
+        { QStringLiteral("/d/b.docx"), {}, DocumentOutcome::Status::Failed, QStringLiteral("b.docx is protected") });
     journal.enter(2);
     journal.record({ QStringLiteral("/d/c.docx"), {}, DocumentOutcome::Status::Skipped,
         QStringLiteral("its result would replace another") });
-    journal.enter(3);   // the run ended before it said anything of d.docx
+    journal.enter(3); // the run ended before it said anything of d.docx
     journal.loopOver();
     journal.said(Said::Notice, QStringLiteral("Done."));
     journal.finish();
@@ -117,10 +118,11 @@ TEST(CliConsole, AnErrorReportIsPrintedFromItsPartsAndCountsAsAProblemOutsideADo
     journal.add(QStringLiteral("/d/a.docx"));
 
     // Reports name the document the procedure gave, else the one the run is on, else none.
-    ShowErrorReport(ui, QStringLiteral("two lines\r\nin between"), QStringLiteral("clerestine-cli.CollectDocuments"), 122);
+    ShowErrorReport(
+        ui, QStringLiteral("two lines\r\nin between"), QStringLiteral("clerestine-cli.CollectDocuments"), 122);
     journal.enter(0);
-    ShowErrorReport(ui, QStringLiteral("Path not found"), QStringLiteral("Halvexa2021/08/31.Word1.ClearHeaderFromFile"),
-        102);
+    ShowErrorReport(
+        ui, QStringLiteral("Path not found"), QStringLiteral("Halvexa2021/08/31.Word1.ClearHeaderFromFile"), 102);
     ShowErrorReport(ui, QStringLiteral("Bad CRC"), QStringLiteral("L"), 7, QStringLiteral("/e/b.docx"));
     stream.flush();
     EXPECT_EQ(text,

@@ -139,7 +139,8 @@ TEST(CliFolderRun, ADocumentWhoseResultWouldReplaceAnotherIsSkipped)
         const CliResult result = RunCli({ "--headers", "--force", "--out", c.outFolder, tree.path("in") });
         EXPECT_EQ(result.status, 1) << qPrintable(c.outFolder);
         EXPECT_EQ(result.out, QStringLiteral("1 done, 0 failed, 1 skipped\nskipped: %1: %2\n").arg(second, c.reason));
-        EXPECT_TRUE(result.err.contains(QStringLiteral("clerestine-cli: %1: %1 was skipped: %2.\n").arg(second, c.reason)))
+        EXPECT_TRUE(
+            result.err.contains(QStringLiteral("clerestine-cli: %1: %1 was skipped: %2.\n").arg(second, c.reason)))
             << qPrintable(result.err);
         EXPECT_TRUE(blank(QDir(c.outFolder).filePath("a.docx"), StoryKind::Header));
         EXPECT_EQ(CorpusTree::hash(second), secondBefore);
@@ -182,7 +183,8 @@ TEST(CliFolderRun, AFailedDocumentIsReportedOnceAndNoOtherFileChanges)
     const QByteArray brokenBefore = CorpusTree::hash(broken);
 
     for (const QStringList& where : { QStringList { "--out", tree.path("out") }, QStringList { "--in-place" } }) {
-        const CliResult result = RunCli(QStringList { "--headers", "--footers", "--force" } + where + QStringList { broken });
+        const CliResult result
+            = RunCli(QStringList { "--headers", "--footers", "--force" } + where + QStringList { broken });
         EXPECT_EQ(result.status, 1);
         EXPECT_TRUE(result.out.startsWith(QStringLiteral("0 done, 1 failed, 0 skipped\n"))) << qPrintable(result.out);
         EXPECT_EQ(result.err.count(QStringLiteral("[in Halvexa")), 1) << qPrintable(result.err);
@@ -208,7 +210,6 @@ TEST(CliFolderRun, ALinkLeadsToItsDocumentWhichIsTakenOnce)
     EXPECT_EQ(QFileInfo(link).symLinkTarget(), report);
     EXPECT_TRUE(blank(report, StoryKind::Header));
 }
-
 
 // Under a file-size limit the large document fails by name (EFBIG) and the run goes on to its
 // summary, instead of the whole command dying of SIGXFSZ.

@@ -65,7 +65,8 @@ TEST(CliFolderRun, GnuParallelSplitsAListOverTwoRuns)
         "poi/DiffFirstPageHeadFoot.doc", "node-word-extractor/test15.docx", "poi/HeaderFooterUnicode.docx" };
     int n = 0;
     for (const char* source : sources) {
-        const QString name = QStringLiteral("in/%1-%2").arg(++n).arg(QString::fromLatin1(source).section(QLatin1Char('/'), -1));
+        const QString name
+            = QStringLiteral("in/%1-%2").arg(++n).arg(QString::fromLatin1(source).section(QLatin1Char('/'), -1));
         documents << tree.place(QString::fromLatin1(source), name);
     }
     QProcess run;
@@ -81,7 +82,8 @@ TEST(CliFolderRun, GnuParallelSplitsAListOverTwoRuns)
     EXPECT_EQ(run.exitCode(), 0) << qPrintable(out) << qPrintable(err);
     EXPECT_EQ(out.count(QStringLiteral("3 done, 0 failed, 0 skipped")), 2) << qPrintable(out);
     for (const QString& document : documents)
-        EXPECT_EQ(err.count(QStringLiteral("] done: %1\n").arg(document)), 1) << qPrintable(document) << qPrintable(err);
+        EXPECT_EQ(err.count(QStringLiteral("] done: %1\n").arg(document)), 1)
+            << qPrintable(document) << qPrintable(err);
 #else
     GTEST_SKIP() << "built without LibreOffice";
 #endif
@@ -112,12 +114,13 @@ TEST(CliFolderRun, ASignalEndsTheRunCleanlyAfterTheDocumentAtHand)
     err += run.readAllStandardError();
     const QString summary = QString::fromUtf8(run.readAllStandardOutput());
     EXPECT_EQ(run.exitCode(), 128 + 15) << err.constData();
-    EXPECT_TRUE(summary.contains(QStringLiteral("skipped: %1: the run was interrupted (SIGTERM) before it").arg(tree.path("in/6.doc"))))
+    EXPECT_TRUE(summary.contains(
+        QStringLiteral("skipped: %1: the run was interrupted (SIGTERM) before it").arg(tree.path("in/6.doc"))))
         << qPrintable(summary);
     const QStringList results = QDir(out).entryList(QDir::Files | QDir::Hidden);
     EXPECT_FALSE(results.isEmpty());
     for (const QString& name : results)
-        EXPECT_TRUE(name.endsWith(QStringLiteral(".doc"))) << qPrintable(name);   // no temporary left
+        EXPECT_TRUE(name.endsWith(QStringLiteral(".doc"))) << qPrintable(name); // no temporary left
     EXPECT_EQ(summary.count(QStringLiteral("\nskipped:")), 6 - results.size()) << qPrintable(summary);
 #else
     GTEST_SKIP() << "built without LibreOffice";

@@ -133,8 +133,10 @@ TEST(CliRunOptions, ReportHasOneRecordPerDocumentInEitherFormat)
             for (int i = 0; i < 3; ++i) {
                 const QString line = QString::fromUtf8(lines[i + 1].trimmed());
                 const Row& row = expected[i];
-                EXPECT_TRUE(line.startsWith(row.input + ',' + row.output + ',' + row.outcome + ',')) << qPrintable(line);
-                EXPECT_TRUE(line.contains(QStringLiteral(",%1,%2,").arg(row.headers).arg(row.footers))) << qPrintable(line);
+                EXPECT_TRUE(line.startsWith(row.input + ',' + row.output + ',' + row.outcome + ','))
+                    << qPrintable(line);
+                EXPECT_TRUE(line.contains(QStringLiteral(",%1,%2,").arg(row.headers).arg(row.footers)))
+                    << qPrintable(line);
             }
         }
         // Written through a temporary file beside it: nothing else is left in its folder.
@@ -246,7 +248,8 @@ TEST(CliRunOptions, BackupKeepsTheOriginalAndIsNeverReplaced)
     // A document that fails is not replaced, and keeps no backup that would block the next run.
     const QString damaged
         = tree.place(QStringLiteral("Aspose.Words-for-.NET/Corrupted document.docx"), QStringLiteral("in/c.docx"));
-    const CliResult failing = RunCli({ "--headers", "--force", "--in-place", "--backup", ".orig", damaged }, tree.root());
+    const CliResult failing
+        = RunCli({ "--headers", "--force", "--in-place", "--backup", ".orig", damaged }, tree.root());
     EXPECT_EQ(failing.status, 1);
     EXPECT_TRUE(failing.out.startsWith(QStringLiteral("0 done, 1 failed, 0 skipped\n"))) << qPrintable(failing.out);
     EXPECT_FALSE(QFileInfo::exists(damaged + ".orig"));
@@ -278,14 +281,15 @@ TEST(CliRunOptions, DryRunTellsEachStoryAndWhatWouldBecomeOfEachDocument)
     const QString o = result.out;
     EXPECT_TRUE(o.contains(footer + QStringLiteral(": would be done -> ") + QDir(out).canonicalPath() + "/f.docx\n"))
         << qPrintable(o);
-    for (const char* line : { "  section 1 footer default: \"Page ", "picture", "table", "field PAGE",
-             "field NUMPAGES", "  section 2 header default: " })
+    for (const char* line : { "  section 1 footer default: \"Page ", "picture", "table", "field PAGE", "field NUMPAGES",
+             "  section 2 header default: " })
         EXPECT_TRUE(o.contains(QLatin1String(line))) << line << "\n" << qPrintable(o);
     EXPECT_TRUE(o.contains(locked + QStringLiteral(": would be refused: "))) << qPrintable(o);
     EXPECT_TRUE(o.contains(legacy + QStringLiteral(": would be done"))) << qPrintable(o);
     EXPECT_TRUE(o.contains(QStringLiteral("handled through LibreOffice"))) << qPrintable(o);
     EXPECT_TRUE(o.contains(twin + QStringLiteral(": would be skipped: its result "))) << qPrintable(o);
-    EXPECT_TRUE(o.contains(QStringLiteral("Dry run, no document written: 2 would be done, 1 would fail, 1 would be skipped\n")))
+    EXPECT_TRUE(
+        o.contains(QStringLiteral("Dry run, no document written: 2 would be done, 1 would fail, 1 would be skipped\n")))
         << qPrintable(o);
 }
 
@@ -336,8 +340,9 @@ TEST(CliRunOptions, LegacyDocumentsAreKeptInTheTreeBackedUpAndReported)
     const QString deep = tree.place(QStringLiteral("poi/HeaderFooterUnicode.doc"), QStringLiteral("in/a/u.doc"));
     tree.place(QStringLiteral("poi/DiffFirstPageHeadFoot.doc"), QStringLiteral("in/u.doc"));
     tree.makeFolder(QStringLiteral("out"));
-    const CliResult placed = RunCli(
-        { "--headers", "--footers", "--force", "--out", "out", "--keep-tree", "--report", "tree.jsonl", "in" }, tree.root());
+    const CliResult placed
+        = RunCli({ "--headers", "--footers", "--force", "--out", "out", "--keep-tree", "--report", "tree.jsonl", "in" },
+            tree.root());
     EXPECT_EQ(placed.status, 0) << qPrintable(placed.err);
     EXPECT_EQ(filesBelow(tree.path("out")), (QStringList { "a/u.doc", "u.doc" }));
     const auto placedRecords = jsonLines(tree.path("tree.jsonl"));
@@ -381,8 +386,8 @@ TEST(CliRunOptions, DryRunOverTheWholeCorpusWritesNothing)
     }();
     for (const QStringList& mode : { QStringList { "--in-place", "--backup", ".orig" },
              QStringList { "--out", "out", "--keep-tree", "--report", "out/run.csv" } }) {
-        const CliResult result = RunCli(
-            QStringList { "--headers", "--footers", "--force", "--ext", "*", "--dry-run" } + mode + QStringList { "corpus" },
+        const CliResult result = RunCli(QStringList { "--headers", "--footers", "--force", "--ext", "*", "--dry-run" }
+                + mode + QStringList { "corpus" },
             tree.root());
         EXPECT_EQ(result.status, 1) << qPrintable(result.err); // the corpus holds damaged documents
         EXPECT_TRUE(result.out.contains(QStringLiteral("would be refused: "))) << qPrintable(result.out);

@@ -89,7 +89,7 @@ std::string relsOf(const std::string& part)
     return part.substr(0, slash + 1) + "_rels/" + part.substr(slash + 1) + ".rels";
 }
 
-class Corpus : public ::testing::TestWithParam<Row> {};
+class Corpus : public ::testing::TestWithParam<Row> { };
 
 TEST_P(Corpus, ClearsEveryShownStoryAndKeepsTheRest)
 {
@@ -150,7 +150,7 @@ TEST_P(Corpus, ClearsEveryShownStoryAndKeepsTheRest)
     for (const auto& [name, bytes] : rawIn) {
         if (!rawOut.count(name)) {
             EXPECT_TRUE(name.find("media/") != std::string::npos || name.find("_xmlsignatures") != std::string::npos
-                        || name.find("embeddings/") != std::string::npos || name.find("_rels/") != std::string::npos)
+                || name.find("embeddings/") != std::string::npos || name.find("_rels/") != std::string::npos)
                 << "lost " << name;
         }
     }

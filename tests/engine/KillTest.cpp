@@ -120,8 +120,8 @@ TEST(KilledWhileReplacing, TheDocumentIsTheOldOrTheNewOneAndOpens)
         EXPECT_LE(present, 1) << "temporaries of killed saves pile up";
         leftovers += present;
     }
-    std::printf("%d kills: %d left the old document, %d the new one; %d times a temporary file was found left behind\n", kills, sawOld,
-        sawNew, leftovers);
+    std::printf("%d kills: %d left the old document, %d the new one; %d times a temporary file was found left behind\n",
+        kills, sawOld, sawNew, leftovers);
     RecordProperty("old", sawOld);
     RecordProperty("new", sawNew);
     RecordProperty("leftovers", leftovers);

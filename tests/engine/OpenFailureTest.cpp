@@ -1,7 +1,7 @@
 // Files that are not editable Word packages, damaged ones and hostile ones: each fails to open
 // with the right kind and a message naming the file, without running away in time or memory.
-#include "Document.h"
 #include "CraftedZip.h"
+#include "Document.h"
 #include "DocxBuilder.h"
 #include "FileBytes.h"
 #include "TempDir.h"
@@ -32,11 +32,13 @@ std::string utf16(const std::string& ascii)
 
 std::string ole(const std::string& stream)
 {
-    return std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(1024, '\0') + utf16(stream) + std::string(512, '\0');
+    return std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(1024, '\0') + utf16(stream)
+        + std::string(512, '\0');
 }
 
 // A valid package whose entries pass through `edit` before being written.
-void package(const std::string& path, const std::function<void(std::vector<std::pair<std::string, std::string>>&)>& edit)
+void package(
+    const std::string& path, const std::function<void(std::vector<std::pair<std::string, std::string>>&)>& edit)
 {
     TempDir scratch;
     DocxBuilder().write(scratch.file("base.docx"));
@@ -48,7 +50,8 @@ void package(const std::string& path, const std::function<void(std::vector<std::
     ZipFile::write(path, out);
 }
 
-void replaceEntry(std::vector<std::pair<std::string, std::string>>& entries, const std::string& name, const std::string& data)
+void replaceEntry(
+    std::vector<std::pair<std::string, std::string>>& entries, const std::string& name, const std::string& data)
 {
     for (auto& entry : entries)
         if (entry.first == name)
@@ -110,72 +113,108 @@ std::vector<BadFile> badFiles()
         { "Missing", [](const std::string&) {}, Kind::Io, "not exist" },
         { "Folder", [](const std::string& p) { std::filesystem::create_directory(p); }, Kind::Io, "folder" },
         { "Empty", [](const std::string& p) { FileBytes::write(p, ""); }, Kind::NotWord, "empty" },
-        { "PlainText", [](const std::string& p) { FileBytes::write(p, "Dear reader,\nthis is no document.\n"); }, Kind::NotWord, "not a Word" },
+        { "PlainText", [](const std::string& p) { FileBytes::write(p, "Dear reader,\nthis is no document.\n"); },
+            Kind::NotWord, "not a Word" },
         { "Rtf", [](const std::string& p) { FileBytes::write(p, "{\\rtf1\\ansi hello}"); }, Kind::NotWord, "RTF" },
-        { "Word2003Xml", [](const std::string& p) {
-              FileBytes::write(p, "<?xml version=\"1.0\"?><w:wordDocument xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\"/>");
-          }, Kind::NotWord, "2003" },
-        { "LegacyDoc", [](const std::string& p) { FileBytes::write(p, ole("WordDocument")); }, Kind::LegacyBinary, "legacy" },
-        { "EncryptedPackage", [](const std::string& p) { FileBytes::write(p, ole("EncryptionInfo") + utf16("EncryptedPackage")); },
-          Kind::Encrypted, "encrypted" },
-        { "ExcelBinary", [](const std::string& p) { FileBytes::write(p, ole("Workbook")); }, Kind::NotWord, "not a Word" },
-        { "TruncatedZip", [](const std::string& p) {
-              TempDir scratch;
-              DocxBuilder().write(scratch.file("whole.docx"));
-              FileBytes::write(p, FileBytes::read(scratch.file("whole.docx")).substr(0, 600));
-          }, Kind::Damaged, "damaged" },
-        { "ZipWithoutPackageRelationships", [](const std::string& p) { ZipFile::write(p, { { "notes.txt", "hello" } }); },
-          Kind::NotWord, "not a Word" },
-        { "SpreadsheetPackage", [](const std::string& p) {
-              package(p, [](Entries& e) {
-                  replaceEntry(e, "word/document.xml",
-                               "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>");
-              });
-          }, Kind::NotWord, "not a Word" },
-        { "MainPartMissing", [](const std::string& p) { package(p, [](Entries& e) { removeEntry(e, "word/document.xml"); }); },
-          Kind::Damaged, "document.xml" },
-        { "ContentTypesMissing", [](const std::string& p) { package(p, [](Entries& e) { removeEntry(e, "[Content_Types].xml"); }); },
-          Kind::Damaged, "Content_Types" },
-        { "MalformedBody", [](const std::string& p) {
-              package(p, [](Entries& e) { replaceEntry(e, "word/document.xml", document("", "<w:p><w:r></w:p>")); });
-          }, Kind::Damaged, "XML" },
-        { "EntityExpansion", [](const std::string& p) {
-              package(p, [](Entries& e) {
-                  replaceEntry(e, "word/document.xml",
-                               document("<!DOCTYPE d [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
-                                        "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>",
-                                        "<w:p><w:r><w:t>&c;</w:t></w:r></w:p>"));
-              });
-          }, Kind::Hostile, "DOCTYPE" },
-        { "ExternalEntity", [](const std::string& p) {
-              package(p, [](Entries& e) {
-                  replaceEntry(e, "word/settings.xml",
-                               "<?xml version=\"1.0\"?><!DOCTYPE s [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><w:settings xmlns:w=\""
-                                   + wNs + "\">&x;</w:settings>");
-              });
-          }, Kind::Hostile, "DOCTYPE" },
-        { "PathTraversal", [](const std::string& p) {
-              package(p, [](Entries& e) { e.emplace_back("../../evil.xml", "<x/>"); });
-          }, Kind::Hostile, "evil.xml" },
-        { "AbsoluteName", [](const std::string& p) {
-              package(p, [](Entries& e) { e.emplace_back("/etc/evil.xml", "<x/>"); });
-          }, Kind::Hostile, "evil.xml" },
-        { "DuplicateNames", [](const std::string& p) {
-              package(p, [](Entries& e) { e.emplace_back("word/bbbbbbbbbb.xml", "<x/>"); e.emplace_back("word/aaaaaaaaaa.xml", "<y/>"); });
-              patch(p, "word/bbbbbbbbbb.xml", "word/aaaaaaaaaa.xml");
-          }, Kind::Hostile, "twice" },
-        { "DuplicateNamesDifferingInCase", [](const std::string& p) {
-              package(p, [](Entries& e) { e.emplace_back("word/Extra.xml", "<x/>"); e.emplace_back("word/EXTRA.xml", "<y/>"); });
-          }, Kind::Hostile, "twice" },
-        { "ZipBomb", [](const std::string& p) {
-              package(p, [](Entries& e) {
-                  replaceEntry(e, "word/document.xml", document("", std::string(40u << 20, ' ')));
-              });
-          }, Kind::Hostile, "bomb" },
+        { "Word2003Xml",
+            [](const std::string& p) {
+                FileBytes::write(p,
+                    "<?xml version=\"1.0\"?><w:wordDocument "
+                    "xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\"/>");
+            },
+            Kind::NotWord, "2003" },
+        { "LegacyDoc", [](const std::string& p) { FileBytes::write(p, ole("WordDocument")); }, Kind::LegacyBinary,
+            "legacy" },
+        { "EncryptedPackage",
+            [](const std::string& p) { FileBytes::write(p, ole("EncryptionInfo") + utf16("EncryptedPackage")); },
+            Kind::Encrypted, "encrypted" },
+        { "ExcelBinary", [](const std::string& p) { FileBytes::write(p, ole("Workbook")); }, Kind::NotWord,
+            "not a Word" },
+        { "TruncatedZip",
+            [](const std::string& p) {
+                TempDir scratch;
+                DocxBuilder().write(scratch.file("whole.docx"));
+                FileBytes::write(p, FileBytes::read(scratch.file("whole.docx")).substr(0, 600));
+            },
+            Kind::Damaged, "damaged" },
+        { "ZipWithoutPackageRelationships",
+            [](const std::string& p) {
+                ZipFile::write(p, { { "notes.txt", "hello" } });
+            },
+            Kind::NotWord, "not a Word" },
+        { "SpreadsheetPackage",
+            [](const std::string& p) {
+                package(p, [](Entries& e) {
+                    replaceEntry(e, "word/document.xml",
+                        "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>");
+                });
+            },
+            Kind::NotWord, "not a Word" },
+        { "MainPartMissing",
+            [](const std::string& p) { package(p, [](Entries& e) { removeEntry(e, "word/document.xml"); }); },
+            Kind::Damaged, "document.xml" },
+        { "ContentTypesMissing",
+            [](const std::string& p) { package(p, [](Entries& e) { removeEntry(e, "[Content_Types].xml"); }); },
+            Kind::Damaged, "Content_Types" },
+        { "MalformedBody",
+            [](const std::string& p) {
+                package(p, [](Entries& e) { replaceEntry(e, "word/document.xml", document("", "<w:p><w:r></w:p>")); });
+            },
+            Kind::Damaged, "XML" },
+        { "EntityExpansion",
+            [](const std::string& p) {
+                package(p, [](Entries& e) {
+                    replaceEntry(e, "word/document.xml",
+                        document("<!DOCTYPE d [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                                 "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>",
+                            "<w:p><w:r><w:t>&c;</w:t></w:r></w:p>"));
+                });
+            },
+            Kind::Hostile, "DOCTYPE" },
+        { "ExternalEntity",
+            [](const std::string& p) {
+                package(p, [](Entries& e) {
+                    replaceEntry(e, "word/settings.xml",
+                        "<?xml version=\"1.0\"?><!DOCTYPE s [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><w:settings "
+                        "xmlns:w=\""
+                            + wNs + "\">&x;</w:settings>");
+                });
+            },
+            Kind::Hostile, "DOCTYPE" },
+        { "PathTraversal",
+            [](const std::string& p) { package(p, [](Entries& e) { e.emplace_back("../../evil.xml", "<x/>"); }); },
+            Kind::Hostile, "evil.xml" },
+        { "AbsoluteName",
+            [](const std::string& p) { package(p, [](Entries& e) { e.emplace_back("/etc/evil.xml", "<x/>"); }); },
+            Kind::Hostile, "evil.xml" },
+        { "DuplicateNames",
+            [](const std::string& p) {
+                package(p, [](Entries& e) {
+                    e.emplace_back("word/bbbbbbbbbb.xml", "<x/>");
+                    e.emplace_back("word/aaaaaaaaaa.xml", "<y/>");
+                });
+                patch(p, "word/bbbbbbbbbb.xml", "word/aaaaaaaaaa.xml");
+            },
+            Kind::Hostile, "twice" },
+        { "DuplicateNamesDifferingInCase",
+            [](const std::string& p) {
+                package(p, [](Entries& e) {
+                    e.emplace_back("word/Extra.xml", "<x/>");
+                    e.emplace_back("word/EXTRA.xml", "<y/>");
+                });
+            },
+            Kind::Hostile, "twice" },
+        { "ZipBomb",
+            [](const std::string& p) {
+                package(p, [](Entries& e) {
+                    replaceEntry(e, "word/document.xml", document("", std::string(40u << 20, ' ')));
+                });
+            },
+            Kind::Hostile, "bomb" },
     };
 }
 
-class OpenFailures : public ::testing::TestWithParam<BadFile> {};
+class OpenFailures : public ::testing::TestWithParam<BadFile> { };
 
 TEST_P(OpenFailures, NameTheFileAndWhatItIs)
 {
@@ -195,8 +234,8 @@ TEST_P(OpenFailures, NameTheFileAndWhatItIs)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, OpenFailures, ::testing::ValuesIn(badFiles()),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, OpenFailures, ::testing::ValuesIn(badFiles()), [](const auto& info) { return info.param.name; });
 
 TEST(OpenFailures, UnderstatedSizeIsCaughtWhileInflating)
 {
@@ -220,7 +259,8 @@ TEST(OpenFailures, MediaIsCopiedAsStoredWithoutBeingInflated)
     const std::string in = dir.file("in.docx");
     package(in, [](auto& e) { e.emplace_back("word/media/blob.bin", std::string(100000, 'z')); });
     std::string bytes = FileBytes::read(in);
-    for (auto at = bytes.find("word/media/blob.bin"); at != std::string::npos; at = bytes.find("word/media/blob.bin", at + 1)) {
+    for (auto at = bytes.find("word/media/blob.bin"); at != std::string::npos;
+         at = bytes.find("word/media/blob.bin", at + 1)) {
         if (at >= 46 && bytes.compare(at - 46, 4, "PK\x01\x02") == 0)
             bytes[at - 46 + 16] ^= 0x55;
         else if (at >= 30 && bytes.compare(at - 30, 4, "PK\x03\x04") == 0)
@@ -230,7 +270,8 @@ TEST(OpenFailures, MediaIsCopiedAsStoredWithoutBeingInflated)
     ASSERT_THROW(ZipFile::readAll(in), std::runtime_error);
 
     Document::open(in)->saveAs(dir.file("out.docx"));
-    EXPECT_EQ(ZipFile::readRaw(dir.file("out.docx")).at("word/media/blob.bin"), ZipFile::readRaw(in).at("word/media/blob.bin"));
+    EXPECT_EQ(ZipFile::readRaw(dir.file("out.docx")).at("word/media/blob.bin"),
+        ZipFile::readRaw(in).at("word/media/blob.bin"));
 }
 
 } // namespace
@@ -262,40 +303,50 @@ std::vector<LayoutCase> layoutCases()
 {
     return {
         { "PlainLayoutOpens", [] { return CraftedZip::archive(validEntries()); }, std::nullopt },
-        { "Zip64RecordsOpen", [] { return CraftedZip::archive(validEntries(), {}, { true, false }); }, std::nullopt },
-        { "DataDescriptorsOpen", [] { return CraftedZip::archive(validEntries(), {}, { false, true }); }, std::nullopt },
+        { "Zip64RecordsOpen",
+            [] {
+                return CraftedZip::archive(validEntries(), {}, { true, false });
+            },
+            std::nullopt },
+        { "DataDescriptorsOpen",
+            [] {
+                return CraftedZip::archive(validEntries(), {}, { false, true });
+            },
+            std::nullopt },
         { "ManyNamesForOneStoredEntry",
-          [] {
-              // The central directory names one stored entry many times over, each time as another part.
-              const auto entries = validEntries();
-              std::vector<CraftedZip::Alias> aliases;
-              for (int i = 0; i < 50; ++i)
-                  aliases.push_back({ "word/media/copy" + std::to_string(i) + ".bin", entries.back().data, entries.back().name, 0 });
-              return CraftedZip::archive(entries, aliases);
-          },
-          Kind::Damaged },
+            [] {
+                // The central directory names one stored entry many times over, each time as another part.
+                const auto entries = validEntries();
+                std::vector<CraftedZip::Alias> aliases;
+                for (int i = 0; i < 50; ++i)
+                    aliases.push_back({ "word/media/copy" + std::to_string(i) + ".bin", entries.back().data,
+                        entries.back().name, 0 });
+                return CraftedZip::archive(entries, aliases);
+            },
+            Kind::Damaged },
         { "EntryHiddenInsideAnother",
-          [] {
-              // A stored entry whose bytes hold a whole second entry, listed in the central directory too.
-              auto entries = validEntries();
-              const std::string inner = std::string(4096, 'x');
-              entries.push_back({ "word/media/outer.bin", CraftedZip::local({ "word/media/inner.bin", inner }) });
-              return CraftedZip::archive(entries, { { "word/media/inner.bin", inner, "word/media/outer.bin", 30 + 20 } });
-          },
-          Kind::Hostile },
+            [] {
+                // A stored entry whose bytes hold a whole second entry, listed in the central directory too.
+                auto entries = validEntries();
+                const std::string inner = std::string(4096, 'x');
+                entries.push_back({ "word/media/outer.bin", CraftedZip::local({ "word/media/inner.bin", inner }) });
+                return CraftedZip::archive(
+                    entries, { { "word/media/inner.bin", inner, "word/media/outer.bin", 30 + 20 } });
+            },
+            Kind::Hostile },
         { "Zip64EntryHiddenInsideAnother",
-          [] {
-              auto entries = validEntries();
-              const std::string inner = "<x/>";
-              entries.push_back({ "word/media/outer.bin", CraftedZip::local({ "word/media/inner.bin", inner }) });
-              return CraftedZip::archive(entries, { { "word/media/inner.bin", inner, "word/media/outer.bin", 30 + 20 } },
-                                         { true, false });
-          },
-          Kind::Hostile },
+            [] {
+                auto entries = validEntries();
+                const std::string inner = "<x/>";
+                entries.push_back({ "word/media/outer.bin", CraftedZip::local({ "word/media/inner.bin", inner }) });
+                return CraftedZip::archive(
+                    entries, { { "word/media/inner.bin", inner, "word/media/outer.bin", 30 + 20 } }, { true, false });
+            },
+            Kind::Hostile },
     };
 }
 
-class ZipLayouts : public ::testing::TestWithParam<LayoutCase> {};
+class ZipLayouts : public ::testing::TestWithParam<LayoutCase> { };
 
 TEST_P(ZipLayouts, SharedOrMisplacedStoredBytesAreRefused)
 {
@@ -307,7 +358,9 @@ TEST_P(ZipLayouts, SharedOrMisplacedStoredBytesAreRefused)
         const auto doc = Document::open(in);
         doc->clearStory({ 0, engine::StoryKind::Header, engine::StorySlot::Default });
         doc->saveAs(dir.file("out.docx"));
-        EXPECT_EQ(Document::open(dir.file("out.docx"))->storyText({ 0, engine::StoryKind::Header, engine::StorySlot::Default }), "");
+        EXPECT_EQ(Document::open(dir.file("out.docx"))
+                      ->storyText({ 0, engine::StoryKind::Header, engine::StorySlot::Default }),
+            "");
         return;
     }
     try {
@@ -319,7 +372,7 @@ TEST_P(ZipLayouts, SharedOrMisplacedStoredBytesAreRefused)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, ZipLayouts, ::testing::ValuesIn(layoutCases()),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ZipLayouts, ::testing::ValuesIn(layoutCases()), [](const auto& info) { return info.param.name; });
 
 } // namespace

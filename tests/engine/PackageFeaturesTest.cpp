@@ -65,9 +65,10 @@ TEST(MacroEnabled, StaysMacroEnabledWithItsProjectAsStored)
 
     const PackageView view(dir.file("out.docm"));
     EXPECT_EQ(view.problems(), std::vector<std::string>());
-    EXPECT_NE(typesOf(dir.file("out.docm")).find("application/vnd.ms-word.document.macroEnabled.main+xml"), std::string::npos);
+    EXPECT_NE(typesOf(dir.file("out.docm")).find("application/vnd.ms-word.document.macroEnabled.main+xml"),
+        std::string::npos);
     EXPECT_EQ(ZipFile::readRaw(dir.file("out.docm")).at("word/vbaProject.bin"),
-              ZipFile::readRaw(dir.file("in.docm")).at("word/vbaProject.bin"));
+        ZipFile::readRaw(dir.file("in.docm")).at("word/vbaProject.bin"));
     EXPECT_NE(view.bytes("word/_rels/document.xml.rels").find("vbaProject"), std::string::npos);
 }
 
@@ -86,10 +87,12 @@ TEST(NewStoryParts, GetUnusedNamesContentTypesAndRelationships)
     EXPECT_EQ(view.storyPart(0, 'H', "first"), std::optional<std::string>("word/header2.xml"));
     EXPECT_EQ(view.storyPart(0, 'F', "first"), std::optional<std::string>("word/footer2.xml"));
     const std::string types = typesOf(dir.file("out.docx"));
-    EXPECT_NE(types.find("/word/header2.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml"),
-              std::string::npos);
-    EXPECT_NE(types.find("/word/footer2.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.footer+xml"),
-              std::string::npos);
+    EXPECT_NE(types.find("/word/header2.xml\" "
+                         "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml"),
+        std::string::npos);
+    EXPECT_NE(types.find("/word/footer2.xml\" "
+                         "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.footer+xml"),
+        std::string::npos);
 }
 
 struct ProtectionCase {
@@ -104,7 +107,7 @@ void PrintTo(const ProtectionCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class Protections : public ::testing::TestWithParam<ProtectionCase> {};
+class Protections : public ::testing::TestWithParam<ProtectionCase> { };
 
 TEST_P(Protections, ReadsTheEnforcedKindAndLiftsItOnlyWithoutPassword)
 {
@@ -137,22 +140,26 @@ TEST_P(Protections, ReadsTheEnforcedKindAndLiftsItOnlyWithoutPassword)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, Protections,
-    ::testing::Values(
-        ProtectionCase { "None", "", Protection::None, false },
-        ProtectionCase { "NotEnforced", "<w:documentProtection w:edit=\"readOnly\" w:enforcement=\"0\"/>", Protection::None, false },
-        ProtectionCase { "ReadOnly", "<w:documentProtection w:edit=\"readOnly\" w:enforcement=\"1\"/>", Protection::ReadOnly, false },
-        ProtectionCase { "CommentsOn", "<w:documentProtection w:edit=\"comments\" w:enforcement=\"on\"/>", Protection::Comments, false },
-        ProtectionCase { "FormsTrue", "<w:documentProtection w:edit=\"forms\" w:enforcement=\"true\"/>", Protection::Forms, false },
+INSTANTIATE_TEST_SUITE_P(Settings, Protections,
+    ::testing::Values(ProtectionCase { "None", "", Protection::None, false },
+        ProtectionCase {
+            "NotEnforced", "<w:documentProtection w:edit=\"readOnly\" w:enforcement=\"0\"/>", Protection::None, false },
+        ProtectionCase { "ReadOnly", "<w:documentProtection w:edit=\"readOnly\" w:enforcement=\"1\"/>",
+            Protection::ReadOnly, false },
+        ProtectionCase { "CommentsOn", "<w:documentProtection w:edit=\"comments\" w:enforcement=\"on\"/>",
+            Protection::Comments, false },
+        ProtectionCase {
+            "FormsTrue", "<w:documentProtection w:edit=\"forms\" w:enforcement=\"true\"/>", Protection::Forms, false },
         ProtectionCase { "TrackedChanges", "<w:documentProtection w:edit=\"trackedChanges\" w:enforcement=\"1\"/>",
-                         Protection::TrackedChanges, false },
-        ProtectionCase { "LegacyHash", "<w:documentProtection w:edit=\"readOnly\" w:enforcement=\"1\" w:cryptProviderType=\"rsaFull\""
-                                       " w:cryptAlgorithmSid=\"4\" w:cryptSpinCount=\"100000\" w:hash=\"aGFzaA==\" w:salt=\"c2FsdA==\"/>",
-                         Protection::ReadOnly, true },
-        ProtectionCase { "AgileHash", "<w:documentProtection w:edit=\"comments\" w:enforcement=\"1\" w:algorithmName=\"SHA-512\""
-                                      " w:hashValue=\"aGFzaA==\" w:saltValue=\"c2FsdA==\" w:spinCount=\"100000\"/>",
-                         Protection::Comments, true }),
+            Protection::TrackedChanges, false },
+        ProtectionCase { "LegacyHash",
+            "<w:documentProtection w:edit=\"readOnly\" w:enforcement=\"1\" w:cryptProviderType=\"rsaFull\""
+            " w:cryptAlgorithmSid=\"4\" w:cryptSpinCount=\"100000\" w:hash=\"aGFzaA==\" w:salt=\"c2FsdA==\"/>",
+            Protection::ReadOnly, true },
+        ProtectionCase { "AgileHash",
+            "<w:documentProtection w:edit=\"comments\" w:enforcement=\"1\" w:algorithmName=\"SHA-512\""
+            " w:hashValue=\"aGFzaA==\" w:saltValue=\"c2FsdA==\" w:spinCount=\"100000\"/>",
+            Protection::Comments, true }),
     [](const auto& info) { return info.param.name; });
 
 } // namespace
@@ -160,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 struct Encoding {
-    std::string name;  // as iconv and the declaration name it
-    std::string mark;  // byte-order mark written before the text, UTF-8 form ("" for none)
+    std::string name; // as iconv and the declaration name it
+    std::string mark; // byte-order mark written before the text, UTF-8 form ("" for none)
 };
 
 void PrintTo(const Encoding& e, std::ostream* os)
@@ -253,8 +260,8 @@ TEST_P(PartEncodings, UntouchedPartsKeepTheirBytesAndEditedOnesTheirEncoding)
         doc->saveAs(out());
     }
     const auto before = partsOf(in()), after = partsOf(out());
-    for (const std::string& name : { m_footer, std::string("word/document.xml"), std::string("word/_rels/document.xml.rels"),
-                                     std::string("[Content_Types].xml") })
+    for (const std::string& name : { m_footer, std::string("word/document.xml"),
+             std::string("word/_rels/document.xml.rels"), std::string("[Content_Types].xml") })
         EXPECT_EQ(after.at(name), before.at(name)) << name << " changed though nothing in it did";
     const std::string header = decoded(after, m_header);
     EXPECT_EQ(header.find("<w:t>"), std::string::npos) << header;
@@ -287,12 +294,12 @@ TEST_P(PartEncodings, AFirstPageSplitRewritesTheMainPartInItsEncoding)
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, PartEncodings,
-                         ::testing::Values(Encoding { "UTF-16LE", "\xEF\xBB\xBF" }, Encoding { "UTF-16BE", "" },
-                                           Encoding { "UTF-32LE", "\xEF\xBB\xBF" }, Encoding { "ISO-8859-1", "" }),
-                         [](const auto& info) {
-                             std::string n = info.param.name + (info.param.mark.empty() ? "" : "Bom");
-                             std::erase(n, '-');
-                             return n;
-                         });
+    ::testing::Values(Encoding { "UTF-16LE", "\xEF\xBB\xBF" }, Encoding { "UTF-16BE", "" },
+        Encoding { "UTF-32LE", "\xEF\xBB\xBF" }, Encoding { "ISO-8859-1", "" }),
+    [](const auto& info) {
+        std::string n = info.param.name + (info.param.mark.empty() ? "" : "Bom");
+        std::erase(n, '-');
+        return n;
+    });
 
 } // namespace

@@ -30,8 +30,9 @@ std::string quoted(const std::string& text)
 // The text of each page of every document, converted in one LibreOffice run.
 std::vector<std::vector<std::string>> pagesOf(const TempDir& dir, const std::vector<std::string>& documents)
 {
-    std::string command = "cd " + quoted(dir.path()) + " && soffice --headless --norestore -env:UserInstallation=file://"
-        + dir.path() + "/profile --convert-to pdf --outdir " + quoted(dir.path());
+    std::string command = "cd " + quoted(dir.path())
+        + " && soffice --headless --norestore -env:UserInstallation=file://" + dir.path()
+        + "/profile --convert-to pdf --outdir " + quoted(dir.path());
     for (const auto& document : documents)
         command += " " + quoted(document);
     command += " >/dev/null 2>&1";
@@ -115,7 +116,7 @@ TEST(Rendering, AllPagesRemovesFootersOfEveryKindAndKeepsHeaders)
     const auto first = b.text('F', "FOOTFIRST"), odd = b.text('F', "FOOTODD"), even = b.text('F', "FOOTEVEN");
     DocxBuilder::Section s0;
     s0.refs = { { 'H', "default", h }, { 'H', "even", b.alias(h) }, { 'F', "first", first }, { 'F', "default", odd },
-                { 'F', "even", even } };
+        { 'F', "even", even } };
     s0.titlePg = true;
     s0.pages = 3;
     DocxBuilder::Section s1;

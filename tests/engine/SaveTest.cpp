@@ -1,8 +1,8 @@
 // Saving replaces the target whole or not at all, and every failure names the file.
 #include "Document.h"
 #include "DocxBuilder.h"
-#include "FileBytes.h"
 #include "FailingSink.h"
+#include "FileBytes.h"
 #include "PackageView.h"
 #include "TempDir.h"
 #include "ZipFile.h"
@@ -64,7 +64,7 @@ TEST(Save, OverTheOpenedFileAndAgain)
     EXPECT_EQ(PackageView(in).storyText(0, 'F', "default"), "");
     EXPECT_EQ(PackageView(in).problems(), std::vector<std::string>());
     EXPECT_EQ(dir.entries(), std::vector<std::string> { "in.docx" });
-    struct stat st {};
+    struct stat st { };
     ::stat(in.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
@@ -80,7 +80,7 @@ void PrintTo(const Failure& c, std::ostream* os)
     *os << c.name;
 }
 
-class SaveFailures : public ::testing::TestWithParam<Failure> {};
+class SaveFailures : public ::testing::TestWithParam<Failure> { };
 
 TEST_P(SaveFailures, NameTheFileAndLeaveNothingBehind)
 {
@@ -103,16 +103,16 @@ TEST_P(SaveFailures, NameTheFileAndLeaveNothingBehind)
     EXPECT_EQ(left, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Targets, SaveFailures,
-    ::testing::Values(Failure { "MissingFolder", [](const TempDir& d) { return d.file("missing/out.docx"); }, "does not exist" },
-                      Failure { "EmptyPath", [](const TempDir&) { return std::string(); }, "no file name" },
-                      Failure { "TargetIsAFolder",
-                                [](const TempDir& d) {
-                                    std::filesystem::create_directory(d.file("folder.docx"));
-                                    return d.file("folder.docx");
-                                },
-                                "folder" }),
+INSTANTIATE_TEST_SUITE_P(Targets, SaveFailures,
+    ::testing::Values(
+        Failure { "MissingFolder", [](const TempDir& d) { return d.file("missing/out.docx"); }, "does not exist" },
+        Failure { "EmptyPath", [](const TempDir&) { return std::string(); }, "no file name" },
+        Failure { "TargetIsAFolder",
+            [](const TempDir& d) {
+                std::filesystem::create_directory(d.file("folder.docx"));
+                return d.file("folder.docx");
+            },
+            "folder" }),
     [](const auto& info) { return info.param.name; });
 
 TEST(SaveFailures, ReadOnlyFolder)
@@ -129,7 +129,7 @@ TEST(SaveFailures, ReadOnlyFolder)
     EXPECT_TRUE(std::filesystem::is_empty(dir.file("locked")));
 }
 
-class FullDisk : public ::testing::TestWithParam<std::size_t> {};
+class FullDisk : public ::testing::TestWithParam<std::size_t> { };
 
 TEST_P(FullDisk, KeepsTheOldFileWhole)
 {
@@ -224,7 +224,8 @@ TEST(Replace, KeepsOwnerGroupModeAndExtendedAttributes)
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     if (xattrs) {
         char value[16] = {};
-        EXPECT_EQ(::getxattr(path.c_str(), "user.clerestine.note", value, sizeof value), static_cast<ssize_t>(note.size()));
+        EXPECT_EQ(
+            ::getxattr(path.c_str(), "user.clerestine.note", value, sizeof value), static_cast<ssize_t>(note.size()));
         EXPECT_EQ(std::string(value), note);
     }
     EXPECT_EQ(Document::open(path)->storyText({ 0, StoryKind::Header, StorySlot::Default }), "");
@@ -237,7 +238,7 @@ struct ReadOnly {
     mode_t mode;
 };
 
-class ReadOnlyDocuments : public ::testing::TestWithParam<ReadOnly> {};
+class ReadOnlyDocuments : public ::testing::TestWithParam<ReadOnly> { };
 
 TEST_P(ReadOnlyDocuments, AreNotReplaced)
 {
@@ -261,9 +262,9 @@ TEST_P(ReadOnlyDocuments, AreNotReplaced)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ReadOnlyDocuments,
-                         ::testing::Values(ReadOnly { "MineWithoutWritePermission", static_cast<uid_t>(-1), 0444 },
-                                           ReadOnly { "AnotherUsersWritableByNobody", 4321, 0444 }),
-                         [](const auto& info) { return info.param.name; });
+    ::testing::Values(ReadOnly { "MineWithoutWritePermission", static_cast<uid_t>(-1), 0444 },
+        ReadOnly { "AnotherUsersWritableByNobody", 4321, 0444 }),
+    [](const auto& info) { return info.param.name; });
 
 TEST(TemporaryFiles, AStaleOneOfOursGoesAndNothingElseIsTouched)
 {
@@ -273,7 +274,7 @@ TEST(TemporaryFiles, AStaleOneOfOursGoesAndNothingElseIsTouched)
     FileBytes::write(dir.file(stale), FileBytes::read(path));
     // Names that merely look like ours, and one of ours a live writer holds.
     const std::vector<std::string> others { ".clerestine-0123ABCD.tmp", ".clerestine-0123abcd.tmp.keep",
-                                            ".clerestine-012.tmp", ".in.docx.123.tmp", "clerestine-0123abcd.tmp" };
+        ".clerestine-012.tmp", ".in.docx.123.tmp", "clerestine-0123abcd.tmp" };
     for (const std::string& name : others)
         FileBytes::write(dir.file(name), "user data");
     FileBytes::write(dir.file(".clerestine-99999999.tmp"), "being written");

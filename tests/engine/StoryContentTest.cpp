@@ -38,14 +38,14 @@ struct Content {
     std::string blocks;
 };
 
-class ClearedContent : public ::testing::TestWithParam<Content> {};
+class ClearedContent : public ::testing::TestWithParam<Content> { };
 
 TEST_P(ClearedContent, LeavesOneEmptyParagraph)
 {
     const std::string after = clearedHeader(GetParam().blocks);
     EXPECT_EQ(PackageView::textOf(after), "");
     for (const char* gone : { ":tbl", ":fldSimple", ":instrText", ":drawing", ":pict", ":txbxContent", ":sdt", ":ins",
-                              ":del", "AlternateContent", "textpath", "Visible" })
+             ":del", "AlternateContent", "textpath", "Visible" })
         EXPECT_EQ(after.find(gone), std::string::npos) << gone;
 }
 
@@ -54,33 +54,41 @@ void PrintTo(const Content& c, std::ostream* os)
     *os << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, ClearedContent,
+INSTANTIATE_TEST_SUITE_P(Kinds, ClearedContent,
     ::testing::Values(
-        Content { "Table", "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>Visible cell</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/>" },
-        Content { "SimpleField", "<w:p><w:fldSimple w:instr=\" PAGE \"><w:r><w:t>Visible 1</w:t></w:r></w:fldSimple></w:p>" },
-        Content { "ComplexField", "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> NUMPAGES </w:instrText></w:r>"
-                                  "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>Visible 9</w:t></w:r>"
-                                  "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>" },
+        Content {
+            "Table", "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>Visible cell</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/>" },
+        Content {
+            "SimpleField", "<w:p><w:fldSimple w:instr=\" PAGE \"><w:r><w:t>Visible 1</w:t></w:r></w:fldSimple></w:p>" },
+        Content { "ComplexField",
+            "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> NUMPAGES </w:instrText></w:r>"
+            "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>Visible 9</w:t></w:r>"
+            "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>" },
         Content { "TextBoxInAlternateContent",
-                  "<w:p><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wp:anchor><wps:wsp><wps:txbx>"
-                  "<w:txbxContent><w:p><w:r><w:t>Visible box</w:t></w:r></w:p></w:txbxContent></wps:txbx></wps:wsp></wp:anchor>"
-                  "</w:drawing></mc:Choice><mc:Fallback><w:pict><v:shape><v:textbox><w:txbxContent><w:p><w:r><w:t>Visible box</w:t>"
-                  "</w:r></w:p></w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>" },
-        Content { "Watermark", "<w:p><w:r><w:pict><v:shape id=\"PowerPlusWaterMarkObject1\"><v:textpath string=\"Visible DRAFT\"/>"
-                               "</v:shape></w:pict></w:r></w:p>" },
-        Content { "ContentControl", "<w:sdt><w:sdtContent><w:p><w:r><w:t>Visible</w:t></w:r></w:p></w:sdtContent></w:sdt>" },
-        Content { "Revisions", "<w:p><w:ins w:id=\"1\" w:author=\"A\"><w:r><w:t>Visible new</w:t></w:r></w:ins>"
-                               "<w:del w:id=\"2\" w:author=\"A\"><w:r><w:delText>gone</w:delText></w:r></w:del></w:p>" },
+            "<w:p><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wp:anchor><wps:wsp><wps:txbx>"
+            "<w:txbxContent><w:p><w:r><w:t>Visible "
+            "box</w:t></w:r></w:p></w:txbxContent></wps:txbx></wps:wsp></wp:anchor>"
+            "</w:drawing></mc:Choice><mc:Fallback><w:pict><v:shape><v:textbox><w:txbxContent><w:p><w:r><w:t>Visible "
+            "box</w:t>"
+            "</w:r></w:p></w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r></"
+            "w:p>" },
+        Content { "Watermark",
+            "<w:p><w:r><w:pict><v:shape id=\"PowerPlusWaterMarkObject1\"><v:textpath string=\"Visible DRAFT\"/>"
+            "</v:shape></w:pict></w:r></w:p>" },
+        Content {
+            "ContentControl", "<w:sdt><w:sdtContent><w:p><w:r><w:t>Visible</w:t></w:r></w:p></w:sdtContent></w:sdt>" },
+        Content { "Revisions",
+            "<w:p><w:ins w:id=\"1\" w:author=\"A\"><w:r><w:t>Visible new</w:t></w:r></w:ins>"
+            "<w:del w:id=\"2\" w:author=\"A\"><w:r><w:delText>gone</w:delText></w:r></w:del></w:p>" },
         Content { "SeveralParagraphs", DocxBuilder::paragraph("Visible one") + DocxBuilder::paragraph("Visible two") }),
     [](const auto& info) { return info.param.name; });
 
 TEST(ClearedStory, KeepsRootStartTagByteForByteAndOnlyTheParagraphStyle)
 {
     std::string before;
-    const std::string after = clearedHeader(
-        "<w:p><w:pPr><w:pStyle w:val=\"Header\"/><w:jc w:val=\"center\"/><w:pBdr><w:bottom w:val=\"single\"/></w:pBdr></w:pPr>"
-        "<w:r><w:t>Title</w:t></w:r></w:p>",
+    const std::string after = clearedHeader("<w:p><w:pPr><w:pStyle w:val=\"Header\"/><w:jc "
+                                            "w:val=\"center\"/><w:pBdr><w:bottom w:val=\"single\"/></w:pBdr></w:pPr>"
+                                            "<w:r><w:t>Title</w:t></w:r></w:p>",
         &before);
     const auto rootEnd = before.find('>', before.find("<w:hdr"));
     EXPECT_EQ(after.substr(0, rootEnd + 1), before.substr(0, rootEnd + 1));
@@ -122,11 +130,12 @@ TEST(ClearedStory, ImageOnlyItUsedLeavesThePackage)
     TempDir dir;
     // The header shows its picture through DrawingML and through the VML fallback.
     DocxBuilder c;
-    const auto h2 = c.story('H', "<w:p><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wp:inline><a:graphic>"
-                                 "<a:graphicData><pic:pic><pic:blipFill><a:blip r:embed=\"rIdImg1\"/></pic:blipFill></pic:pic>"
-                                 "</a:graphicData></a:graphic></wp:inline></w:drawing></mc:Choice><mc:Fallback><w:pict><v:shape>"
-                                 "<v:imagedata r:id=\"rIdImg2\" o:title=\"\"/></v:shape></w:pict></mc:Fallback></mc:AlternateContent>"
-                                 "</w:r></w:p>");
+    const auto h2 = c.story('H',
+        "<w:p><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wp:inline><a:graphic>"
+        "<a:graphicData><pic:pic><pic:blipFill><a:blip r:embed=\"rIdImg1\"/></pic:blipFill></pic:pic>"
+        "</a:graphicData></a:graphic></wp:inline></w:drawing></mc:Choice><mc:Fallback><w:pict><v:shape>"
+        "<v:imagedata r:id=\"rIdImg2\" o:title=\"\"/></v:shape></w:pict></mc:Fallback></mc:AlternateContent>"
+        "</w:r></w:p>");
     EXPECT_EQ(c.image(h2, "logo.png"), "rIdImg1");
     EXPECT_EQ(c.image(h2, "logo.png"), "rIdImg2");
     c.section(DocxBuilder::sectionWith({ { 'H', "default", h2 } }));
@@ -152,7 +161,8 @@ TEST(ClearedStory, ImageStillUsedElsewhereStays)
     b.image(h2, "shared.png");
     b.image(h1, "body.png");
     b.bodyImage("body.png");
-    b.section(DocxBuilder::sectionWith({ { 'H', "default", h1 } })).section(DocxBuilder::sectionWith({ { 'H', "default", h2 } }));
+    b.section(DocxBuilder::sectionWith({ { 'H', "default", h1 } }))
+        .section(DocxBuilder::sectionWith({ { 'H', "default", h2 } }));
     b.write(dir.file("in.docx"));
 
     const auto doc = Document::open(dir.file("in.docx"));
@@ -171,15 +181,16 @@ TEST(ClearedStory, ImageStillUsedElsewhereStays)
     EXPECT_FALSE(view.has("word/media/shared.png"));
     EXPECT_TRUE(view.has("word/media/body.png"));
     EXPECT_EQ(ZipFile::readRaw(dir.file("both.docx")).at("word/media/body.png"),
-              ZipFile::readRaw(dir.file("in.docx")).at("word/media/body.png"));
+        ZipFile::readRaw(dir.file("in.docx")).at("word/media/body.png"));
 }
 
 TEST(FirstPageCopy, CarriesTheImagesOfTheStoryItCopies)
 {
     TempDir dir;
     DocxBuilder b;
-    const auto h = b.story('H', "<w:p><w:r><w:t>Logo</w:t></w:r><w:r><w:pict><v:shape><v:imagedata r:id=\"rIdImg1\"/></v:shape>"
-                                "</w:pict></w:r></w:p>");
+    const auto h = b.story('H',
+        "<w:p><w:r><w:t>Logo</w:t></w:r><w:r><w:pict><v:shape><v:imagedata r:id=\"rIdImg1\"/></v:shape>"
+        "</w:pict></w:r></w:p>");
     b.image(h, "logo.png");
     const auto f = b.text('F', "Foot");
     b.section(DocxBuilder::sectionWith({ { 'H', "default", h }, { 'F', "default", f } }));
@@ -197,7 +208,7 @@ TEST(FirstPageCopy, CarriesTheImagesOfTheStoryItCopies)
     EXPECT_EQ(split.storyText(0, 'F', "first"), "Foot");
     const auto slash = first->rfind('/');
     EXPECT_NE(split.bytes(first->substr(0, slash) + "/_rels" + first->substr(slash) + ".rels").find("media/logo.png"),
-              std::string::npos);
+        std::string::npos);
 
     doc->clearStory({ 0, StoryKind::Header, StorySlot::First });
     doc->saveAs(dir.file("out.docx"));
@@ -235,15 +246,15 @@ TEST(StoryTextOf, ReadsAsAReaderSeesIt)
 {
     TempDir dir;
     DocxBuilder b;
-    const auto h = b.story(
-        'H', "<w:p><w:pPr><w:tabs><w:tab w:val=\"center\" w:pos=\"4680\"/></w:tabs></w:pPr><w:r><w:t>Left</w:t></w:r>"
-             "<w:r><w:tab/><w:t xml:space=\"preserve\"> mid </w:t></w:r><w:r><w:br/><w:t>next</w:t></w:r></w:p>"
-             "<w:p><w:r><w:instrText> PAGE </w:instrText></w:r><w:r><w:t>7</w:t></w:r><w:del><w:r><w:delText>old</w:delText>"
-             "</w:r></w:del></w:p>"
-             "<w:p><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:txbxContent><w:p><w:r><w:t>Box</w:t></w:r></w:p>"
-             "</w:txbxContent></mc:Choice><mc:Fallback><w:txbxContent><w:p><w:r><w:t>Box</w:t></w:r></w:p></w:txbxContent>"
-             "</mc:Fallback></mc:AlternateContent></w:r></w:p>"
-             "<w:p><w:r><w:pict><v:shape><v:textpath string=\"DRAFT\"/></v:shape></w:pict></w:r></w:p>");
+    const auto h = b.story('H',
+        "<w:p><w:pPr><w:tabs><w:tab w:val=\"center\" w:pos=\"4680\"/></w:tabs></w:pPr><w:r><w:t>Left</w:t></w:r>"
+        "<w:r><w:tab/><w:t xml:space=\"preserve\"> mid </w:t></w:r><w:r><w:br/><w:t>next</w:t></w:r></w:p>"
+        "<w:p><w:r><w:instrText> PAGE </w:instrText></w:r><w:r><w:t>7</w:t></w:r><w:del><w:r><w:delText>old</w:delText>"
+        "</w:r></w:del></w:p>"
+        "<w:p><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:txbxContent><w:p><w:r><w:t>Box</w:t></w:r></w:p>"
+        "</w:txbxContent></mc:Choice><mc:Fallback><w:txbxContent><w:p><w:r><w:t>Box</w:t></w:r></w:p></w:txbxContent>"
+        "</mc:Fallback></mc:AlternateContent></w:r></w:p>"
+        "<w:p><w:r><w:pict><v:shape><v:textpath string=\"DRAFT\"/></v:shape></w:pict></w:r></w:p>");
     b.section(DocxBuilder::sectionWith({ { 'H', "default", h } }));
     b.write(dir.file("in.docx"));
     const auto doc = Document::open(dir.file("in.docx"));

@@ -21,7 +21,7 @@ TEST(XmlSpan, FindsTheWholeElementAndItsContent)
         { "<s><s><s/></s><s>x</s></s>tail", 0, "<s><s><s/></s><s>x</s></s>", "<s><s/></s><s>x</s>" },
         { "<b q='a>b' r=\"/>\">x</b>", 0, "<b q='a>b' r=\"/>\">x</b>", "x" },
         { "<b><!-- </b> --><![CDATA[</b>]]><?pi </b>?></b>", 0, "<b><!-- </b> --><![CDATA[</b>]]><?pi </b>?></b>",
-          "<!-- </b> --><![CDATA[</b>]]><?pi </b>?>" },
+            "<!-- </b> --><![CDATA[</b>]]><?pi </b>?>" },
         { "<b><c>", 0, "", "" },
         { "<b><!-- never closed", 0, "", "" },
         { "text", 0, "", "" },
@@ -40,7 +40,8 @@ TEST(XmlSpan, FindsTheWholeElementAndItsContent)
 
 TEST(XmlSpan, LocatesParsedNodesInTheOriginalBytes)
 {
-    const std::string xml = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<w:r xmlns:w=\"u\"><w:x a=\"&amp;&amp;\">&lt;&lt;</w:x><w:y/></w:r>";
+    const std::string xml
+        = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<w:r xmlns:w=\"u\"><w:x a=\"&amp;&amp;\">&lt;&lt;</w:x><w:y/></w:r>";
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_buffer(xml.data(), xml.size()));
     const auto y = XmlSpan::of(xml, doc.document_element().child("w:y"));

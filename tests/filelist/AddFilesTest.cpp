@@ -34,11 +34,12 @@ TEST(AddFiles, DialogResultBecomesEntriesInItsOrder)
         QString result;
         QStringList added;
     } cases[] = {
-        {"cancel", QString(), {}},
-        {"one file, exactly as returned", QStringLiteral("/d/My Docs//a.doc"), {"/d/My Docs//a.doc"}},
-        {"several in a folder", QStringLiteral("/d/Docs") + QChar(0) + "b.doc" + QChar(0) + "a.docx",
-         {"/d/Docs/b.doc", "/d/Docs/a.docx"}},
-        {"several in the root", QStringLiteral("/") + QChar(0) + "a.doc" + QChar(0) + "c.txt", {"/a.doc", "/c.txt"}},
+        { "cancel", QString(), {} },
+        { "one file, exactly as returned", QStringLiteral("/d/My Docs//a.doc"), { "/d/My Docs//a.doc" } },
+        { "several in a folder", QStringLiteral("/d/Docs") + QChar(0) + "b.doc" + QChar(0) + "a.docx",
+            { "/d/Docs/b.doc", "/d/Docs/a.docx" } },
+        { "several in the root", QStringLiteral("/") + QChar(0) + "a.doc" + QChar(0) + "c.txt",
+            { "/a.doc", "/c.txt" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,7 +64,7 @@ TEST(AddFiles, PickingTheSameFileTwiceListsItTwice)
         form.PushButton3->click();
         h.ui.take();
     }
-    EXPECT_EQ(entries(form), (QStringList{"/d/a.doc", "/d/a.doc"}));
+    EXPECT_EQ(entries(form), (QStringList { "/d/a.doc", "/d/a.doc" }));
 }
 
 TEST(AddFiles, TooManyFilesIsToldAndAddsNothing)
@@ -74,12 +75,13 @@ TEST(AddFiles, TooManyFilesIsToldAndAddsNothing)
     form.PushButton3->click();
     h.ui.take();
     const auto message = h.ui.take();
-    EXPECT_EQ(message.text, QStringLiteral("You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button."));
+    EXPECT_EQ(message.text,
+        QStringLiteral("You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button."));
     EXPECT_EQ(message.title, QStringLiteral("Clerestine"));
     EXPECT_EQ(message.icon, UserInteraction::Icon::None);
     EXPECT_EQ(form.fileList()->EntryCount(), 0);
 
-    h.ui.failNextDialog(Failure::PermissionDenied);   // any other failure is an error report
+    h.ui.failNextDialog(Failure::PermissionDenied); // any other failure is an error report
     form.PushButton3->click();
     h.ui.take();
     EXPECT_TRUE(h.ui.take().text.contains(QStringLiteral("Form1.PushButton3_Click at line 112\r")));
@@ -93,16 +95,17 @@ TEST(AddFiles, TheDialogResultNamesEachPickedFile)
         QStringList picked;
         QString result;
     } cases[] = {
-        {"nothing", {}, QString()},
-        {"one", {"/d/a.doc"}, QStringLiteral("/d/a.doc")},
-        {"one folder", {"/d/a.doc", "/d/b.doc"}, QStringLiteral("/d") + nul + "a.doc" + nul + "b.doc"},
-        {"the root", {"/a.doc", "/b.doc"}, QStringLiteral("/") + nul + "a.doc" + nul + "b.doc"},
-        {"two folders", {"/a/x.docx", "/b/y.docx"}, QStringLiteral("/") + nul + "a/x.docx" + nul + "b/y.docx"},
-        {"a folder and one beneath it", {"/h/d/x.docx", "/h/d/sub/y.docx"},
-         QStringLiteral("/h/d") + nul + "x.docx" + nul + "sub/y.docx"},
-        {"folders sharing a start of their name", {"/h/ab/x.docx", "/h/a/y.docx"},
-         QStringLiteral("/h") + nul + "ab/x.docx" + nul + "a/y.docx"},
-        {"the root and a folder", {"/x.docx", "/b/y.docx"}, QStringLiteral("/") + nul + "x.docx" + nul + "b/y.docx"},
+        { "nothing", {}, QString() },
+        { "one", { "/d/a.doc" }, QStringLiteral("/d/a.doc") },
+        { "one folder", { "/d/a.doc", "/d/b.doc" }, QStringLiteral("/d") + nul + "a.doc" + nul + "b.doc" },
+        { "the root", { "/a.doc", "/b.doc" }, QStringLiteral("/") + nul + "a.doc" + nul + "b.doc" },
+        { "two folders", { "/a/x.docx", "/b/y.docx" }, QStringLiteral("/") + nul + "a/x.docx" + nul + "b/y.docx" },
+        { "a folder and one beneath it", { "/h/d/x.docx", "/h/d/sub/y.docx" },
+            QStringLiteral("/h/d") + nul + "x.docx" + nul + "sub/y.docx" },
+        { "folders sharing a start of their name", { "/h/ab/x.docx", "/h/a/y.docx" },
+            QStringLiteral("/h") + nul + "ab/x.docx" + nul + "a/y.docx" },
+        { "the root and a folder", { "/x.docx", "/b/y.docx" },
+            QStringLiteral("/") + nul + "x.docx" + nul + "b/y.docx" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(QtUserInteraction::joinSelection(c.picked), c.result) << c.name;
@@ -113,11 +116,11 @@ TEST(AddFiles, SelectionsFromSeveralFoldersListEachFileWithItsOwnPath)
     FormHarness h;
     Form1& form = h.start();
     const QChar nul(0);
-    h.ui.answerText(QtUserInteraction::joinSelection({QStringLiteral("/a/x.docx"), QStringLiteral("/b/y.docx"),
-                                                      QStringLiteral("/a/z.docx")}));
+    h.ui.answerText(QtUserInteraction::joinSelection(
+        { QStringLiteral("/a/x.docx"), QStringLiteral("/b/y.docx"), QStringLiteral("/a/z.docx") }));
     form.PushButton3->click();
     h.ui.take();
-    EXPECT_EQ(entries(form), (QStringList{"/a/x.docx", "/b/y.docx", "/a/z.docx"}));
+    EXPECT_EQ(entries(form), (QStringList { "/a/x.docx", "/b/y.docx", "/a/z.docx" }));
     EXPECT_FALSE(h.ui.hasPrompts());
 }
 
@@ -131,7 +134,7 @@ struct RealDialog : testing::Test {
 
     void SetUp() override
     {
-        form = std::make_unique<Form1>(Form1Environment{ui, appFolder.path(), [] { return 1; }});
+        form = std::make_unique<Form1>(Form1Environment { ui, appFolder.path(), [] { return 1; } });
     }
     QString make(const QString& relative) const
     {
@@ -167,7 +170,7 @@ struct RealDialog : testing::Test {
 
 TEST_F(RealDialog, TheFilterShowsItsDesignedCaptionAndMatchesNamesOfAnyCase)
 {
-    for (const char* name : {"a.docx", "B.DOCX", "c.Doc", "d.dOt", "e.txt", "f.pdf"})
+    for (const char* name : { "a.docx", "B.DOCX", "c.Doc", "d.dOt", "e.txt", "f.pdf" })
         make(QLatin1String(name));
     QStringList filters;
     QStringList wordNames;
@@ -187,9 +190,9 @@ TEST_F(RealDialog, TheFilterShowsItsDesignedCaptionAndMatchesNamesOfAnyCase)
     });
     form->PushButton3->click();
     ASSERT_TRUE(driver.sawDialog());
-    EXPECT_EQ(filters, (QStringList{"Word Documents (*.do*)", "All Files (*)"}));
-    EXPECT_EQ(wordNames, (QStringList{"B.DOCX", "a.docx", "c.Doc", "d.dOt"}));
-    EXPECT_EQ(allNames, (QStringList{"B.DOCX", "a.docx", "c.Doc", "d.dOt", "e.txt", "f.pdf"}));
+    EXPECT_EQ(filters, (QStringList { "Word Documents (*.do*)", "All Files (*)" }));
+    EXPECT_EQ(wordNames, (QStringList { "B.DOCX", "a.docx", "c.Doc", "d.dOt" }));
+    EXPECT_EQ(allNames, (QStringList { "B.DOCX", "a.docx", "c.Doc", "d.dOt", "e.txt", "f.pdf" }));
     EXPECT_EQ(form->fileList()->EntryCount(), 0);
 }
 
@@ -216,11 +219,11 @@ TEST_F(RealDialog, NamesTypedWithTheirFoldersAreListedWithTheirOwnPaths)
         name->setText(QStringLiteral("\"%1\" \"%2\"").arg(x, y));
         QTest::qWait(100);
         picked = dialog->selectedFiles();
-        QMetaObject::invokeMethod(dialog, "accept");   // what its Open button does
+        QMetaObject::invokeMethod(dialog, "accept"); // what its Open button does
     });
     form->PushButton3->click();
     ASSERT_TRUE(driver.sawDialog());
-    EXPECT_EQ(picked, (QStringList{x, y}));
-    EXPECT_EQ(entries(*form), (QStringList{x, y}));
+    EXPECT_EQ(picked, (QStringList { x, y }));
+    EXPECT_EQ(entries(*form), (QStringList { x, y }));
 }
 }

@@ -20,7 +20,7 @@ TEST(FileListModel, PositionsAreOneBasedAndDuplicatesStay)
 {
     FileListModel list;
     EXPECT_EQ(list.EntryCount(), 0);
-    for (const char* p : {"/d/a.doc", "/d/b.doc", "/d/a.doc", "/d/c.doc"})
+    for (const char* p : { "/d/a.doc", "/d/b.doc", "/d/a.doc", "/d/c.doc" })
         list.AppendPath(QLatin1String(p));
     EXPECT_EQ(list.EntryCount(), 4);
     EXPECT_EQ(list.EntryPath(1), QStringLiteral("/d/a.doc"));
@@ -31,7 +31,7 @@ TEST(FileListModel, PositionsAreOneBasedAndDuplicatesStay)
     EXPECT_EQ(list.EntryPath(2), QStringLiteral("/d/a.doc"));
     EXPECT_EQ(list.EntryPath(3), QStringLiteral("/d/c.doc"));
 
-    for (int bad : {0, 4, -1}) {
+    for (int bad : { 0, 4, -1 }) {
         try {
             list.EntryPath(bad);
             ADD_FAILURE() << "position " << bad << " was read";
@@ -61,7 +61,7 @@ struct ListFixture : testing::Test {
     void SetUp() override
     {
         form = &h.start();
-        for (const char* p : {"/d/1.docx", "/d/2.docx", "/d/3.docx"})
+        for (const char* p : { "/d/1.docx", "/d/2.docx", "/d/3.docx" })
             form->fileList()->AppendPath(QLatin1String(p));
         form->show();
     }
@@ -82,20 +82,20 @@ TEST_F(ListFixture, DeleteKeyAndDoubleClickRemoveTheSelectedEntry)
 {
     form->ListView1->selectPosition(2);
     form->ListView1->setFocus();
-    QTest::keyClick(form->ListView1, Qt::Key_Backspace);   // other keys do nothing
+    QTest::keyClick(form->ListView1, Qt::Key_Backspace); // other keys do nothing
     EXPECT_EQ(entries().size(), 3);
     QTest::keyClick(form->ListView1, Qt::Key_Delete);
-    EXPECT_EQ(entries(), (QStringList{"/d/1.docx", "/d/3.docx"}));
+    EXPECT_EQ(entries(), (QStringList { "/d/1.docx", "/d/3.docx" }));
 
     form->ListView1->selectPosition(2);
     // Below the last entry: the selected entry goes all the same.
     const QPoint empty(10, form->ListView1->viewport()->height() - 5);
     QTest::mouseDClick(form->ListView1->viewport(), Qt::LeftButton, {}, empty);
-    EXPECT_EQ(entries(), (QStringList{"/d/1.docx"}));
+    EXPECT_EQ(entries(), (QStringList { "/d/1.docx" }));
 
     QTest::mouseDClick(form->ListView1->viewport(), Qt::LeftButton, {}, rowCentre(1));
     EXPECT_TRUE(entries().isEmpty());
-    QTest::keyClick(form->ListView1, Qt::Key_Delete);   // empty list: nothing, no message
+    QTest::keyClick(form->ListView1, Qt::Key_Delete); // empty list: nothing, no message
     EXPECT_FALSE(h.ui.hasPrompts());
 }
 
@@ -119,20 +119,20 @@ TEST_F(ListFixture, ClickThenDoubleClickBesideTheEntriesRemovesTheSelectedOne)
         std::function<QPoint()> place;
         QStringList left;
     } cases[] = {
-        {"below the last entry", 2, [&] { return QPoint(10, form->ListView1->viewport()->height() - 5); },
-         {"/d/1.docx", "/d/3.docx"}},
-        {"right of the column on another row", 2, [&] { return QPoint(columnWidth + 5, rowCentre(1).y()); },
-         {"/d/1.docx", "/d/3.docx"}},
-        {"on another entry: the first click selects it", 2, [&] { return rowCentre(3); },
-         {"/d/1.docx", "/d/2.docx"}},
-        {"below the entries with nothing selected", 0,
-         [&] { return QPoint(10, form->ListView1->viewport()->height() - 5); },
-         {"/d/1.docx", "/d/2.docx", "/d/3.docx"}},
+        { "below the last entry", 2, [&] { return QPoint(10, form->ListView1->viewport()->height() - 5); },
+            { "/d/1.docx", "/d/3.docx" } },
+        { "right of the column on another row", 2, [&] { return QPoint(columnWidth + 5, rowCentre(1).y()); },
+            { "/d/1.docx", "/d/3.docx" } },
+        { "on another entry: the first click selects it", 2, [&] { return rowCentre(3); },
+            { "/d/1.docx", "/d/2.docx" } },
+        { "below the entries with nothing selected", 0,
+            [&] { return QPoint(10, form->ListView1->viewport()->height() - 5); },
+            { "/d/1.docx", "/d/2.docx", "/d/3.docx" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         form->fileList()->ClearEntries();
-        for (const char* p : {"/d/1.docx", "/d/2.docx", "/d/3.docx"})
+        for (const char* p : { "/d/1.docx", "/d/2.docx", "/d/3.docx" })
             form->fileList()->AppendPath(QLatin1String(p));
         if (c.selected > 0)
             form->ListView1->selectPosition(c.selected);
@@ -152,9 +152,9 @@ TEST_F(ListFixture, TheDesignedTooltipShowsEverywhereWithTheFullPathOverCutEntri
     FileListView& list = *form->ListView1;
     EXPECT_EQ(list.toolTip(), designed);
     EXPECT_EQ(form->fileList()->index(0).data(Qt::ToolTipRole), QVariant());
-    EXPECT_EQ(list.toolTipAt(rowCentre(1)), designed);                                 // fits: no path
-    EXPECT_EQ(list.toolTipAt(rowCentre(4)), longPath + QLatin1Char('\n') + designed);  // cut short
-    EXPECT_EQ(list.toolTipAt(QPoint(10, list.viewport()->height() - 3)), designed);    // below the entries
+    EXPECT_EQ(list.toolTipAt(rowCentre(1)), designed); // fits: no path
+    EXPECT_EQ(list.toolTipAt(rowCentre(4)), longPath + QLatin1Char('\n') + designed); // cut short
+    EXPECT_EQ(list.toolTipAt(QPoint(10, list.viewport()->height() - 3)), designed); // below the entries
 
     // A narrow column cuts even a short path; widened again, it fits.
     const int designedWidth = list.columnWidth(0);

@@ -7,12 +7,11 @@ namespace {
 TEST(SampleListRecord, EveryCharacterOfAPathSurvives)
 {
     const QString lists[] = {
-        QString(),
-        QStringLiteral("/opt/clerestine/Samples/a.docx|/opt/clerestine/Samples/b.docx"),
+        QString(), QStringLiteral("/opt/clerestine/Samples/a.docx|/opt/clerestine/Samples/b.docx"),
         QString::fromUtf8("/home/Иван/.local/lib/clerestine/Samples/Отчёт.docx"),
         QString::fromUtf8("/home/李/Samples/文件.docx|/home/Zoë/Samples/€ Résumé.docx"),
         QString::fromUtf8("/srv/📁/Samples/x.docx|/srv/tab\there/Samples/y?.docx"),
-        QString::fromUtf8("/data/Ã©/Samples/a.docx"),   // page characters that also read as UTF-8
+        QString::fromUtf8("/data/Ã©/Samples/a.docx"), // page characters that also read as UTF-8
     };
     for (const QString& list : lists) {
         const QString record = SampleListRecord(list);
@@ -47,15 +46,15 @@ TEST(SampleListRecord, ARecordThatLostTheFolderNameIsToldApart)
         QString folder;
         bool lossy;
     } cases[] = {
-        {"lost by an earlier version", ScrambleText(lost + "/a.docx|" + lost + "/b.docx", SampleListKey()), folder,
-         true},
-        {"made losslessly", SampleListRecord(folder + "/a.docx"), folder, false},
-        {"empty", QString(), folder, false},
-        {"another folder's", ScrambleText(QStringLiteral("/opt/x/Samples/a.docx"), SampleListKey()), folder, false},
-        {"a folder the page holds", ScrambleText(QStringLiteral("/opt/x/Samples/a.docx"), SampleListKey()),
-         QStringLiteral("/opt/x/Samples"), false},
-        {"a real question mark", ScrambleText(QStringLiteral("/opt/?/Samples/a.docx"), SampleListKey()),
-         QStringLiteral("/opt/?/Samples"), false},
+        { "lost by an earlier version", ScrambleText(lost + "/a.docx|" + lost + "/b.docx", SampleListKey()), folder,
+            true },
+        { "made losslessly", SampleListRecord(folder + "/a.docx"), folder, false },
+        { "empty", QString(), folder, false },
+        { "another folder's", ScrambleText(QStringLiteral("/opt/x/Samples/a.docx"), SampleListKey()), folder, false },
+        { "a folder the page holds", ScrambleText(QStringLiteral("/opt/x/Samples/a.docx"), SampleListKey()),
+            QStringLiteral("/opt/x/Samples"), false },
+        { "a real question mark", ScrambleText(QStringLiteral("/opt/?/Samples/a.docx"), SampleListKey()),
+            QStringLiteral("/opt/?/Samples"), false },
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsLossyRecordOf(c.record, c.folder), c.lossy) << c.name;

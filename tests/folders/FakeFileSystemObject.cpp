@@ -9,7 +9,9 @@ namespace {
 class FailingFolder : public FolderObject {
 public:
     FailingFolder(std::unique_ptr<FolderObject> real, int number, int afterNames)
-        : m_real(std::move(real)), m_number(number), m_afterNames(afterNames)
+        : m_real(std::move(real))
+        , m_number(number)
+        , m_afterNames(afterNames)
     {
     }
     int Attributes() const override { return m_real->Attributes(); }
@@ -34,7 +36,7 @@ private:
 
 void FakeFileSystemObject::failListing(const QString& folder, int number, int afterNames)
 {
-    m_faults.insert(QDir::cleanPath(folder), Fault{number, afterNames});
+    m_faults.insert(QDir::cleanPath(folder), Fault { number, afterNames });
 }
 
 std::unique_ptr<FolderObject> FakeFileSystemObject::GetFolder(const QString& path)

@@ -1,6 +1,6 @@
 #include "AddAllFilesCommand.h"
-#include "FakeFileSystemObject.h"
 #include "Failure.h"
+#include "FakeFileSystemObject.h"
 #include "FileListModel.h"
 #include "FormHarness.h"
 #include "OptionsPanel.h"
@@ -44,11 +44,12 @@ TEST(AddAllFilesInFolder, FirstUseAsksThenAddsEveryMatchInWalkOrder)
     FormHarness h;
     Form1& form = h.start();
     TestTree t;
-    for (const char* f : {"A/a.doc", "A/b.DOCX", "A/~$a.doc", "A/.h.doc", "A/n.txt", "A/sub/c.doc", "A/sub/.ro.doc"}) {
+    for (const char* f :
+        { "A/a.doc", "A/b.DOCX", "A/~$a.doc", "A/.h.doc", "A/n.txt", "A/sub/c.doc", "A/sub/.ro.doc" }) {
         t.makeFolder(QString::fromUtf8(f).section('/', 0, -2));
         t.makeFile(QString::fromUtf8(f));
     }
-    ScopedAttributes readOnlyHidden({{t.path("A/sub/.ro.doc"), 35}});
+    ScopedAttributes readOnlyHidden({ { t.path("A/sub/.ro.doc"), 35 } });
     h.ui.answerText(QStringLiteral("doc"));
     h.ui.answerText(t.path("A"));
     int pointerDuringWalk = -1;
@@ -58,13 +59,14 @@ TEST(AddAllFilesInFolder, FirstUseAsksThenAddsEveryMatchInWalkOrder)
 
     const auto input = h.ui.take();
     EXPECT_EQ(input.kind, Kind::Input);
-    EXPECT_EQ(input.text, QStringLiteral("Enter file extension to load:\r\r(* for all files, txt for all txt files, "
-                                         "doc for all doc files, etc.)"));
+    EXPECT_EQ(input.text,
+        QStringLiteral("Enter file extension to load:\r\r(* for all files, txt for all txt files, "
+                       "doc for all doc files, etc.)"));
     EXPECT_EQ(input.title, h.ui.applicationTitle());
     EXPECT_EQ(input.detail, QStringLiteral("doc"));
     expectPicker(h.ui, QString());
-    EXPECT_EQ(listed(form), (QStringList{t.path("A/a.doc"), t.path("A/b.DOCX"), t.path("A/sub/.ro.doc"),
-                                         t.path("A/sub/c.doc")}));
+    EXPECT_EQ(listed(form),
+        (QStringList { t.path("A/a.doc"), t.path("A/b.DOCX"), t.path("A/sub/.ro.doc"), t.path("A/sub/c.doc") }));
     EXPECT_EQ(TestSettings::raw(QStringLiteral("Extension")), QStringLiteral("doc"));
     EXPECT_EQ(TestSettings::raw(QStringLiteral("LastFolder")), t.path("A"));
     EXPECT_EQ(pointerDuringWalk, WindowPointer::Hourglass);
@@ -76,7 +78,7 @@ TEST(AddAllFilesInFolder, DocumentsInFoldersNamedWithQuestionMarksAreAdded)
     FormHarness h;
     Form1& form = h.start();
     TestTree t;
-    for (const char* f : {"A/what?/a.doc", "A/?/b.doc", "A/plain/c.doc"}) {
+    for (const char* f : { "A/what?/a.doc", "A/?/b.doc", "A/plain/c.doc" }) {
         t.makeFolder(QString::fromUtf8(f).section('/', 0, -2));
         t.makeFile(QString::fromUtf8(f));
     }
@@ -85,7 +87,7 @@ TEST(AddAllFilesInFolder, DocumentsInFoldersNamedWithQuestionMarksAreAdded)
     form.PushButton6->click();
     h.ui.take();
     expectPicker(h.ui, QString());
-    EXPECT_EQ(listed(form), (QStringList{t.path("A/?/b.doc"), t.path("A/plain/c.doc"), t.path("A/what?/a.doc")}));
+    EXPECT_EQ(listed(form), (QStringList { t.path("A/?/b.doc"), t.path("A/plain/c.doc"), t.path("A/what?/a.doc") }));
     EXPECT_FALSE(h.ui.hasPrompts());
 }
 
@@ -94,17 +96,17 @@ TEST(AddAllFilesInFolder, TheExtensionIsUsedAsTyped)
     FormHarness h;
     Form1& form = h.start();
     TestTree t;
-    for (const char* f : {"x.doc", "y.txt", "z..doc", "README", "w.docx"})
+    for (const char* f : { "x.doc", "y.txt", "z..doc", "README", "w.docx" })
         t.makeFile(QString::fromUtf8(f));
     struct Case {
         const char* answer;
         QStringList names;
     };
     const Case cases[] = {
-        {"doc", {"w.docx", "x.doc", "z..doc"}},
-        {"*", {"README", "w.docx", "x.doc", "y.txt", "z..doc"}},
-        {".doc", {"z..doc"}},
-        {"txt", {"y.txt"}},
+        { "doc", { "w.docx", "x.doc", "z..doc" } },
+        { "*", { "README", "w.docx", "x.doc", "y.txt", "z..doc" } },
+        { ".doc", { "z..doc" } },
+        { "txt", { "y.txt" } },
     };
     QString remembered = QStringLiteral("doc");
     QString lastFolder;
@@ -159,7 +161,7 @@ TEST(AddAllFilesInFolder, RunningTwiceListsTwiceAndALoopOnce)
         h.ui.take();
         expectPicker(h.ui, run == 0 ? QString() : t.path("A"));
     }
-    EXPECT_EQ(listed(form), (QStringList{t.path("A/a.doc"), t.path("A/a.doc")}));
+    EXPECT_EQ(listed(form), (QStringList { t.path("A/a.doc"), t.path("A/a.doc") }));
 }
 
 TEST(AddAllFilesInFolder, AnUnreadableStartFolderAddsNothingAndSaysNothing)
@@ -193,7 +195,7 @@ TEST(AddAllFilesInFolder, SettingsThatCannotBeWrittenAreReportedAndTheRunGoesOn)
     expectReport(h.ui, Form1::label("PushButton6_Click"), 100);
     expectPicker(h.ui, QString());
     expectReport(h.ui, Form1::label("PushButton6_Click"), 334);
-    EXPECT_EQ(listed(form), QStringList{t.path("a.doc")});
+    EXPECT_EQ(listed(form), QStringList { t.path("a.doc") });
 }
 
 TEST(OutputFolderButton, PutsTheChosenFolderWithASeparatorIntoTheBox)

@@ -17,7 +17,10 @@ public:
     // As the walk writes folders: ending in "/".
     QString folder(const QString& relative) const { return path(relative) + QLatin1Char('/'); }
 
-    void makeFolder(const QString& relative) const { EXPECT_TRUE(QDir().mkpath(path(relative))) << qPrintable(relative); }
+    void makeFolder(const QString& relative) const
+    {
+        EXPECT_TRUE(QDir().mkpath(path(relative))) << qPrintable(relative);
+    }
     void makeFile(const QString& relative) const
     {
         QFile f(path(relative));

@@ -92,7 +92,8 @@ std::vector<std::string> craftedSeeds()
     auto entries = CraftedZip::entriesOf(scratch.file("base.docx"));
     const std::string inner = "<x/>";
     entries.push_back({ "word/media/outer.bin", CraftedZip::local({ "word/media/inner.bin", inner }) });
-    std::vector<std::string> seeds { CraftedZip::archive(entries, { { "word/media/inner.bin", inner, "word/media/outer.bin", 30 + 20 } }) };
+    std::vector<std::string> seeds { CraftedZip::archive(
+        entries, { { "word/media/inner.bin", inner, "word/media/outer.bin", 30 + 20 } }) };
 
     DocxBuilder wide;
     const auto h = wide.text('H', "H");
@@ -100,7 +101,8 @@ std::vector<std::string> craftedSeeds()
     wide.write(scratch.file("wide.docx"));
     std::vector<ZipFile::Entry> recoded;
     for (auto& [name, data] : ZipFile::readAll(scratch.file("wide.docx"))) {
-        const bool wideName = name == "word/document.xml" || name == wide.partOf(h) || name == "word/_rels/document.xml.rels";
+        const bool wideName
+            = name == "word/document.xml" || name == wide.partOf(h) || name == "word/_rels/document.xml.rels";
         recoded.push_back({ name, wideName ? utf16(data) : data });
     }
     ZipFile::write(scratch.file("utf16.docx"), recoded);

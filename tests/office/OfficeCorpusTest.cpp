@@ -22,9 +22,9 @@ const QString kCorpus = QStringLiteral(CLERESTINE_CORPUS_DIR);
 
 struct Entry {
     QString file;
-    bool hasHeaders;        // the manifest's has_hf is "yes"
-    bool odd;               // the manifest's has_hf is "n/a": not a Word 97 or later document
-    QStringList samples;    // header and footer texts the manifest quotes
+    bool hasHeaders; // the manifest's has_hf is "yes"
+    bool odd; // the manifest's has_hf is "n/a": not a Word 97 or later document
+    QStringList samples; // header and footer texts the manifest quotes
 };
 
 std::vector<Entry> legacyEntries()
@@ -50,7 +50,8 @@ std::vector<Entry> legacyEntries()
 
 // LibreOffice 7.4 without its user interface files (Debian's -nogui packages) aborts on these:
 // Writer builds a control for them from a .ui file it lacks. They may fail, by name, only so.
-const QStringList kAbortsLibreOffice { QStringLiteral("poi/test-fields.doc"), QStringLiteral("tika/testWORD_2006ml.doc") };
+const QStringList kAbortsLibreOffice { QStringLiteral("poi/test-fields.doc"),
+    QStringLiteral("tika/testWORD_2006ml.doc") };
 
 QByteArray bytesOf(const QString& path)
 {
@@ -96,8 +97,8 @@ TEST(OfficeCorpus, EveryLegacyDocumentIsClearedOrRefusedByName)
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         const QByteArray original = bytesOf(path);
 
-        RoutingWordApplication word(std::make_shared<EngineWordApplication>(),
-                                    [] { return std::make_shared<OfficeWordApplication>(); });
+        RoutingWordApplication word(
+            std::make_shared<EngineWordApplication>(), [] { return std::make_shared<OfficeWordApplication>(); });
         std::shared_ptr<WordDocument> document;
         try {
             document = word.DocumentsOpen(path);
@@ -129,7 +130,8 @@ TEST(OfficeCorpus, EveryLegacyDocumentIsClearedOrRefusedByName)
                 return QString::fromUtf8(e.what());
             }();
             EXPECT_TRUE(text.contains(QStringLiteral("\"%1\"").arg(path))) << text.toStdString();
-            EXPECT_TRUE(kAbortsLibreOffice.contains(entry.file) && text.contains(QStringLiteral("LibreOffice stopped working")))
+            EXPECT_TRUE(
+                kAbortsLibreOffice.contains(entry.file) && text.contains(QStringLiteral("LibreOffice stopped working")))
                 << text.toStdString();
             word.Quit();
             continue;
@@ -147,7 +149,7 @@ TEST(OfficeCorpus, EveryLegacyDocumentIsClearedOrRefusedByName)
         ASSERT_TRUE(QFile::copy(kCorpus + QLatin1Char('/') + entry.file, reference));
         for (const QString& sample : entry.samples) {
             if (!before.join(QString()).contains(sample))
-                continue;   // not shown in LibreOffice's layout to begin with
+                continue; // not shown in LibreOffice's layout to begin with
             // What still shows it is the body repeating it.
             EXPECT_EQ(after.join(QString()).count(sample), inBody(reference, sample, dir)) << sample.toStdString();
         }
@@ -214,8 +216,9 @@ TEST(OfficeCorpus, ClearingAddsNoPageWithTheFontsWeInstall)
 {
     if (const auto missing = OfficePages::missingTools())
         GTEST_SKIP() << missing->toStdString();
-    const QStringList ours { QStringLiteral("/usr/share/fonts/truetype/liberation"), QStringLiteral("/usr/share/fonts/truetype/dejavu"),
-                             QStringLiteral("/usr/share/fonts/truetype/liberation2"), QStringLiteral("/usr/share/fonts/truetype/crosextra") };
+    const QStringList ours { QStringLiteral("/usr/share/fonts/truetype/liberation"),
+        QStringLiteral("/usr/share/fonts/truetype/dejavu"), QStringLiteral("/usr/share/fonts/truetype/liberation2"),
+        QStringLiteral("/usr/share/fonts/truetype/crosextra") };
     QTemporaryDir dir;
     office::OfficeConnection::endShared();
     qputenv("FONTCONFIG_FILE", fontsOnly(dir, ours).toUtf8());

@@ -1,14 +1,14 @@
 // Our LibreOffice: started only when a document needs it, never left behind, and the
 // message when it is missing.
+#include "EngineWordApplication.h"
 #include "Failure.h"
 #include "OfficeConnection.h"
+#include "OfficeInstallation.h"
 #include "OfficePages.h"
 #include "OfficeWordApplication.h"
 #include "RealCorpus.h"
 #include "RoutingWordApplication.h"
-#include "EngineWordApplication.h"
 #include "RtfFixture.h"
-#include "OfficeInstallation.h"
 #include "ScriptedUserInteraction.h"
 #include "WordChecks.h"
 #include "WordDocument.h"
@@ -51,12 +51,15 @@ TEST(OfficeFallback, WithoutLibreOfficeOnlyTheFormatsThatNeedItFail)
     CLERESTINE_REQUIRE_CORPUS();
     QTemporaryDir dir;
     int lookups = 0;
-    const auto absent = [&lookups]() -> std::optional<std::string> { ++lookups; return std::nullopt; };
+    const auto absent = [&lookups]() -> std::optional<std::string> {
+        ++lookups;
+        return std::nullopt;
+    };
     const QString rtf = dir.filePath(QStringLiteral("letter.rtf"));
     ASSERT_TRUE(RtfFixture {}.write(rtf));
     struct Row {
         QString path;
-        const char* what;   // in the message; null: opens without LibreOffice
+        const char* what; // in the message; null: opens without LibreOffice
     };
     const Row rows[] = {
         { copyOf(dir, QStringLiteral("poi/DiffFirstPageHeadFoot.doc")), "is a legacy binary Word document (.doc)" },
@@ -64,8 +67,8 @@ TEST(OfficeFallback, WithoutLibreOfficeOnlyTheFormatsThatNeedItFail)
         { copyOf(dir, QStringLiteral("tika/testWORDML_tableInsideParagraph.doc")), "is a Word 2003 XML document" },
         { copyOf(dir, QStringLiteral("poi/DiffFirstPageHeadFoot.docx")), nullptr },
     };
-    RoutingWordApplication word(std::make_shared<EngineWordApplication>(),
-                                [&] { return std::make_shared<OfficeWordApplication>(absent); });
+    RoutingWordApplication word(
+        std::make_shared<EngineWordApplication>(), [&] { return std::make_shared<OfficeWordApplication>(absent); });
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path.toStdString());
         if (!row.what) {
@@ -114,7 +117,7 @@ TEST_F(OfficeLifetime, OneProcessServesTheRunAndEndsWhenAsked)
     const auto pid = office::OfficeConnection::runningPid();
     ASSERT_TRUE(pid.has_value());
     word.Quit();
-    OfficeWordApplication second;   // a new instance is a new connection to the same process
+    OfficeWordApplication second; // a new instance is a new connection to the same process
     EXPECT_EQ(second.DocumentsOpen(doc)->Name(), QStringLiteral("DiffFirstPageHeadFoot.doc"));
     EXPECT_EQ(office::OfficeConnection::runningPid(), pid);
     second.Quit();
@@ -142,7 +145,7 @@ TEST_F(OfficeLifetime, AnOfficeThatDiedIsReplacedForTheNextDocument)
     struct Row {
         const char* name;
         int signal;
-        bool awaited;   // the next document comes only once the process is gone
+        bool awaited; // the next document comes only once the process is gone
     };
     const Row rows[] = {
         { "killed", SIGKILL, true },
@@ -197,7 +200,8 @@ TEST_F(OfficeLifetime, TheDocumentOpenWhenOfficeDiesFailsByNameAndStaysWhole)
     document.reset();
     word.Quit();
     EXPECT_EQ(bytesOf(doc), original);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("DiffFirstPageHeadFoot.doc") });
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+        QStringList { QStringLiteral("DiffFirstPageHeadFoot.doc") });
     EXPECT_EQ(word.DocumentsOpen(doc)->Name(), QStringLiteral("DiffFirstPageHeadFoot.doc"));
     word.Quit();
     office::OfficeConnection::endShared();
@@ -211,7 +215,7 @@ TEST_F(OfficeLifetime, ACallOverTheTimeLimitFailsThatDocumentOnly)
     const QString slow = copyOf(dir, QStringLiteral("poi/ProblemExtracting.doc"));
     const QString next = copyOf(dir, QStringLiteral("poi/NoHeadFoot.doc"));
     const QByteArray original = bytesOf(slow);
-    OfficeWordApplication warm;   // started already: only the document's own call is timed
+    OfficeWordApplication warm; // started already: only the document's own call is timed
     warm.DocumentsOpen(next);
     warm.Quit();
     const auto pid = office::OfficeConnection::runningPid();
@@ -222,7 +226,8 @@ TEST_F(OfficeLifetime, ACallOverTheTimeLimitFailsThatDocumentOnly)
         ADD_FAILURE() << "opened within a millisecond";
     } catch (const Failure& failure) {
         const QString text = failure.description();
-        EXPECT_TRUE(text.startsWith(QStringLiteral("\"%1\" could not be opened: LibreOffice took longer than").arg(slow)))
+        EXPECT_TRUE(
+            text.startsWith(QStringLiteral("\"%1\" could not be opened: LibreOffice took longer than").arg(slow)))
             << text.toStdString();
         EXPECT_EQ(failure.number(), Failure::ServerUnavailable);
     }
@@ -283,7 +288,7 @@ TEST_F(OfficeLifetime, ACleanRunLeavesNothingBehind)
         qputenv("TMPDIR", kept);
     EXPECT_EQ(QDir(temporary.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
-              QStringList { QStringLiteral("DiffFirstPageHeadFoot.doc") });
+        QStringList { QStringLiteral("DiffFirstPageHeadFoot.doc") });
 }
 
 // No LibreOffice of ours outlives the program, whether it returns from main or ends at once

@@ -1,12 +1,12 @@
 // Header and footer removal on documents LibreOffice serves, judged page by page on what
 // LibreOffice renders before and after.
+#include "EngineWordApplication.h"
 #include "FakeOptions.h"
 #include "HeaderFooterRemoval.h"
 #include "OfficePages.h"
-#include "EngineWordApplication.h"
 #include "OfficeWordApplication.h"
-#include "RoutingWordApplication.h"
 #include "RemovalContext.h"
+#include "RoutingWordApplication.h"
 #include "RtfFixture.h"
 #include "ScriptedUserInteraction.h"
 
@@ -24,7 +24,8 @@ namespace {
 QStringList wordsOn(const QString& page)
 {
     QStringList shown;
-    for (const QStringList* words : { &RtfFixture::headerWords(), &RtfFixture::footerWords(), &RtfFixture::bodyWords() })
+    for (const QStringList* words :
+        { &RtfFixture::headerWords(), &RtfFixture::footerWords(), &RtfFixture::bodyWords() })
         for (const QString& word : *words)
             if (page.contains(word))
                 shown << word;
@@ -33,7 +34,7 @@ QStringList wordsOn(const QString& page)
 
 struct Case {
     const char* name;
-    const char* filter;      // the format the fixture is turned into, as LibreOffice names it
+    const char* filter; // the format the fixture is turned into, as LibreOffice names it
     const char* suffix;
     bool firstPageDiffers;
     bool headers, footers, firstOnly;
@@ -46,8 +47,8 @@ protected:
         if (const auto missing = OfficePages::missingTools())
             GTEST_SKIP() << missing->toStdString();
         ComponentRegistry::instance().registerClass(kWordClass, [] {
-            return std::make_shared<RoutingWordApplication>(std::make_shared<EngineWordApplication>(),
-                                                            [] { return std::make_shared<OfficeWordApplication>(); });
+            return std::make_shared<RoutingWordApplication>(
+                std::make_shared<EngineWordApplication>(), [] { return std::make_shared<OfficeWordApplication>(); });
         });
     }
     void TearDown() override { ComponentRegistry::instance().unregisterClass(kWordClass); }
@@ -70,7 +71,8 @@ TEST_P(OfficeRemoval, RemovedKindLeavesExactlyThePagesItShould)
     ASSERT_EQ(before.size(), 3);
     ASSERT_TRUE(wordsOn(before[1]).contains(QStringLiteral("HEADMAIN")));
     ASSERT_TRUE(wordsOn(before[1]).contains(QStringLiteral("HEADBOX")));
-    ASSERT_TRUE(wordsOn(before[0]).contains(c.firstPageDiffers ? QStringLiteral("FOOTFIRST") : QStringLiteral("FOOTMAIN")));
+    ASSERT_TRUE(
+        wordsOn(before[0]).contains(c.firstPageDiffers ? QStringLiteral("FOOTFIRST") : QStringLiteral("FOOTMAIN")));
 
     FakeOptions options;
     options.all = !c.firstOnly;
@@ -97,7 +99,8 @@ TEST_P(OfficeRemoval, RemovedKindLeavesExactlyThePagesItShould)
                 for (const QString& word : RtfFixture::footerWords())
                     expected.removeAll(word);
         }
-        EXPECT_EQ(wordsOn(after[page]).join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(
+            wordsOn(after[page]).join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
     }
     // Saved in the format it came in.
     QFile saved(input);
@@ -111,15 +114,15 @@ TEST_P(OfficeRemoval, RemovedKindLeavesExactlyThePagesItShould)
         EXPECT_TRUE(head.startsWith("PK"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, OfficeRemoval, testing::Values(
-    Case { "DocHeadersAllPages", "MS Word 97", ".doc", false, true, false, false },
-    Case { "DocFootersAllPages", "MS Word 97", ".doc", true, false, true, false },
-    Case { "DocBothAllPagesFirstDiffers", "MS Word 97", ".doc", true, true, true, false },
-    Case { "DocHeadersFirstPage", "MS Word 97", ".doc", false, true, false, true },
-    Case { "DocFootersFirstPage", "MS Word 97", ".doc", false, false, true, true },
-    Case { "DocBothFirstPageFirstDiffers", "MS Word 97", ".doc", true, true, true, true },
-    Case { "RtfBothAllPages", "Rich Text Format", ".rtf", true, true, true, false },
-    Case { "OdtFootersFirstPageFirstDiffers", "writer8", ".odt", true, false, true, true }),
+INSTANTIATE_TEST_SUITE_P(Fixtures, OfficeRemoval,
+    testing::Values(Case { "DocHeadersAllPages", "MS Word 97", ".doc", false, true, false, false },
+        Case { "DocFootersAllPages", "MS Word 97", ".doc", true, false, true, false },
+        Case { "DocBothAllPagesFirstDiffers", "MS Word 97", ".doc", true, true, true, false },
+        Case { "DocHeadersFirstPage", "MS Word 97", ".doc", false, true, false, true },
+        Case { "DocFootersFirstPage", "MS Word 97", ".doc", false, false, true, true },
+        Case { "DocBothFirstPageFirstDiffers", "MS Word 97", ".doc", true, true, true, true },
+        Case { "RtfBothAllPages", "Rich Text Format", ".rtf", true, true, true, false },
+        Case { "OdtFootersFirstPageFirstDiffers", "writer8", ".odt", true, false, true, true }),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -29,9 +29,9 @@ namespace {
 
 struct Format {
     const char* name;
-    const char* filter;   // LibreOffice's export filter that makes the input from the RTF
+    const char* filter; // LibreOffice's export filter that makes the input from the RTF
     const char* suffix;
-    const char* magic;    // how a saved file of that format begins
+    const char* magic; // how a saved file of that format begins
 };
 
 const Format kFormats[] = {
@@ -48,8 +48,8 @@ struct Mode {
 struct Refusal {
     const char* structure;
     const char* format;
-    bool firstOnly;     // only the first-page modes are refused
-    const char* says;   // in the message that names the document
+    bool firstOnly; // only the first-page modes are refused
+    const char* says; // in the message that names the document
 };
 
 // What LibreOffice may not write back: a document it cannot fails by name and shows what it
@@ -58,7 +58,8 @@ struct Refusal {
 const Refusal kRefusals[] = {
     { "Plain", "rtf", true, "has no first page of its own, and LibreOffice cannot save one in RTF" },
     { "Watermark", "rtf", true, "has no first page of its own, and LibreOffice cannot save one in RTF" },
-    { "EvenOdd", "rtf", false, "cannot be saved as Rich Text without changing it: LibreOffice would change how section 1" },
+    { "EvenOdd", "rtf", false,
+        "cannot be saved as Rich Text without changing it: LibreOffice would change how section 1" },
     { "LinkedSections", "rtf", false, "cannot be saved as Rich Text without changing it: it has 3 sections" },
     { "FortySections", "rtf", false, "cannot be saved as Rich Text without changing it: it has 40 sections" },
     { "FortySections", "rtf", true, "has no first page of its own, and LibreOffice cannot save one in RTF" },
@@ -75,9 +76,12 @@ bool mayRefuse(const QString& structure, const Format& format, bool firstOnly, c
 }
 
 const Mode kModes[] = {
-    { "headers, all pages", true, false, false },   { "footers, all pages", false, true, false },
-    { "both, all pages", true, true, false },       { "headers, first page", true, false, true },
-    { "footers, first page", false, true, true },   { "both, first page", true, true, true },
+    { "headers, all pages", true, false, false },
+    { "footers, all pages", false, true, false },
+    { "both, all pages", true, true, false },
+    { "headers, first page", true, false, true },
+    { "footers, first page", false, true, true },
+    { "both, first page", true, true, true },
 };
 
 QByteArray bytesOf(const QString& path)
@@ -109,8 +113,8 @@ protected:
         if (const auto missing = OfficePages::missingTools())
             GTEST_SKIP() << missing->toStdString();
         ComponentRegistry::instance().registerClass(kWordClass, [] {
-            return std::make_shared<RoutingWordApplication>(std::make_shared<EngineWordApplication>(),
-                                                            [] { return std::make_shared<OfficeWordApplication>(); });
+            return std::make_shared<RoutingWordApplication>(
+                std::make_shared<EngineWordApplication>(), [] { return std::make_shared<OfficeWordApplication>(); });
         });
     }
     void TearDown() override { ComponentRegistry::instance().unregisterClass(kWordClass); }
@@ -138,12 +142,14 @@ TEST_P(OfficeStructures, SixModesRemoveExactlyWhatWasAsked)
     ASSERT_GE(before.size(), 2);
     // Every page but a blank title page shows a header or a footer to begin with.
     for (int page = 1; page < before.size(); ++page)
-        ASSERT_NE(expectedTags(StructureFixture::tagsOn(before[page]), kModes[2], page), StructureFixture::tagsOn(before[page]))
+        ASSERT_NE(expectedTags(StructureFixture::tagsOn(before[page]), kModes[2], page),
+            StructureFixture::tagsOn(before[page]))
             << before[page].toStdString();
 
     for (const Mode& mode : kModes) {
         SCOPED_TRACE(mode.name);
-        const QString path = dir.filePath(QStringLiteral("mode%1%2").arg(&mode - kModes).arg(QLatin1String(format.suffix)));
+        const QString path
+            = dir.filePath(QStringLiteral("mode%1%2").arg(&mode - kModes).arg(QLatin1String(format.suffix)));
         ASSERT_TRUE(QFile::copy(input, path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         FakeOptions options;
@@ -152,7 +158,7 @@ TEST_P(OfficeStructures, SixModesRemoveExactlyWhatWasAsked)
         options.toFolder = false;
         options.beside = true;
         const RemovalContext context { m_ui, options };
-        QStringList messages;   // shown, or passed up to the batch run as it would be
+        QStringList messages; // shown, or passed up to the batch run as it would be
         for (const bool headers : { true, false }) {
             if (headers ? !mode.headers : !mode.footers)
                 continue;
@@ -181,7 +187,7 @@ TEST_P(OfficeStructures, SixModesRemoveExactlyWhatWasAsked)
                 for (const QString& tag : now)
                     EXPECT_EQ(now.count(tag), was.count(tag)) << "page " << page + 1 << ": " << tag.toStdString();
                 EXPECT_EQ(now.filter(QRegularExpression(QStringLiteral("^Q\\d\\dB"))),
-                          was.filter(QRegularExpression(QStringLiteral("^Q\\d\\dB"))));
+                    was.filter(QRegularExpression(QStringLiteral("^Q\\d\\dB"))));
             }
             continue;
         }
@@ -199,9 +205,9 @@ TEST_P(OfficeStructures, SixModesRemoveExactlyWhatWasAsked)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OfficeStructures,
-                         testing::Combine(testing::ValuesIn(StructureFixture::names()), testing::Values(0, 1, 2)),
-                         [](const testing::TestParamInfo<std::tuple<QString, int>>& info) {
-                             return std::get<0>(info.param).toStdString() + "_" + kFormats[std::get<1>(info.param)].name;
-                         });
+    testing::Combine(testing::ValuesIn(StructureFixture::names()), testing::Values(0, 1, 2)),
+    [](const testing::TestParamInfo<std::tuple<QString, int>>& info) {
+        return std::get<0>(info.param).toStdString() + "_" + kFormats[std::get<1>(info.param)].name;
+    });
 
 } // namespace

@@ -36,8 +36,8 @@ TEST(OfficeWiring, WordApplicationOpensLegacyDocumentsThroughOurLibreOffice)
         const char* file;
         bool needsOffice;
     };
-    for (const Row& row : { Row { "poi/DiffFirstPageHeadFoot.docx", false }, Row { "poi/DiffFirstPageHeadFoot.doc", true },
-                            Row { "poi/HeaderFooterUnicode.docx", false } }) {
+    for (const Row& row : { Row { "poi/DiffFirstPageHeadFoot.docx", false },
+             Row { "poi/DiffFirstPageHeadFoot.doc", true }, Row { "poi/HeaderFooterUnicode.docx", false } }) {
         SCOPED_TRACE(row.file);
         const QString path = dir.filePath(QString::fromLatin1(row.file).section(QLatin1Char('/'), -1));
         ASSERT_TRUE(QFile::copy(kCorpus + QLatin1Char('/') + QLatin1String(row.file), path));

@@ -6,7 +6,7 @@ namespace {
 struct Widgetish : Component {
     int id = 7;
 };
-struct Other : Component {};
+struct Other : Component { };
 
 TEST(ComponentRegistry, CreatesByNameAndFailsForUnknownOrWrongKind)
 {

@@ -28,8 +28,10 @@ TEST(ErrorReport, ShownAsWarningWithOkAndItsOwnTitle)
     EXPECT_EQ(p.title, QStringLiteral("Application Error"));
     EXPECT_EQ(p.icon, UserInteraction::Icon::Warning);
     EXPECT_EQ(p.buttons, UserInteraction::Buttons::Ok);
-    EXPECT_TRUE(p.text.endsWith(QStringLiteral("\r\nin Halvexa2021/08/31.Form1.Form_Load at line 100\r\rPlease email screenshot of this message to ")
-                                + QLatin1String(kSupportAddress)));
+    EXPECT_TRUE(p.text.endsWith(
+        QStringLiteral(
+            "\r\nin Halvexa2021/08/31.Form1.Form_Load at line 100\r\rPlease email screenshot of this message to ")
+        + QLatin1String(kSupportAddress)));
 }
 
 TEST(StepTrap, ReportsEachFailingStepAndGoesOn)

@@ -1,5 +1,5 @@
-#include "ModalDriver.h"
 #include "QtUserInteraction.h"
+#include "ModalDriver.h"
 
 #include <QDialogButtonBox>
 #include <QInputDialog>
@@ -16,15 +16,15 @@ TEST(QtUserInteraction, EveryKindOfLineEndBecomesOneLineBreak)
         QString text;
         QString shown;
     } cases[] = {
-        {QStringLiteral("no break"), QStringLiteral("no break")},
-        {QStringLiteral("a\rb"), QStringLiteral("a\nb")},
-        {QStringLiteral("a\nb"), QStringLiteral("a\nb")},
-        {QStringLiteral("a\r\nb"), QStringLiteral("a\nb")},
-        {QStringLiteral("a\r\rb"), QStringLiteral("a\n\nb")},
-        {QStringLiteral("a\r\n\r\nb"), QStringLiteral("a\n\nb")},
-        {QStringLiteral("a\n\rb"), QStringLiteral("a\n\nb")},          // LF then CR: two breaks
-        {QStringLiteral("\r\n\n\r"), QStringLiteral("\n\n\n")},
-        {QStringLiteral("end\r"), QStringLiteral("end\n")},
+        { QStringLiteral("no break"), QStringLiteral("no break") },
+        { QStringLiteral("a\rb"), QStringLiteral("a\nb") },
+        { QStringLiteral("a\nb"), QStringLiteral("a\nb") },
+        { QStringLiteral("a\r\nb"), QStringLiteral("a\nb") },
+        { QStringLiteral("a\r\rb"), QStringLiteral("a\n\nb") },
+        { QStringLiteral("a\r\n\r\nb"), QStringLiteral("a\n\nb") },
+        { QStringLiteral("a\n\rb"), QStringLiteral("a\n\nb") }, // LF then CR: two breaks
+        { QStringLiteral("\r\n\n\r"), QStringLiteral("\n\n\n") },
+        { QStringLiteral("end\r"), QStringLiteral("end\n") },
     };
     for (const Case& c : cases)
         EXPECT_EQ(QtUserInteraction::lineBreaks(c.text), c.shown) << qPrintable(c.text.toUtf8().toHex());
@@ -54,12 +54,13 @@ TEST(QtUserInteraction, MessageBoxesShowTheLinesOfTheirText)
             lines = linesOf(*label);
         box->button(QMessageBox::No)->click();
     });
-    const auto answer = ui.message(QStringLiteral("<b>x.docx</b> may be open.\r\n\r\nWould you like to proceed anyway?"),
-                                   UserInteraction::Buttons::YesNo);
+    const auto answer
+        = ui.message(QStringLiteral("<b>x.docx</b> may be open.\r\n\r\nWould you like to proceed anyway?"),
+            UserInteraction::Buttons::YesNo);
     ASSERT_TRUE(driver.sawDialog());
     EXPECT_EQ(answer, UserInteraction::Answer::No);
     EXPECT_EQ(shown, QStringLiteral("<b>x.docx</b> may be open.\n\nWould you like to proceed anyway?"));
-    EXPECT_EQ(format, Qt::PlainText);   // a name with "<" shows as typed
+    EXPECT_EQ(format, Qt::PlainText); // a name with "<" shows as typed
     EXPECT_EQ(lines, 3);
 }
 
@@ -83,11 +84,12 @@ TEST(QtUserInteraction, TheInputPromptShowsItsLines)
     });
     const QString typed = ui.input(QStringLiteral("Enter file extension to load:\r\r(* for all files, txt for all "
                                                   "txt files, doc for all doc files, etc.)"),
-                                   QStringLiteral("doc"));
+        QStringLiteral("doc"));
     ASSERT_TRUE(driver.sawDialog());
     EXPECT_EQ(typed, QStringLiteral("docx"));
-    EXPECT_EQ(label, QStringLiteral("Enter file extension to load:\n\n(* for all files, txt for all txt files, doc "
-                                    "for all doc files, etc.)"));
+    EXPECT_EQ(label,
+        QStringLiteral("Enter file extension to load:\n\n(* for all files, txt for all txt files, doc "
+                       "for all doc files, etc.)"));
     EXPECT_GE(lines, 3);
 }
 }

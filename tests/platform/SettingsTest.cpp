@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 TEST(Settings, MissingKeyReadsAsDefaultAndWritesAreOnDiskAtOnce)
 {
@@ -31,8 +30,8 @@ TEST(Settings, MissingKeyReadsAsDefaultAndWritesAreOnDiskAtOnce)
 
 TEST(Settings, ValuesSurviveAsTypedIncludingSpecialCharacters)
 {
-    const QString values[] = {QStringLiteral("/home/ann/My Docs/"), QStringLiteral("a=b;c,d \"q\""),
-                              QStringLiteral("Ünïcode/файл"), QStringLiteral("  padded  ")};
+    const QString values[] = { QStringLiteral("/home/ann/My Docs/"), QStringLiteral("a=b;c,d \"q\""),
+        QStringLiteral("Ünïcode/файл"), QStringLiteral("  padded  ") };
     for (const QString& v : values) {
         WriteSetting(QStringLiteral("LastFolder"), v);
         EXPECT_EQ(ReadSetting(QStringLiteral("LastFolder"), QString()), v);

@@ -1,5 +1,5 @@
-#include "BatchHost.h"
 #include "BatchRun.h"
+#include "BatchHost.h"
 #include "DocumentLock.h"
 #include "FakeOptions.h"
 #include "FakeWord.h"
@@ -21,11 +21,14 @@ struct FakeHost : BatchHost {
     ScriptedUserInteraction& m_ui;
     FakeOptions opts;
     QStringList entries;
-    QStringList shown;                 // "value 33", "text Processing: a.docx", "busy", "idle"
-    std::function<void()> onEvents;    // what the user does while events run
+    QStringList shown; // "value 33", "text Processing: a.docx", "busy", "idle"
+    std::function<void()> onEvents; // what the user does while events run
     std::vector<DocumentOutcome> outcomes;
 
-    explicit FakeHost(ScriptedUserInteraction& ui) : m_ui(ui) {}
+    explicit FakeHost(ScriptedUserInteraction& ui)
+        : m_ui(ui)
+    {
+    }
     UserInteraction& ui() override { return m_ui; }
     const OptionsView& options() override { return opts; }
     int EntryCount() override { return static_cast<int>(entries.size()); }
@@ -50,8 +53,8 @@ struct Batch : testing::Test {
     FakeWordRegistration word;
     FakeWordScript& script = word.script();
     ScriptedUserInteraction ui;
-    FakeHost host{ui};
-    BatchRun run{host};
+    FakeHost host { ui };
+    BatchRun run { host };
     QTemporaryDir out;
 
     void SetUp() override
@@ -84,9 +87,9 @@ TEST_F(Batch, ChecksComeInTheirOrder)
     expectMessage(QStringLiteral("Folder does not exist. Please select another folder."));
 
     host.opts.toFolder = false;
-    host.opts.beside = true;       // then the folder text does not matter
+    host.opts.beside = true; // then the folder text does not matter
     ui.answer(UserInteraction::Answer::No);
-    run.PushButton7_Click();       // declined: nothing more is said
+    run.PushButton7_Click(); // declined: nothing more is said
     EXPECT_EQ(ui.take().buttons, UserInteraction::Buttons::YesNo);
     EXPECT_FALSE(ui.hasPrompts());
 
@@ -108,14 +111,14 @@ TEST_F(Batch, BothPassesChainThroughTheSavedFileWithProgress)
     for (const QString& c : script.calls)
         if (c.startsWith(QStringLiteral("Open ")) || c.startsWith(QStringLiteral("SaveAs ")))
             opened << c;
-    EXPECT_EQ(opened, (QStringList{"Open /d/a.docx", "SaveAs " + o + "/a.docx", "Open " + o + "/a.docx",
-                                   "SaveAs " + o + "/a.docx", "Open /e/b.docx", "SaveAs " + o + "/b.docx",
-                                   "Open " + o + "/b.docx", "SaveAs " + o + "/b.docx", "Open /f/c.docx",
-                                   "SaveAs " + o + "/c.docx", "Open " + o + "/c.docx", "SaveAs " + o + "/c.docx"}));
-    EXPECT_EQ(host.shown, (QStringList{"value 33", "text Processing: a.docx", "busy", "busy", "value 66",
-                                       "text Processing: b.docx", "busy", "busy", "value 100",
-                                       "text Processing: c.docx", "busy", "busy", "idle", "value 0",
-                                       "text Progress Bar"}));
+    EXPECT_EQ(opened,
+        (QStringList { "Open /d/a.docx", "SaveAs " + o + "/a.docx", "Open " + o + "/a.docx", "SaveAs " + o + "/a.docx",
+            "Open /e/b.docx", "SaveAs " + o + "/b.docx", "Open " + o + "/b.docx", "SaveAs " + o + "/b.docx",
+            "Open /f/c.docx", "SaveAs " + o + "/c.docx", "Open " + o + "/c.docx", "SaveAs " + o + "/c.docx" }));
+    EXPECT_EQ(host.shown,
+        (QStringList { "value 33", "text Processing: a.docx", "busy", "busy", "value 66", "text Processing: b.docx",
+            "busy", "busy", "value 100", "text Processing: c.docx", "busy", "busy", "idle", "value 0",
+            "text Progress Bar" }));
 }
 
 TEST_F(Batch, OptionsChangedDuringTheRunApplyToWhatFollows)
@@ -129,8 +132,8 @@ TEST_F(Batch, OptionsChangedDuringTheRunApplyToWhatFollows)
             host.opts.footers = true;
             host.opts.toFolder = false;
             host.opts.beside = true;
-            host.entries << QStringLiteral("/late/added.docx");   // not taken by this run
-            run.PushButton7_Click();                                // a second start returns at once
+            host.entries << QStringLiteral("/late/added.docx"); // not taken by this run
+            run.PushButton7_Click(); // a second start returns at once
         }
     };
     run.PushButton7_Click();
@@ -145,10 +148,10 @@ TEST_F(Batch, FailuresAreReportedWithTheRunsStepsAndTheRunGoesOn)
 {
     host.entries << QStringLiteral("/d/a.docx") << QStringLiteral("/d/b.docx") << QStringLiteral("/d/c.docx");
     host.opts.footers = false;
-    script.fail(QStringLiteral("SaveAs"), 2);   // a.docx: passed up from the header pass
+    script.fail(QStringLiteral("SaveAs"), 2); // a.docx: passed up from the header pass
     host.onEvents = [&] {
         if (host.entries.size() == 3 && script.count(QStringLiteral("Open")) == 1)
-            host.entries.removeLast();         // the list shrinks under the run
+            host.entries.removeLast(); // the list shrinks under the run
     };
     run.PushButton7_Click();
     const auto first = ui.take();
@@ -173,37 +176,37 @@ TEST_F(Batch, TheFooterPassWorksOnlyOnWhatTheHeaderPassSaved)
         const char* name;
         std::function<void(FakeWordScript&, FakeOptions&)> arrange;
         bool saved;
-        int reports;   // error reports and messages the document gets
+        int reports; // error reports and messages the document gets
     };
     const std::vector<HeaderEnd> ends = {
-        {"saved", [](FakeWordScript&, FakeOptions&) {}, true, 0},
-        {"open failed", [](FakeWordScript& s, FakeOptions&) { s.fail(QStringLiteral("Open"), 1); }, false, 1},
-        {"protected",
-         [](FakeWordScript& s, FakeOptions&) {
-             s.protection = 2;
-             s.unprotectLifts = false;
-         },
-         false, 1},
-        {"save failed", [](FakeWordScript& s, FakeOptions&) { s.fail(QStringLiteral("SaveAs"), 2); }, false, 1},
-        {"split refused",
-         [](FakeWordScript& s, FakeOptions& o) {
-             o.all = false;
-             o.firstOnly = true;
-             s.fail(QStringLiteral("DifferentFirstPage"), 1);
-         },
-         false, 1},
-        {"story cannot be cleared", [](FakeWordScript& s, FakeOptions&) { s.fail(QStringLiteral("Delete"), 1); }, false,
-         1},
+        { "saved", [](FakeWordScript&, FakeOptions&) {}, true, 0 },
+        { "open failed", [](FakeWordScript& s, FakeOptions&) { s.fail(QStringLiteral("Open"), 1); }, false, 1 },
+        { "protected",
+            [](FakeWordScript& s, FakeOptions&) {
+                s.protection = 2;
+                s.unprotectLifts = false;
+            },
+            false, 1 },
+        { "save failed", [](FakeWordScript& s, FakeOptions&) { s.fail(QStringLiteral("SaveAs"), 2); }, false, 1 },
+        { "split refused",
+            [](FakeWordScript& s, FakeOptions& o) {
+                o.all = false;
+                o.firstOnly = true;
+                s.fail(QStringLiteral("DifferentFirstPage"), 1);
+            },
+            false, 1 },
+        { "story cannot be cleared", [](FakeWordScript& s, FakeOptions&) { s.fail(QStringLiteral("Delete"), 1); },
+            false, 1 },
     };
     enum class Save { NewFolder, FolderWithSameName, InPlace };
     for (const HeaderEnd& end : ends) {
-        for (Save save : {Save::NewFolder, Save::FolderWithSameName, Save::InPlace}) {
+        for (Save save : { Save::NewFolder, Save::FolderWithSameName, Save::InPlace }) {
             SCOPED_TRACE(std::string(end.name) + " / " + std::to_string(static_cast<int>(save)));
             QTemporaryDir in, outFolder;
             const QString doc = in.filePath(QStringLiteral("a.docx"));
-            host.entries = QStringList{doc};
+            host.entries = QStringList { doc };
             host.outcomes.clear();
-            host.opts = FakeOptions{};
+            host.opts = FakeOptions {};
             host.opts.folder = outFolder.path() + QStringLiteral("/");
             if (save == Save::InPlace) {
                 host.opts.toFolder = false;
@@ -222,17 +225,19 @@ TEST_F(Batch, TheFooterPassWorksOnlyOnWhatTheHeaderPassSaved)
 
             QStringList saved;
             for (const QString& call : script.calls) {
-                if (call.startsWith(QStringLiteral("SaveAs ")))
+                if (call.startsWith(QStringLiteral("SaveAs "))) {
                     saved << call.mid(7);
-                else if (call.startsWith(QStringLiteral("Open ")) && call.mid(5) != doc)
-                    EXPECT_TRUE(saved.contains(call.mid(5))) << "opened what the run never saved: " << call.toStdString();
+                } else if (call.startsWith(QStringLiteral("Open ")) && call.mid(5) != doc) {
+                    EXPECT_TRUE(saved.contains(call.mid(5)))
+                        << "opened what the run never saved: " << call.toStdString();
+                }
             }
             EXPECT_EQ(script.count(QStringLiteral("SeekView 10")), end.saved ? 1 : 0);
             ASSERT_EQ(host.outcomes.size(), 1u);
-            EXPECT_EQ(host.outcomes[0].status,
-                      end.saved ? DocumentOutcome::Status::Done : DocumentOutcome::Status::Failed);
+            EXPECT_EQ(
+                host.outcomes[0].status, end.saved ? DocumentOutcome::Status::Done : DocumentOutcome::Status::Failed);
             EXPECT_EQ(host.outcomes[0].reason.isEmpty(), end.saved);
-            EXPECT_EQ(ui.promptCount(), end.reports + 1);   // and "Done."
+            EXPECT_EQ(ui.promptCount(), end.reports + 1); // and "Done."
             ui.clear();
         }
     }
@@ -244,17 +249,22 @@ TEST_F(Batch, SameNamedDocumentsNeverReplaceEachOtherOrAListedOriginal)
     host.entries << QStringLiteral("/d/a.docx") << QStringLiteral("/e/a.docx") << o + QStringLiteral("/b.docx")
                  << QStringLiteral("/f/b.docx") << QStringLiteral("/d//a.docx");
     run.PushButton7_Click();
-    EXPECT_EQ(ui.take().text, QStringLiteral("/e/a.docx was skipped: its result %1/a.docx would replace the result of "
-                                             "/d/a.docx.").arg(o));
-    EXPECT_EQ(ui.take().text, QStringLiteral("/f/b.docx was skipped: its result %1/b.docx would replace the listed "
-                                             "document %1/b.docx.").arg(o));
-    EXPECT_EQ(ui.take().text, QStringLiteral("/d//a.docx was skipped: it is the same file as /d/a.docx, already taken "
-                                             "in this run."));
+    EXPECT_EQ(ui.take().text,
+        QStringLiteral("/e/a.docx was skipped: its result %1/a.docx would replace the result of "
+                       "/d/a.docx.")
+            .arg(o));
+    EXPECT_EQ(ui.take().text,
+        QStringLiteral("/f/b.docx was skipped: its result %1/b.docx would replace the listed "
+                       "document %1/b.docx.")
+            .arg(o));
+    EXPECT_EQ(ui.take().text,
+        QStringLiteral("/d//a.docx was skipped: it is the same file as /d/a.docx, already taken "
+                       "in this run."));
     expectMessage(QStringLiteral("Done."));
     // The original in the output folder is its own result; nothing else is written over.
     EXPECT_EQ(script.calls.filter(QStringLiteral("SaveAs ")),
-              (QStringList{"SaveAs " + o + "/a.docx", "SaveAs " + o + "/a.docx", "SaveAs " + o + "/b.docx",
-                           "SaveAs " + o + "/b.docx"}));
+        (QStringList { "SaveAs " + o + "/a.docx", "SaveAs " + o + "/a.docx", "SaveAs " + o + "/b.docx",
+            "SaveAs " + o + "/b.docx" }));
     ASSERT_EQ(host.outcomes.size(), 5u);
     EXPECT_EQ(host.outcomes[1].status, DocumentOutcome::Status::Skipped);
     EXPECT_EQ(host.outcomes[3].status, DocumentOutcome::Status::Skipped);
@@ -271,8 +281,7 @@ TEST_F(Batch, ADocumentAnotherRunWorksOnIsSkippedByName)
         EXPECT_FALSE(DocumentLock(QStringLiteral("/d/a.docx"), 0).held());
         run.PushButton7_Click();
     }
-    EXPECT_EQ(ui.take().text,
-              QStringLiteral("/d/a.docx was skipped: another run of Clerestine is working on it."));
+    EXPECT_EQ(ui.take().text, QStringLiteral("/d/a.docx was skipped: another run of Clerestine is working on it."));
     expectMessage(QStringLiteral("Done."));
     EXPECT_EQ(script.count(QStringLiteral("Open /d/a.docx")), 0);
     ASSERT_EQ(host.outcomes.size(), 2u);

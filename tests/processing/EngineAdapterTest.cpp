@@ -37,12 +37,13 @@ TEST(EngineAdapter, WalkVisitsEveryShownStoryOnceThenFails)
 {
     CLERESTINE_REQUIRE_CORPUS();
     QTemporaryDir dir;
-    for (const char* file : {"node-word-extractor/test15.docx", "docx4j/Headers.docx", "poi/NoHeadFoot.docx"}) {
+    for (const char* file : { "node-word-extractor/test15.docx", "docx4j/Headers.docx", "poi/NoHeadFoot.docx" }) {
         SCOPED_TRACE(file);
         const QString path = copyOf(dir, QLatin1String(file));
         ASSERT_FALSE(path.isEmpty());
         const size_t shown = engine::Document::open(QFile::encodeName(path).toStdString())
-                                 ->shownStories(engine::StoryKind::Header).size();
+                                 ->shownStories(engine::StoryKind::Header)
+                                 .size();
         EngineWordApplication word;
         auto doc = word.DocumentsOpen(path);
         doc->SetSeekView(WordDocument::SeekCurrentPageHeader);
@@ -71,7 +72,7 @@ TEST(EngineAdapter, MembersFailCleanlyOutsideTheirPlace)
     CLERESTINE_REQUIRE_CORPUS();
     QTemporaryDir dir;
     EngineWordApplication word;
-    EXPECT_THROW(word.ViewType(), Failure);                       // no document open
+    EXPECT_THROW(word.ViewType(), Failure); // no document open
     EXPECT_THROW(word.ActiveDocumentSaveAs(dir.filePath(QStringLiteral("x.docx"))), Failure);
     EXPECT_THROW(word.DocumentsOpen(dir.filePath(QStringLiteral("missing.docx"))), Failure);
     auto doc = word.DocumentsOpen(copyOf(dir, QStringLiteral("docx-rs/header_footer.docx")));
@@ -90,7 +91,8 @@ TEST(EngineAdapter, MembersFailCleanlyOutsideTheirPlace)
         word.DocumentsOpen(kCorpus + QStringLiteral("/Aspose.Words-for-.NET/Corrupted document.docx"));
         ADD_FAILURE() << "a damaged package opened";
     } catch (const Failure& f) {
-        EXPECT_TRUE(f.description().contains(QStringLiteral("Corrupted document.docx"))) << f.description().toStdString();
+        EXPECT_TRUE(f.description().contains(QStringLiteral("Corrupted document.docx")))
+            << f.description().toStdString();
     }
 }
 
@@ -117,9 +119,9 @@ TEST(EngineAdapter, FirstPageOnlyKeepsTheOtherKindAndTheOtherPages)
     using engine::StoryKind;
     using engine::StorySlot;
     EXPECT_TRUE(out->differentFirstPage(0));
-    EXPECT_EQ(out->storyText({0, StoryKind::Header, StorySlot::First}), "");
-    EXPECT_EQ(out->storyText({0, StoryKind::Footer, StorySlot::First}), footersBefore[0]);
-    EXPECT_EQ(out->storyText({0, StoryKind::Header, StorySlot::Default}), headersBefore[0]);
+    EXPECT_EQ(out->storyText({ 0, StoryKind::Header, StorySlot::First }), "");
+    EXPECT_EQ(out->storyText({ 0, StoryKind::Footer, StorySlot::First }), footersBefore[0]);
+    EXPECT_EQ(out->storyText({ 0, StoryKind::Header, StorySlot::Default }), headersBefore[0]);
 }
 
 TEST(EngineAdapter, ProtectionIsPassedOverForOurEditsAndKeptInTheResult)
@@ -140,7 +142,7 @@ TEST(EngineAdapter, ProtectionIsPassedOverForOurEditsAndKeptInTheResult)
     }
     auto out = engine::Document::open(QFile::encodeName(forms).toStdString());
     EXPECT_EQ(out->protection(), engine::Protection::Forms);
-    EXPECT_EQ(out->storyText({0, engine::StoryKind::Footer, engine::StorySlot::Default}), "");
+    EXPECT_EQ(out->storyText({ 0, engine::StoryKind::Footer, engine::StorySlot::Default }), "");
 
     // A password still refuses, and nothing is lifted.
     EngineWordApplication word;

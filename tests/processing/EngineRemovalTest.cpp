@@ -4,8 +4,8 @@
 #include "RemovalContext.h"
 #include "ScriptedUserInteraction.h"
 
-#include "DocxBuilder.h"
 #include "Document.h"
+#include "DocxBuilder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,12 +20,13 @@ using engine::StoryKind;
 struct EngineRemoval : testing::Test {
     ScriptedUserInteraction ui;
     FakeOptions options;
-    RemovalContext context{ui, options};
+    RemovalContext context { ui, options };
     QTemporaryDir dir;
 
     void SetUp() override
     {
-        ComponentRegistry::instance().registerClass(kWordClass, [] { return std::make_shared<EngineWordApplication>(); });
+        ComponentRegistry::instance().registerClass(
+            kWordClass, [] { return std::make_shared<EngineWordApplication>(); });
         options.folder = dir.filePath(QStringLiteral("out"));
         ASSERT_TRUE(QDir().mkpath(options.folder));
     }
@@ -50,8 +51,8 @@ struct EngineRemoval : testing::Test {
 TEST_F(EngineRemoval, AStoryTheEngineRefusesFailsTheDocumentAndNothingIsSaved)
 {
     DocxBuilder b;
-    b.section(DocxBuilder::sectionWith({{'H', "default", b.text('H', "first section")}}));
-    b.section(DocxBuilder::sectionWith({{'H', "default", b.story('H', "<w:p><w:r><w:t>open")}}));
+    b.section(DocxBuilder::sectionWith({ { 'H', "default", b.text('H', "first section") } }));
+    b.section(DocxBuilder::sectionWith({ { 'H', "default", b.story('H', "<w:p><w:r><w:t>open") } }));
     const QString path = write(b, QStringLiteral("broken.docx"));
     const PassResult result = ClearHeaderFromFile(path, context);
     EXPECT_FALSE(result.saved);
@@ -65,7 +66,7 @@ TEST_F(EngineRemoval, EveryOneOfManySectionsLosesItsOwnHeader)
 {
     DocxBuilder b;
     for (int i = 0; i < 1005; ++i)
-        b.section(DocxBuilder::sectionWith({{'H', "default", b.text('H', "header " + std::to_string(i))}}));
+        b.section(DocxBuilder::sectionWith({ { 'H', "default", b.text('H', "header " + std::to_string(i)) } }));
     const QString path = write(b, QStringLiteral("many.docx"));
     const PassResult result = ClearHeaderFromFile(path, context);
     ASSERT_TRUE(result.saved) << result.failure.toStdString();
@@ -79,7 +80,7 @@ TEST_F(EngineRemoval, EveryOneOfManySectionsLosesItsOwnHeader)
 TEST_F(EngineRemoval, SavingInPlaceThroughALinkKeepsTheLinkAndClearsItsTarget)
 {
     DocxBuilder b;
-    b.section(DocxBuilder::sectionWith({{'F', "default", b.text('F', "footer")}}));
+    b.section(DocxBuilder::sectionWith({ { 'F', "default", b.text('F', "footer") } }));
     const QString target = write(b, QStringLiteral("report.docx"));
     const QString link = dir.filePath(QStringLiteral("a-link.docx"));
     ASSERT_TRUE(QFile::link(target, link));
@@ -88,6 +89,6 @@ TEST_F(EngineRemoval, SavingInPlaceThroughALinkKeepsTheLinkAndClearsItsTarget)
     const PassResult result = ClearFooterFromFile(link, context);
     ASSERT_TRUE(result.saved) << result.failure.toStdString();
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(texts(target, StoryKind::Footer), std::vector<std::string>{""});
+    EXPECT_EQ(texts(target, StoryKind::Footer), std::vector<std::string> { "" });
 }
 }

@@ -27,7 +27,7 @@ TEST(RunningWordProcessor, EveryClerestinesOwnLibreOfficeIsPassedOver)
     QTemporaryDir proc;
     const QByteArray ours = QByteArray("/usr/lib/libreoffice/program/soffice.bin\0--headless\0"
                                        "--accept=pipe,name=clerestine-4242-0-Ab12Cd;urp;StarOffice.ComponentContext\0",
-                                       128);
+        128);
     addProcess(proc, 100, "soffice.bin", ours);
     addProcess(proc, 101, "bash", QByteArray("bash\0", 5));
     EXPECT_EQ(RunningWordProcessor::find(proc.path()), nullptr);
@@ -36,6 +36,6 @@ TEST(RunningWordProcessor, EveryClerestinesOwnLibreOfficeIsPassedOver)
     const auto found = RunningWordProcessor::find(proc.path());
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->program(), QStringLiteral("soffice.bin"));
-    EXPECT_EQ(RunningWordProcessor::find(proc.path(), {102}), nullptr);
+    EXPECT_EQ(RunningWordProcessor::find(proc.path(), { 102 }), nullptr);
 }
 }

@@ -1,9 +1,9 @@
+#include "SavedDocuments.h"
 #include "EngineWordApplication.h"
 #include "FakeOptions.h"
 #include "HeaderFooterRemoval.h"
 #include "RealCorpus.h"
 #include "RemovalContext.h"
-#include "SavedDocuments.h"
 #include "ScriptedUserInteraction.h"
 
 #include <QDir>
@@ -38,25 +38,25 @@ TEST(SavedDocuments, GoingOnInMemoryWritesWhatReadingBackWouldWrite)
     });
     ScriptedUserInteraction ui;
     FakeOptions options;
-    const RemovalContext context{ui, options};
+    const RemovalContext context { ui, options };
     int continued = 0;
-    QDirIterator it(kCorpus, {QStringLiteral("*.docx"), QStringLiteral("*.docm"), QStringLiteral("*.dotx")}, QDir::Files,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(kCorpus, { QStringLiteral("*.docx"), QStringLiteral("*.docm"), QStringLiteral("*.dotx") },
+        QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString source = it.next();
-        for (const bool firstOnly : {false, true}) {
+        for (const bool firstOnly : { false, true }) {
             SCOPED_TRACE(source.toStdString() + (firstOnly ? " first page" : " all pages"));
             options.all = !firstOnly;
             options.firstOnly = firstOnly;
             QByteArray results[2];
-            for (const bool cached : {false, true}) {
+            for (const bool cached : { false, true }) {
                 useCache = cached;
                 options.folder = dir.filePath(cached ? QStringLiteral("memory") : QStringLiteral("disk"));
                 QDir(options.folder).removeRecursively();
                 QDir().mkpath(options.folder);
                 const PassResult header = ClearHeaderFromFile(source, context);
                 if (!header.saved)
-                    break;   // refused documents have nothing to compare
+                    break; // refused documents have nothing to compare
                 if (cached) {
                     EXPECT_TRUE(saved->holds(header.outputPath));
                     ++continued;

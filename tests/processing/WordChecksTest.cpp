@@ -1,6 +1,6 @@
+#include "WordChecks.h"
 #include "FakeWord.h"
 #include "ScriptedUserInteraction.h"
-#include "WordChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +15,11 @@ struct WordChecks : testing::Test {
 TEST_F(WordChecks, InstanceCheckQuitsWhatItCreatedAndIgnoresAFailingQuit)
 {
     CheckWordInstance(ui);
-    EXPECT_EQ(script.calls, (QStringList{"Create", "Quit"}));
+    EXPECT_EQ(script.calls, (QStringList { "Create", "Quit" }));
     script.calls.clear();
     script.fail(QStringLiteral("Quit"));
     CheckWordInstance(ui);
-    EXPECT_EQ(script.calls, (QStringList{"Create", "Quit"}));
+    EXPECT_EQ(script.calls, (QStringList { "Create", "Quit" }));
     EXPECT_EQ(ui.endRequests(), 0);
 }
 
@@ -62,8 +62,9 @@ TEST_F(WordChecks, WarningAsksOnlyWhenOneRunsAndYesGoesOn)
     const auto p = ui.take();
     EXPECT_EQ(p.buttons, UserInteraction::Buttons::YesNo);
     EXPECT_EQ(p.title, QStringLiteral("Clerestine"));
-    EXPECT_EQ(p.text, QStringLiteral("A word processor may be open. It is recommended that you close it first."
-                                     "\r\n\r\nWould you like to proceed anyway?"));
+    EXPECT_EQ(p.text,
+        QStringLiteral("A word processor may be open. It is recommended that you close it first."
+                       "\r\n\r\nWould you like to proceed anyway?"));
     ui.answer(UserInteraction::Answer::No);
     EXPECT_TRUE(WarnIfWordOpen(ui));
     ui.take();
@@ -76,18 +77,19 @@ TEST_F(WordChecks, WarningNamesTheProgramItsProcessAndHowToEndItHere)
         qint64 pid;
         QString text;
     } cases[] = {
-        {QStringLiteral("soffice.bin"), 4242,
-         QStringLiteral("LibreOffice may be open (soffice.bin, process 4242). It is recommended that you close "
-                        "LibreOffice first. Close its windows, or end it with \"kill 4242\" if necessary.")},
-        {QStringLiteral("lowriter"), 17,
-         QStringLiteral("LibreOffice may be open (lowriter, process 17). It is recommended that you close LibreOffice "
-                        "first. Close its windows, or end it with \"kill 17\" if necessary.")},
-        {QStringLiteral("abiword"), 99999,
-         QStringLiteral("AbiWord may be open (abiword, process 99999). It is recommended that you close AbiWord "
-                        "first. Close its windows, or end it with \"kill 99999\" if necessary.")},
-        {QStringLiteral("calligrawords"), 5,
-         QStringLiteral("Calligra Words may be open (calligrawords, process 5). It is recommended that you close "
-                        "Calligra Words first. Close its windows, or end it with \"kill 5\" if necessary.")},
+        { QStringLiteral("soffice.bin"), 4242,
+            QStringLiteral("LibreOffice may be open (soffice.bin, process 4242). It is recommended that you close "
+                           "LibreOffice first. Close its windows, or end it with \"kill 4242\" if necessary.") },
+        { QStringLiteral("lowriter"), 17,
+            QStringLiteral(
+                "LibreOffice may be open (lowriter, process 17). It is recommended that you close LibreOffice "
+                "first. Close its windows, or end it with \"kill 17\" if necessary.") },
+        { QStringLiteral("abiword"), 99999,
+            QStringLiteral("AbiWord may be open (abiword, process 99999). It is recommended that you close AbiWord "
+                           "first. Close its windows, or end it with \"kill 99999\" if necessary.") },
+        { QStringLiteral("calligrawords"), 5,
+            QStringLiteral("Calligra Words may be open (calligrawords, process 5). It is recommended that you close "
+                           "Calligra Words first. Close its windows, or end it with \"kill 5\" if necessary.") },
     };
     script.running = true;
     for (const Case& c : cases) {
@@ -100,7 +102,7 @@ TEST_F(WordChecks, WarningNamesTheProgramItsProcessAndHowToEndItHere)
         EXPECT_EQ(p.buttons, UserInteraction::Buttons::YesNo);
         EXPECT_EQ(p.icon, UserInteraction::Icon::None);
         EXPECT_EQ(p.text, c.text + QStringLiteral("\r\n\r\nWould you like to proceed anyway?"));
-        for (const char* windows : {"Ctrl+Alt+Del", "Task Manager", "WINWORD"})
+        for (const char* windows : { "Ctrl+Alt+Del", "Task Manager", "WINWORD" })
             EXPECT_FALSE(p.text.contains(QLatin1String(windows))) << windows;
     }
 }
@@ -117,12 +119,12 @@ TEST_F(WordChecks, ProtectionIsLiftedWhereItCanBeAndReportedWhereNot)
         bool message;
         bool unprotectTried;
     } cases[] = {
-        {"unprotected", -1, true, {}, true, false, false, false},
-        {"lifted without a password", 3, true, {}, true, false, false, true},
-        {"password kept", 2, false, {}, true, true, true, true},
-        {"type unreadable counts as protected", -1, true, QStringLiteral("ProtectionType"), true, true, true, true},
-        {"name unreadable skips the message", 0, false, QStringLiteral("Name"), true, true, false, true},
-        {"no document", -1, true, {}, false, true, false, false},
+        { "unprotected", -1, true, {}, true, false, false, false },
+        { "lifted without a password", 3, true, {}, true, false, false, true },
+        { "password kept", 2, false, {}, true, true, true, true },
+        { "type unreadable counts as protected", -1, true, QStringLiteral("ProtectionType"), true, true, true, true },
+        { "name unreadable skips the message", 0, false, QStringLiteral("Name"), true, true, false, true },
+        { "no document", -1, true, {}, false, true, false, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

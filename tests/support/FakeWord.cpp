@@ -7,7 +7,8 @@ namespace {
 class FakeDocument : public WordDocument {
 public:
     FakeDocument(std::shared_ptr<FakeWordScript> script, QString path)
-        : m_script(std::move(script)), m_path(std::move(path))
+        : m_script(std::move(script))
+        , m_path(std::move(path))
     {
     }
 
@@ -60,7 +61,8 @@ private:
 class FakeApplication : public WordApplication {
 public:
     explicit FakeApplication(std::shared_ptr<FakeWordScript> script, QString name = kWordApplicationName)
-        : m_script(std::move(script)), m_name(std::move(name))
+        : m_script(std::move(script))
+        , m_name(std::move(name))
     {
     }
 

@@ -13,14 +13,14 @@
 // to fail (for a number of calls or for good), and the document's story walk, protection
 // and the running instance are set by the test.
 struct FakeWordScript {
-    QStringList calls;                 // "Create", "Open /p", "SeekView 9", "WholeStory", "Delete", ...
-    std::map<QString, int> failures;   // member -> how many calls fail (-1: every call)
-    int stories = 3;                   // stories the walk visits before NextHeaderFooter ends it
+    QStringList calls; // "Create", "Open /p", "SeekView 9", "WholeStory", "Delete", ...
+    std::map<QString, int> failures; // member -> how many calls fail (-1: every call)
+    int stories = 3; // stories the walk visits before NextHeaderFooter ends it
     int protection = WordDocument::NoProtection;
     bool unprotectLifts = true;
     bool running = false;
     QString runningName = kWordApplicationName;
-    QString runningProgram;            // set: the running one is a real RunningWordProcessor of this program
+    QString runningProgram; // set: the running one is a real RunningWordProcessor of this program
     qint64 runningPid = 0;
 
     void fail(const QString& member, int times = -1) { failures[member] = times; }

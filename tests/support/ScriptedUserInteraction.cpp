@@ -7,12 +7,18 @@
 const char* kindName(ScriptedUserInteraction::Kind kind)
 {
     switch (kind) {
-    case ScriptedUserInteraction::Kind::Message: return "message";
-    case ScriptedUserInteraction::Kind::Input: return "input";
-    case ScriptedUserInteraction::Kind::OpenFiles: return "open-files dialog";
-    case ScriptedUserInteraction::Kind::BrowseFolder: return "folder picker";
-    case ScriptedUserInteraction::Kind::OpenInDesktop: return "open in desktop";
-    case ScriptedUserInteraction::Kind::EndApplication: return "end application";
+    case ScriptedUserInteraction::Kind::Message:
+        return "message";
+    case ScriptedUserInteraction::Kind::Input:
+        return "input";
+    case ScriptedUserInteraction::Kind::OpenFiles:
+        return "open-files dialog";
+    case ScriptedUserInteraction::Kind::BrowseFolder:
+        return "folder picker";
+    case ScriptedUserInteraction::Kind::OpenInDesktop:
+        return "open in desktop";
+    case ScriptedUserInteraction::Kind::EndApplication:
+        return "end application";
     }
     return "?";
 }
@@ -29,7 +35,7 @@ ScriptedUserInteraction::Prompt ScriptedUserInteraction::take()
 {
     if (m_prompts.empty()) {
         ADD_FAILURE() << "expected a prompt, none was shown";
-        return Prompt{Kind::Message, {}, {}, Buttons::Ok, Icon::None, {}};
+        return Prompt { Kind::Message, {}, {}, Buttons::Ok, Icon::None, {} };
     }
     Prompt p = m_prompts.front();
     m_prompts.pop_front();
@@ -60,10 +66,10 @@ QString ScriptedUserInteraction::nextText(const QString& what)
     return t;
 }
 
-UserInteraction::Answer ScriptedUserInteraction::showMessage(const QString& text, const QString& title,
-                                                              Buttons buttons, Icon icon)
+UserInteraction::Answer ScriptedUserInteraction::showMessage(
+    const QString& text, const QString& title, Buttons buttons, Icon icon)
 {
-    m_prompts.push_back(Prompt{Kind::Message, text, title, buttons, icon, {}});
+    m_prompts.push_back(Prompt { Kind::Message, text, title, buttons, icon, {} });
     if (buttons == Buttons::Ok)
         return Answer::Ok;
     if (m_answers.empty()) {
@@ -77,13 +83,13 @@ UserInteraction::Answer ScriptedUserInteraction::showMessage(const QString& text
 
 QString ScriptedUserInteraction::showInput(const QString& prompt, const QString& title, const QString& defaultAnswer)
 {
-    m_prompts.push_back(Prompt{Kind::Input, prompt, title, Buttons::Ok, Icon::None, defaultAnswer});
+    m_prompts.push_back(Prompt { Kind::Input, prompt, title, Buttons::Ok, Icon::None, defaultAnswer });
     return nextText(prompt);
 }
 
 QString ScriptedUserInteraction::openFiles(const QString& title, const QString& filter, int maxResult)
 {
-    m_prompts.push_back(Prompt{Kind::OpenFiles, title, {}, Buttons::Ok, Icon::None, filter});
+    m_prompts.push_back(Prompt { Kind::OpenFiles, title, {}, Buttons::Ok, Icon::None, filter });
     const QString result = nextText(title);
     if (result.size() > maxResult)
         throw Failure(QStringLiteral("The selection does not fit."), Failure::DialogResultTooLong);
@@ -92,18 +98,18 @@ QString ScriptedUserInteraction::openFiles(const QString& title, const QString& 
 
 QString ScriptedUserInteraction::browseFolder(const QString& title, const QString& startFolder)
 {
-    m_prompts.push_back(Prompt{Kind::BrowseFolder, title, {}, Buttons::Ok, Icon::None, startFolder});
+    m_prompts.push_back(Prompt { Kind::BrowseFolder, title, {}, Buttons::Ok, Icon::None, startFolder });
     return nextText(title);
 }
 
 bool ScriptedUserInteraction::openInDesktop(const QString& urlOrFolder)
 {
-    m_prompts.push_back(Prompt{Kind::OpenInDesktop, urlOrFolder, {}, Buttons::Ok, Icon::None, {}});
+    m_prompts.push_back(Prompt { Kind::OpenInDesktop, urlOrFolder, {}, Buttons::Ok, Icon::None, {} });
     return true;
 }
 
 void ScriptedUserInteraction::endApplication()
 {
     ++m_endRequests;
-    m_prompts.push_back(Prompt{Kind::EndApplication, {}, {}, Buttons::Ok, Icon::None, {}});
+    m_prompts.push_back(Prompt { Kind::EndApplication, {}, {}, Buttons::Ok, Icon::None, {} });
 }

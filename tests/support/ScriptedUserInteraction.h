@@ -17,24 +17,24 @@ public:
 
     struct Prompt {
         Kind kind;
-        QString text;    // message text, input prompt, dialog title, opened address
+        QString text; // message text, input prompt, dialog title, opened address
         QString title;
         Buttons buttons = Buttons::Ok;
         Icon icon = Icon::None;
-        QString detail;  // input default, dialog filter or start folder
+        QString detail; // input default, dialog filter or start folder
     };
 
     ~ScriptedUserInteraction() override;
 
     // Queued answers, used in order by the prompts that need one.
     void answer(Answer a) { m_answers.push_back(a); }
-    void answerText(const QString& text) { m_texts.push_back(text); }   // input, dialogs
+    void answerText(const QString& text) { m_texts.push_back(text); } // input, dialogs
     void failNextDialog(int number) { m_failures.push_back(number); }
 
-    Prompt take();                  // the oldest recorded prompt; fails the test when none
+    Prompt take(); // the oldest recorded prompt; fails the test when none
     bool hasPrompts() const { return !m_prompts.empty(); }
     int promptCount() const { return static_cast<int>(m_prompts.size()); }
-    void clear();                   // forgets prompts and unused answers
+    void clear(); // forgets prompts and unused answers
     int endRequests() const { return m_endRequests; }
 
     QString openFiles(const QString& title, const QString& filter, int maxResult) override;

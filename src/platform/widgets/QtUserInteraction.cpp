@@ -14,8 +14,8 @@
 #include <cstdio>
 #include <unistd.h>
 
-UserInteraction::Answer QtUserInteraction::showMessage(const QString& text, const QString& title,
-                                                        Buttons buttons, Icon icon)
+UserInteraction::Answer QtUserInteraction::showMessage(
+    const QString& text, const QString& title, Buttons buttons, Icon icon)
 {
     QMessageBox box(owner());
     box.setWindowTitle(title);
@@ -23,11 +23,21 @@ UserInteraction::Answer QtUserInteraction::showMessage(const QString& text, cons
     box.setTextFormat(Qt::PlainText);
     box.setText(lineBreaks(text));
     switch (icon) {
-    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case Icon::Information: box.setIcon(QMessageBox::Information); break;
-    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case Icon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Icon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
     }
     if (buttons == Buttons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -99,7 +109,7 @@ QString QtUserInteraction::joinSelection(const QStringList& paths)
     if (folder.isEmpty())
         folder = QStringLiteral("/");
     const qsizetype skip = folder == QLatin1String("/") ? 1 : folder.size() + 1;
-    QStringList parts{folder};
+    QStringList parts { folder };
     for (const QString& p : paths)
         parts << QFileInfo(p).absoluteFilePath().mid(skip);
     return parts.join(QChar(0));
@@ -118,7 +128,7 @@ QString QtUserInteraction::openFiles(const QString& title, const QString& filter
     const QString result = joinSelection(dialog.selectedFiles());
     if (result.size() > maxResult)
         throw Failure(QStringLiteral("The selection does not fit into %1 characters.").arg(maxResult),
-                      Failure::DialogResultTooLong);
+            Failure::DialogResultTooLong);
     return result;
 }
 
@@ -133,8 +143,7 @@ QString QtUserInteraction::browseFolder(const QString& title, const QString& sta
 
 bool QtUserInteraction::openInDesktop(const QString& urlOrFolder)
 {
-    const QUrl url = urlOrFolder.contains(QStringLiteral("://")) ? QUrl(urlOrFolder)
-                                                                  : QUrl::fromLocalFile(urlOrFolder);
+    const QUrl url = urlOrFolder.contains(QStringLiteral("://")) ? QUrl(urlOrFolder) : QUrl::fromLocalFile(urlOrFolder);
     return QDesktopServices::openUrl(url);
 }
 

@@ -25,15 +25,16 @@ std::uint32_t crcOf(const std::string& data)
     return ~crc;
 }
 
-std::string central(const std::string& name, const std::string& data, std::uint64_t offset, const CraftedZip::Options& o)
+std::string central(
+    const std::string& name, const std::string& data, std::uint64_t offset, const CraftedZip::Options& o)
 {
     std::string out;
     put(out, 0x02014b50, 4);
     put(out, 45, 2);
     put(out, 45, 2);
     put(out, o.descriptors ? 8 : 0, 2);
-    put(out, 0, 2);          // stored
-    put(out, 0x5421, 4);     // a time and date
+    put(out, 0, 2); // stored
+    put(out, 0x5421, 4); // a time and date
     put(out, crcOf(data), 4);
     put(out, o.zip64 ? 0xFFFFFFFF : data.size(), 4);
     put(out, o.zip64 ? 0xFFFFFFFF : data.size(), 4);
@@ -80,7 +81,8 @@ std::string CraftedZip::local(const Entry& entry, bool descriptor)
     return out;
 }
 
-std::string CraftedZip::archive(const std::vector<Entry>& entries, const std::vector<Alias>& aliases, const Options& options)
+std::string CraftedZip::archive(
+    const std::vector<Entry>& entries, const std::vector<Alias>& aliases, const Options& options)
 {
     std::string out;
     std::string directory;

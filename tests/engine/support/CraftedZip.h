@@ -21,15 +21,15 @@ public:
         std::size_t skip = 0;
     };
     struct Options {
-        bool zip64;       // every central record through ZIP64 fields, and a ZIP64 end record
+        bool zip64; // every central record through ZIP64 fields, and a ZIP64 end record
         bool descriptors; // sizes and checksums in data descriptors after the data
     };
 
     // One local record (header and data), as it would stand in an archive.
     static std::string local(const Entry& entry, bool descriptor = false);
     // The whole archive.
-    static std::string archive(const std::vector<Entry>& entries, const std::vector<Alias>& aliases = {},
-                               const Options& options = {});
+    static std::string archive(
+        const std::vector<Entry>& entries, const std::vector<Alias>& aliases = {}, const Options& options = {});
     // The entries of the package at `path`, inflated, in archive order.
     static std::vector<Entry> entriesOf(const std::string& path);
     static void save(const std::string& path, const std::string& bytes);

@@ -82,8 +82,9 @@ std::string DocxBuilder::story(char kind, const std::string& blocks)
 std::string DocxBuilder::text(char kind, const std::string& text)
 {
     const std::string style = kind == 'H' ? "Header" : "Footer";
-    return story(kind, "<w:p><w:pPr><w:pStyle w:val=\"" + style + "\"/></w:pPr><w:r><w:t xml:space=\"preserve\">"
-                           + text + "</w:t></w:r></w:p>");
+    return story(kind,
+        "<w:p><w:pPr><w:pStyle w:val=\"" + style + "\"/></w:pPr><w:r><w:t xml:space=\"preserve\">" + text
+            + "</w:t></w:r></w:p>");
 }
 
 std::string DocxBuilder::alias(const std::string& id)
@@ -133,11 +134,11 @@ std::string DocxBuilder::paragraph(const std::string& text)
 const std::string& DocxBuilder::png()
 {
     static const std::string bytes = [] {
-        const unsigned char data[] = { 0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
-                                       0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
-                                       0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78,
-                                       0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xF0, 0x1F, 0x00, 0x05, 0x00, 0x01, 0xFF, 0x89, 0x99,
-                                       0x3D, 0x1D, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82 };
+        const unsigned char data[] = { 0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49,
+            0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15,
+            0xC4, 0x89, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xF0, 0x1F,
+            0x00, 0x05, 0x00, 0x01, 0xFF, 0x89, 0x99, 0x3D, 0x1D, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE,
+            0x42, 0x60, 0x82 };
         return std::string(reinterpret_cast<const char*>(data), sizeof data);
     }();
     return bytes;
@@ -182,7 +183,8 @@ std::string DocxBuilder::sectPr(const Section& section) const
         xml += std::string("<w:") + (ref.kind == 'H' ? "headerReference" : "footerReference") + " w:type=\"" + ref.type
             + "\" r:id=\"" + ref.id + "\"/>";
     xml += section.extra;
-    xml += "<w:pgSz w:w=\"12240\" w:h=\"15840\"/><w:pgMar w:top=\"1440\" w:right=\"1440\" w:bottom=\"1440\" w:left=\"1440\""
+    xml += "<w:pgSz w:w=\"12240\" w:h=\"15840\"/><w:pgMar w:top=\"1440\" w:right=\"1440\" w:bottom=\"1440\" "
+           "w:left=\"1440\""
            " w:header=\"720\" w:footer=\"720\" w:gutter=\"0\"/>";
     if (section.titlePg)
         xml += "<w:titlePg/>";
@@ -227,45 +229,62 @@ void DocxBuilder::write(const std::string& path) const
     const std::string relNs = "http://schemas.openxmlformats.org/package/2006/relationships";
     const std::string relBase = m_strict ? "http://purl.oclc.org/ooxml/officeDocument/relationships/"
                                          : "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-    const std::string main = m_macros ? "application/vnd.ms-word.document.macroEnabled.main+xml"
-                                      : "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
+    const std::string main = m_macros
+        ? "application/vnd.ms-word.document.macroEnabled.main+xml"
+        : "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
 
-    std::string types = decl + ("<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                                           "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                                           "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                                           "<Default Extension=\"png\" ContentType=\"image/png\"/>");
+    std::string types = decl
+        + ("<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+           "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+           "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+           "<Default Extension=\"png\" ContentType=\"image/png\"/>");
     if (m_macros)
         types += "<Default Extension=\"bin\" ContentType=\"application/vnd.ms-office.vbaProject\"/>";
     if (m_signed)
-        types += "<Default Extension=\"sigs\" ContentType=\"application/vnd.openxmlformats-package.digital-signature-origin\"/>"
-                 "<Override PartName=\"/_xmlsignatures/sig1.xml\" ContentType=\"application/vnd.openxmlformats-package.digital-signature-xmlsignature+xml\"/>";
-    types += "<Override PartName=\"/word/document.xml\" ContentType=\"" + main + "\"/>"
-             "<Override PartName=\"/word/settings.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml\"/>"
-             "<Override PartName=\"/word/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
-             "<Override PartName=\"/docProps/core.xml\" ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>";
+        types += "<Default Extension=\"sigs\" "
+                 "ContentType=\"application/vnd.openxmlformats-package.digital-signature-origin\"/>"
+                 "<Override PartName=\"/_xmlsignatures/sig1.xml\" "
+                 "ContentType=\"application/vnd.openxmlformats-package.digital-signature-xmlsignature+xml\"/>";
+    types += "<Override PartName=\"/word/document.xml\" ContentType=\"" + main
+        + "\"/>"
+          "<Override PartName=\"/word/settings.xml\" "
+          "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml\"/>"
+          "<Override PartName=\"/word/styles.xml\" "
+          "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
+          "<Override PartName=\"/docProps/core.xml\" "
+          "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>";
     for (const Story& story : m_stories)
-        types += "<Override PartName=\"/" + story.part + "\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml."
+        types += "<Override PartName=\"/" + story.part
+            + "\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml."
             + (story.kind == 'H' ? "header" : "footer") + "+xml\"/>";
     types += "</Types>";
 
-    std::string packageRels = decl + "<Relationships xmlns=\"" + relNs + "\">"
-        + "<Relationship Id=\"rId1\" Type=\"" + relBase + "officeDocument\" Target=\"word/document.xml\"/>"
-        + "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties\" Target=\"docProps/core.xml\"/>";
+    std::string packageRels = decl + "<Relationships xmlns=\"" + relNs + "\">" + "<Relationship Id=\"rId1\" Type=\""
+        + relBase + "officeDocument\" Target=\"word/document.xml\"/>"
+        + "<Relationship Id=\"rId2\" "
+          "Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties\" "
+          "Target=\"docProps/core.xml\"/>";
     if (m_signed)
-        packageRels += "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/package/2006/relationships/digital-signature/origin\" Target=\"_xmlsignatures/origin.sigs\"/>";
+        packageRels += "<Relationship Id=\"rId3\" "
+                       "Type=\"http://schemas.openxmlformats.org/package/2006/relationships/digital-signature/origin\" "
+                       "Target=\"_xmlsignatures/origin.sigs\"/>";
     packageRels += "</Relationships>";
 
-    std::string mainRels = decl + "<Relationships xmlns=\"" + relNs + "\">"
-        + "<Relationship Id=\"rId1\" Type=\"" + relBase + "settings\" Target=\"settings.xml\"/>"
-        + "<Relationship Id=\"rId2\" Type=\"" + relBase + "styles\" Target=\"styles.xml\"/>";
+    std::string mainRels = decl + "<Relationships xmlns=\"" + relNs + "\">" + "<Relationship Id=\"rId1\" Type=\""
+        + relBase + "settings\" Target=\"settings.xml\"/>" + "<Relationship Id=\"rId2\" Type=\"" + relBase
+        + "styles\" Target=\"styles.xml\"/>";
     if (m_macros)
-        mainRels += "<Relationship Id=\"rId3\" Type=\"http://schemas.microsoft.com/office/2006/relationships/vbaProject\" Target=\"vbaProject.bin\"/>";
+        mainRels
+            += "<Relationship Id=\"rId3\" Type=\"http://schemas.microsoft.com/office/2006/relationships/vbaProject\" "
+               "Target=\"vbaProject.bin\"/>";
     for (const auto& [id, target] : m_mainRels) {
         const bool footer = target.rfind("footer", 0) == 0;
-        mainRels += "<Relationship Id=\"" + id + "\" Type=\"" + relBase + (footer ? "footer" : "header") + "\" Target=\"" + target + "\"/>";
+        mainRels += "<Relationship Id=\"" + id + "\" Type=\"" + relBase + (footer ? "footer" : "header")
+            + "\" Target=\"" + target + "\"/>";
     }
     for (const std::string& name : m_bodyImages)
-        mainRels += "<Relationship Id=\"rIdBody" + name + "\" Type=\"" + relBase + "image\" Target=\"media/" + name + "\"/>";
+        mainRels
+            += "<Relationship Id=\"rIdBody" + name + "\" Type=\"" + relBase + "image\" Target=\"media/" + name + "\"/>";
     mainRels += "</Relationships>";
 
     std::vector<ZipFile::Entry> entries {
@@ -273,17 +292,24 @@ void DocxBuilder::write(const std::string& path) const
         { "_rels/.rels", packageRels },
         { "word/document.xml", wrap(documentXml()) },
         { "word/_rels/document.xml.rels", mainRels },
-        { "word/settings.xml", wrap(decl + ("<w:settings") + namespaces() + ">"
-                                    + (m_evenAndOdd ? "<w:evenAndOddHeaders/>" : "") + m_settings + "</w:settings>") },
-        { "word/styles.xml", wrap(decl + ("<w:styles") + namespaces() + "><w:style w:type=\"paragraph\" w:styleId=\"Header\">"
-                                  "<w:name w:val=\"header\"/></w:style></w:styles>") },
-        { "docProps/core.xml", decl + ("<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\""
-                                                  " xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>Test</dc:title></cp:coreProperties>") },
+        { "word/settings.xml",
+            wrap(decl + ("<w:settings") + namespaces() + ">" + (m_evenAndOdd ? "<w:evenAndOddHeaders/>" : "")
+                + m_settings + "</w:settings>") },
+        { "word/styles.xml",
+            wrap(decl + ("<w:styles") + namespaces()
+                + "><w:style w:type=\"paragraph\" w:styleId=\"Header\">"
+                  "<w:name w:val=\"header\"/></w:style></w:styles>") },
+        { "docProps/core.xml",
+            decl
+                + ("<cp:coreProperties "
+                   "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\""
+                   " xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>Test</dc:title></cp:coreProperties>") },
     };
     std::set<std::string> media(m_bodyImages.begin(), m_bodyImages.end());
     for (const Story& story : m_stories) {
         const std::string root = story.kind == 'H' ? "w:hdr" : "w:ftr";
-        entries.push_back({ story.part, wrap(decl + "<" + root + namespaces() + ">" + story.blocks + "</" + root + ">") });
+        entries.push_back(
+            { story.part, wrap(decl + "<" + root + namespaces() + ">" + story.blocks + "</" + root + ">") });
         if (story.rels.empty())
             continue;
         std::string rels = decl + "<Relationships xmlns=\"" + relNs + "\">";
@@ -298,12 +324,17 @@ void DocxBuilder::write(const std::string& path) const
     for (const std::string& name : media)
         entries.push_back({ "word/media/" + name, png(), true });
     if (m_macros)
-        entries.push_back({ "word/vbaProject.bin", std::string("\xD0\xCF\x11\xE0 fake VBA project bytes") + std::string(4000, 'v') });
+        entries.push_back(
+            { "word/vbaProject.bin", std::string("\xD0\xCF\x11\xE0 fake VBA project bytes") + std::string(4000, 'v') });
     if (m_signed) {
         entries.push_back({ "_xmlsignatures/origin.sigs", "" });
         entries.push_back({ "_xmlsignatures/_rels/origin.sigs.rels",
-                            decl + "<Relationships xmlns=\"" + relNs + "\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/package/2006/relationships/digital-signature/signature\" Target=\"sig1.xml\"/></Relationships>" });
-        entries.push_back({ "_xmlsignatures/sig1.xml", decl + ("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"/>") });
+            decl + "<Relationships xmlns=\"" + relNs
+                + "\"><Relationship Id=\"rId1\" "
+                  "Type=\"http://schemas.openxmlformats.org/package/2006/relationships/digital-signature/signature\" "
+                  "Target=\"sig1.xml\"/></Relationships>" });
+        entries.push_back(
+            { "_xmlsignatures/sig1.xml", decl + ("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"/>") });
     }
     ZipFile::write(path, entries);
 }

@@ -10,16 +10,16 @@
 class DocxBuilder {
 public:
     struct Ref {
-        char kind;        // 'H' header, 'F' footer
+        char kind; // 'H' header, 'F' footer
         std::string type; // "first", "default", "even"
-        std::string id;   // r:id in the main part
+        std::string id; // r:id in the main part
     };
     struct Section {
         std::vector<Ref> refs;
         bool titlePg = false;
         std::string wrapper; // "", "sdt" or "customXml": the section's break paragraph sits inside it
-        int pages = 1;       // pages of body text (page breaks) in the section
-        std::string extra;   // more XML inside the sectPr, before pgSz
+        int pages = 1; // pages of body text (page breaks) in the section
+        std::string extra; // more XML inside the sectPr, before pgSz
     };
 
     DocxBuilder();

@@ -3,7 +3,8 @@
 #include <stdexcept>
 
 FailingSink::FailingSink(std::unique_ptr<engine::ByteSink> inner, std::size_t budget)
-    : m_inner(std::move(inner)), m_budget(budget)
+    : m_inner(std::move(inner))
+    , m_budget(budget)
 {
 }
 

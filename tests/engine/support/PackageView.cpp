@@ -20,7 +20,8 @@ std::string local(const char* name)
 
 std::string lower(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(
+        text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
@@ -44,7 +45,8 @@ std::string resolve(const std::string& source, const std::string& target)
     if (!target.empty() && target[0] == '/')
         return target.substr(1);
     const auto slash = source.rfind('/');
-    std::filesystem::path joined = std::filesystem::path(slash == std::string::npos ? "" : source.substr(0, slash)) / target;
+    std::filesystem::path joined
+        = std::filesystem::path(slash == std::string::npos ? "" : source.substr(0, slash)) / target;
     return joined.lexically_normal().generic_string();
 }
 
@@ -61,7 +63,7 @@ std::vector<Rel> relsIn(const std::string& xml)
     std::vector<Rel> out;
     for (pugi::xml_node node : doc.document_element().children())
         out.push_back({ node.attribute("Id").value(), node.attribute("Type").value(), node.attribute("Target").value(),
-                        std::string(node.attribute("TargetMode").value()) == "External" });
+            std::string(node.attribute("TargetMode").value()) == "External" });
     return out;
 }
 

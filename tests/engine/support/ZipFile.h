@@ -15,7 +15,8 @@ public:
     // Writes `entries` in order as a new archive at `path`.
     static void write(const std::string& path, const std::vector<Entry>& entries);
     // Every entry's inflated bytes by name, in archive order; throws std::runtime_error.
-    static std::vector<std::pair<std::string, std::string>> readAll(const std::string& path, bool checkConsistency = true);
+    static std::vector<std::pair<std::string, std::string>> readAll(
+        const std::string& path, bool checkConsistency = true);
     // Every entry's stored (compressed) bytes by name.
     static std::map<std::string, std::string> readRaw(const std::string& path);
 };
