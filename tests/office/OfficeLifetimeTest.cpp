@@ -138,6 +138,15 @@ void awaitEnd(qint64 pid)
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
 }
 
+// Kills the LibreOffice serving us now and waits until it is gone.
+void killOffice()
+{
+    const auto pid = office::OfficeConnection::runningPid();
+    ASSERT_TRUE(pid.has_value());
+    ASSERT_EQ(::kill(*pid, SIGKILL), 0);
+    awaitEnd(*pid);
+}
+
 // However our LibreOffice ends between two documents (killed, or aborting in its own code and
 // outliving its bridge for a moment), the next document gets a fresh one.
 TEST_F(OfficeLifetime, AnOfficeThatDiedIsReplacedForTheNextDocument)
@@ -185,10 +194,9 @@ TEST_F(OfficeLifetime, TheDocumentOpenWhenOfficeDiesFailsByNameAndStaysWhole)
     const QByteArray original = bytesOf(doc);
     OfficeWordApplication word;
     auto document = word.DocumentsOpen(doc);
-    const auto pid = office::OfficeConnection::runningPid();
-    ASSERT_TRUE(pid.has_value());
-    ASSERT_EQ(::kill(*pid, SIGKILL), 0);
-    awaitEnd(*pid);
+    killOffice();
+    if (HasFatalFailure())
+        return;
     try {
         word.ActiveDocumentSaveAs(doc);
         ADD_FAILURE() << "saved through a dead LibreOffice";
@@ -249,10 +257,9 @@ TEST_F(OfficeLifetime, AnOfficeKilledAfterOpeningIsNoProtectedDocument)
     const QString doc = copyOf(dir, QStringLiteral("poi/DiffFirstPageHeadFoot.doc"));
     OfficeWordApplication word;
     auto document = word.DocumentsOpen(doc);
-    const auto pid = office::OfficeConnection::runningPid();
-    ASSERT_TRUE(pid.has_value());
-    ASSERT_EQ(::kill(*pid, SIGKILL), 0);
-    awaitEnd(*pid);
+    killOffice();
+    if (HasFatalFailure())
+        return;
     ScriptedUserInteraction ui;
     EXPECT_TRUE(CheckProtection(ui, document));
     const QString text = ui.take().text;

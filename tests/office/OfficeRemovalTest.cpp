@@ -1,5 +1,6 @@
 // Header and footer removal on documents LibreOffice serves, judged page by page on what
 // LibreOffice renders before and after.
+#include "BothEnginesRegistration.h"
 #include "EngineWordApplication.h"
 #include "FakeOptions.h"
 #include "HeaderFooterRemoval.h"
@@ -46,13 +47,9 @@ protected:
     {
         if (const auto missing = OfficePages::missingTools())
             GTEST_SKIP() << missing->toStdString();
-        ComponentRegistry::instance().registerClass(kWordClass, [] {
-            return std::make_shared<RoutingWordApplication>(
-                std::make_shared<EngineWordApplication>(), [] { return std::make_shared<OfficeWordApplication>(); });
-        });
     }
-    void TearDown() override { ComponentRegistry::instance().unregisterClass(kWordClass); }
 
+    BothEnginesRegistration m_word;
     ScriptedUserInteraction m_ui;
 };
 

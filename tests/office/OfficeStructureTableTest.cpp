@@ -3,6 +3,7 @@
 // what LibreOffice renders before and after: exactly the asked stories are gone from exactly the
 // asked pages, every other header and footer shows what it showed, once, the body is unchanged
 // and no page is added. One case per structure and format; filter by either name.
+#include "BothEnginesRegistration.h"
 #include "EngineWordApplication.h"
 #include "Failure.h"
 #include "FakeOptions.h"
@@ -112,13 +113,9 @@ protected:
     {
         if (const auto missing = OfficePages::missingTools())
             GTEST_SKIP() << missing->toStdString();
-        ComponentRegistry::instance().registerClass(kWordClass, [] {
-            return std::make_shared<RoutingWordApplication>(
-                std::make_shared<EngineWordApplication>(), [] { return std::make_shared<OfficeWordApplication>(); });
-        });
     }
-    void TearDown() override { ComponentRegistry::instance().unregisterClass(kWordClass); }
 
+    BothEnginesRegistration m_word;
     ScriptedUserInteraction m_ui;
 };
 
