@@ -3,14 +3,26 @@
 #include "Form1.h"
 #include "ProductionComponents.h"
 #include "QtUserInteraction.h"
+#include "Settings.h"
 #include "StyleSheetSkin.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
 
+namespace {
+// How long LibreOffice may take over one step of an older-format document: the setting
+// "Office Time Limit" in seconds, when it holds a number above 0.
+std::chrono::seconds officeCallLimit()
+{
+    bool ok = false;
+    const int seconds = ReadSetting(QStringLiteral("Office Time Limit"), QString()).toInt(&ok);
+    return ok && seconds > 0 ? std::chrono::seconds(seconds) : ProductionComponents::defaultOfficeCallLimit;
+}
+}
+
 Application::Application()
     : m_ui(std::make_unique<QtUserInteraction>())
-    , m_components(std::make_unique<ProductionComponents>(*m_ui))
+    , m_components(std::make_unique<ProductionComponents>(*m_ui, officeCallLimit()))
 {
     QCoreApplication::setApplicationName(Form1::productName());
     RegisterSkinComponent();

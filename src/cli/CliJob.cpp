@@ -57,7 +57,7 @@ int CliJob::run(const QStringList& arguments)
     ConsoleProgress console(m_err, m_terminal);
     ConsoleUserInteraction ui(journal, console, request.force);
     ui.setApplicationTitle(program);
-    const ProductionComponents components(ui);
+    const ProductionComponents components(ui, std::chrono::seconds(request.timeoutSeconds));
     InterruptSignals::install();
 
     CliOptions options(request);

@@ -19,4 +19,5 @@ struct CliRequest {
     bool keepTree = false; // with --out: results at their relative paths under it
     QString backupSuffix; // with --in-place: each original kept as its name + this
     bool dryRun = false; // only say what would be done
+    int timeoutSeconds = 180; // a LibreOffice call on one document may take this long
 };

@@ -65,7 +65,15 @@ bool CommandLine::parse(const QStringList& arguments)
             m_request.force = true;
         else if (argument == QLatin1String("-0") || argument == QLatin1String("--null"))
             m_nulSeparated = true;
-        else if (name == QLatin1String("--files-from")) {
+        else if (name == QLatin1String("--timeout")) {
+            if (!inlineValue && i + 1 >= arguments.size())
+                return refuse(QStringLiteral("--timeout needs a number of seconds"));
+            bool ok = false;
+            const int seconds = (inlineValue ? argument.section(QLatin1Char('='), 1) : arguments[++i]).toInt(&ok);
+            if (!ok || seconds <= 0)
+                return refuse(QStringLiteral("--timeout needs a whole number of seconds above 0"));
+            m_request.timeoutSeconds = seconds;
+        } else if (name == QLatin1String("--files-from")) {
             if (!inlineValue && i + 1 >= arguments.size())
                 return refuse(QStringLiteral("--files-from needs a file (\"-\" for standard input)"));
             m_filesFrom << (inlineValue ? argument.section(QLatin1Char('='), 1) : arguments[++i]);
@@ -131,9 +139,10 @@ bool CommandLine::check()
 
 QString CommandLine::usage()
 {
-    return QStringLiteral("Usage: clerestine-cli [--headers] [--footers] [--first-page-only] (--out DIR | --in-place)\n"
-                          "                      [--ext EXT] [--force] [--files-from FILE [-0]] [--report FILE]\n"
-                          "                      [--keep-tree] [--backup SUFFIX] [--dry-run] PATH...\n");
+    return QStringLiteral(
+        "Usage: clerestine-cli [--headers] [--footers] [--first-page-only] (--out DIR | --in-place)\n"
+        "                      [--ext EXT] [--force] [--timeout SECONDS] [--files-from FILE [-0]]\n"
+        "                      [--report FILE] [--keep-tree] [--backup SUFFIX] [--dry-run] PATH...\n");
 }
 
 QString CommandLine::help()
@@ -149,6 +158,8 @@ Removes page headers and/or footers from Word documents, as the Clerestine windo
   --ext EXT          in folders, take the files matching "*.EXT" (default: "*.do*",
                      that is .doc, .docx, .docm, .dot, .dotx, .dotm)
   --force            go on even when another word processor of yours is running
+  --timeout SECONDS  how long LibreOffice may take over one step of an older-format
+                     document (open, edit, save) before that document fails (default 180)
   --files-from FILE  also take the documents and folders FILE lists, one a line ("-":
                      standard input), e.g. from find or GNU parallel
   -0, --null         the --files-from lists are NUL-separated (find -print0)

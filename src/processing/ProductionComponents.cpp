@@ -12,7 +12,7 @@
 #include "OfficeWordApplication.h"
 #endif
 
-ProductionComponents::ProductionComponents(UserInteraction& ui)
+ProductionComponents::ProductionComponents(UserInteraction& ui, std::chrono::seconds officeCallLimit)
 {
     UserInteraction* seam = &ui;
     const auto note = [seam](const QString& text) {
@@ -22,7 +22,9 @@ ProductionComponents::ProductionComponents(UserInteraction& ui)
     const auto saved = std::make_shared<SavedDocuments>();
     RoutingWordApplication::Factory office;
 #ifdef CLERESTINE_HAVE_OFFICE
-    office = [note] { return std::make_shared<OfficeWordApplication>(&office::OfficeInstallation::find, note); };
+    office = [note, officeCallLimit] {
+        return std::make_shared<OfficeWordApplication>(&office::OfficeInstallation::find, note, officeCallLimit);
+    };
 #endif
     ComponentRegistry::instance().registerClass(
         kWordClass,

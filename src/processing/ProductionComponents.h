@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 class UserInteraction;
 
 // The real outside components, registered under their class names for the life of this
@@ -8,7 +10,10 @@ class UserInteraction;
 // Clerestine). Notes about saved documents are shown through ui, which must outlive it.
 class ProductionComponents {
 public:
-    explicit ProductionComponents(UserInteraction& ui);
+    // officeCallLimit: how long one LibreOffice call on a document may take before that document
+    // fails and LibreOffice is replaced.
+    static constexpr std::chrono::seconds defaultOfficeCallLimit { 180 };
+    explicit ProductionComponents(UserInteraction& ui, std::chrono::seconds officeCallLimit = defaultOfficeCallLimit);
     ~ProductionComponents();
     ProductionComponents(const ProductionComponents&) = delete;
     ProductionComponents& operator=(const ProductionComponents&) = delete;
