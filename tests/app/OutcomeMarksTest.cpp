@@ -1,4 +1,5 @@
 #include "FormHarness.h"
+#include "RealCorpus.h"
 
 #include "CheckBox.h"
 #include "EngineWordApplication.h"
@@ -33,6 +34,7 @@ struct OutcomeMarks : testing::Test {
 
     void SetUp() override
     {
+        CLERESTINE_REQUIRE_CORPUS();
         form = &h.start();
         ComponentRegistry::instance().registerClass(
             kWordClass, [] { return std::make_shared<EngineWordApplication>(); });

@@ -215,6 +215,7 @@ TEST(CliFolderRun, ALinkLeadsToItsDocumentWhichIsTakenOnce)
 // summary, instead of the whole command dying of SIGXFSZ.
 TEST(CliFolderRun, AFileSizeLimitFailsTheLargeDocumentOnly)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     CorpusTree tree;
     const QString big = tree.place(QStringLiteral("Open-XML-SDK/Strict01.docx"), QStringLiteral("in/big.docx"));
     tree.place(QStringLiteral("poi/ThreeColHeadFoot.docx"), QStringLiteral("in/small.docx"));

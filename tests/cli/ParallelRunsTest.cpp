@@ -53,6 +53,7 @@ TEST(CliFolderRun, TwoRunsOnLegacyDocumentsAtOnceDoNotRefuseEachOther)
 // is done exactly once.
 TEST(CliFolderRun, GnuParallelSplitsAListOverTwoRuns)
 {
+    CLERESTINE_REQUIRE_CORPUS();
 #ifdef CLERESTINE_HAVE_OFFICE
     const QString parallel = QStandardPaths::findExecutable(QStringLiteral("parallel"));
     if (parallel.isEmpty() || !office::OfficeInstallation::find())
@@ -93,6 +94,7 @@ TEST(CliFolderRun, GnuParallelSplitsAListOverTwoRuns)
 // what was not reached, nothing of ours is left in the output folder, the status tells the signal.
 TEST(CliFolderRun, ASignalEndsTheRunCleanlyAfterTheDocumentAtHand)
 {
+    CLERESTINE_REQUIRE_CORPUS();
 #ifdef CLERESTINE_HAVE_OFFICE
     if (!office::OfficeInstallation::find())
         GTEST_SKIP() << "LibreOffice is not installed";

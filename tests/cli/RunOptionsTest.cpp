@@ -1,6 +1,7 @@
 #include "CliProcess.h"
 
 #include "Document.h"
+#include "RealCorpus.h"
 
 #ifdef CLERESTINE_HAVE_OFFICE
 #include "OfficeInstallation.h"
@@ -57,6 +58,7 @@ QStringList filesBelow(const QString& folder)
 // Faulty combinations stop the run before anything is touched.
 TEST(CliRunOptions, FaultyCombinationsAreBadArguments)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     CorpusTree tree;
     tree.place(QStringLiteral("docx-rs/header_footer.docx"), QStringLiteral("in/a.docx"));
     const QString out = tree.makeFolder(QStringLiteral("out"));
@@ -86,6 +88,7 @@ TEST(CliRunOptions, FaultyCombinationsAreBadArguments)
 
 TEST(CliRunOptions, ReportHasOneRecordPerDocumentInEitherFormat)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     for (const QString& name : { QStringLiteral("run.jsonl"), QStringLiteral("run.csv") }) {
         CorpusTree tree;
         const QString good = tree.place(QStringLiteral("poi/ThreeColHeadFoot.docx"), QStringLiteral("in/a.docx"));
@@ -146,6 +149,7 @@ TEST(CliRunOptions, ReportHasOneRecordPerDocumentInEitherFormat)
 
 TEST(CliRunOptions, InterruptedRunReportsWhatWasDoneSoFar)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     CorpusTree tree;
     const int count = 60;
     for (int i = 0; i < count; ++i)
@@ -185,6 +189,7 @@ TEST(CliRunOptions, InterruptedRunReportsWhatWasDoneSoFar)
 
 TEST(CliRunOptions, KeepTreePlacesResultsAtTheirRelativePaths)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     CorpusTree tree;
     tree.place(QStringLiteral("poi/ThreeColHeadFoot.docx"), QStringLiteral("in/x.docx"));
     tree.place(QStringLiteral("docx-rs/header_footer.docx"), QStringLiteral("in/a/x.docx"));
@@ -221,6 +226,7 @@ TEST(CliRunOptions, KeepTreePlacesResultsAtTheirRelativePaths)
 
 TEST(CliRunOptions, BackupKeepsTheOriginalAndIsNeverReplaced)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     CorpusTree tree;
     const QString a = tree.place(QStringLiteral("poi/ThreeColHeadFoot.docx"), QStringLiteral("in/a.docx"));
     const QString b = tree.place(QStringLiteral("docx-rs/header_footer.docx"), QStringLiteral("in/b.docx"));
@@ -265,6 +271,7 @@ TEST(CliRunOptions, BackupKeepsTheOriginalAndIsNeverReplaced)
 
 TEST(CliRunOptions, DryRunTellsEachStoryAndWhatWouldBecomeOfEachDocument)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     CorpusTree tree;
     const QString footer = tree.place(QStringLiteral("Aspose.Words-for-.NET/Footer.docx"), QStringLiteral("in/f.docx"));
     const QString locked
@@ -296,6 +303,7 @@ TEST(CliRunOptions, DryRunTellsEachStoryAndWhatWouldBecomeOfEachDocument)
 // The exit status is the one the real run has, and a real run does what the dry run said.
 TEST(CliRunOptions, DryRunAndRealRunAgree)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     struct Case {
         QStringList documents;
         int status;
@@ -333,6 +341,7 @@ TEST(CliRunOptions, DryRunAndRealRunAgree)
 // Legacy documents go through LibreOffice: the options place, back up and report them alike.
 TEST(CliRunOptions, LegacyDocumentsAreKeptInTheTreeBackedUpAndReported)
 {
+    CLERESTINE_REQUIRE_CORPUS();
 #ifdef CLERESTINE_HAVE_OFFICE
     if (!office::OfficeInstallation::find())
         GTEST_SKIP() << "LibreOffice is not installed";
@@ -366,6 +375,7 @@ TEST(CliRunOptions, LegacyDocumentsAreKeptInTheTreeBackedUpAndReported)
 // Over the whole real corpus, every format and fault in it, a dry run changes no byte.
 TEST(CliRunOptions, DryRunOverTheWholeCorpusWritesNothing)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     CorpusTree tree;
     QDirIterator it(QStringLiteral(CLERESTINE_CORPUS_DIR), QDir::Files, QDirIterator::Subdirectories);
     const QDir corpus(QStringLiteral(CLERESTINE_CORPUS_DIR));

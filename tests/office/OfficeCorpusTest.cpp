@@ -214,6 +214,7 @@ QString fontsOnly(const QTemporaryDir& dir, const QStringList& folders)
 // round trip (open and save, nothing changed) already makes test07.doc a page longer.
 TEST(OfficeCorpus, ClearingAddsNoPageWithTheFontsWeInstall)
 {
+    CLERESTINE_REQUIRE_CORPUS();
     if (const auto missing = OfficePages::missingTools())
         GTEST_SKIP() << missing->toStdString();
     const QStringList ours { QStringLiteral("/usr/share/fonts/truetype/liberation"),
