@@ -274,23 +274,26 @@ TEST_F(Batch, SameNamedDocumentsNeverReplaceEachOtherOrAListedOriginal)
 // Two runs of ours on one document at once would each keep only its own edit.
 TEST_F(Batch, ADocumentAnotherRunWorksOnIsSkippedByName)
 {
-    host.entries << QStringLiteral("/d/a.docx") << QStringLiteral("/d/b.docx");
+    // Paths of this test's own, so that tests running beside it never meet its lock.
+    QTemporaryDir in;
+    const QString a = in.filePath(QStringLiteral("a.docx"));
+    host.entries << a << in.filePath(QStringLiteral("b.docx"));
     {
-        const DocumentLock other(QStringLiteral("/d//a.docx"));
+        const DocumentLock other(in.path() + QStringLiteral("//a.docx"));
         ASSERT_TRUE(other.held());
-        EXPECT_FALSE(DocumentLock(QStringLiteral("/d/a.docx"), 0).held());
+        EXPECT_FALSE(DocumentLock(a, 0).held());
         run.PushButton7_Click();
     }
-    EXPECT_EQ(ui.take().text, QStringLiteral("/d/a.docx was skipped: another run of Clerestine is working on it."));
+    EXPECT_EQ(ui.take().text, a + QStringLiteral(" was skipped: another run of Clerestine is working on it."));
     expectMessage(QStringLiteral("Done."));
-    EXPECT_EQ(script.count(QStringLiteral("Open /d/a.docx")), 0);
+    EXPECT_EQ(script.count(QStringLiteral("Open ") + a), 0);
     ASSERT_EQ(host.outcomes.size(), 2u);
     EXPECT_EQ(host.outcomes[0].status, DocumentOutcome::Status::Skipped);
     EXPECT_EQ(host.outcomes[1].status, DocumentOutcome::Status::Done);
     // Released with its holder, and nothing of it stays behind.
     QString lockFile;
     {
-        const DocumentLock again(QStringLiteral("/d/a.docx"), 0);
+        const DocumentLock again(a, 0);
         EXPECT_TRUE(again.held());
         lockFile = again.lockPath();
     }
