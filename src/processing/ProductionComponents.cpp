@@ -8,7 +8,6 @@
 #include "UserInteraction.h"
 
 #ifdef CLERESTINE_HAVE_OFFICE
-#include "OfficeConnection.h"
 #include "OfficeWordApplication.h"
 #endif
 
@@ -33,15 +32,8 @@ ProductionComponents::ProductionComponents(UserInteraction& ui, std::chrono::sec
             native->setSavedDocuments(saved);
             return std::make_shared<RoutingWordApplication>(native, office);
         },
-        [] {
-            // Our own LibreOffice is a helper, never "a word processor running".
-            std::set<qint64> ours;
-#ifdef CLERESTINE_HAVE_OFFICE
-            if (const auto pid = office::OfficeConnection::runningPid())
-                ours.insert(*pid);
-#endif
-            return RunningWordProcessor::find(QStringLiteral("/proc"), ours);
-        });
+        // Our own LibreOffice, like any Clerestine's, is known by its command line and never counts.
+        [] { return RunningWordProcessor::find(); });
 }
 
 ProductionComponents::~ProductionComponents()
