@@ -7,6 +7,7 @@
 #include "OfficeWatchdog.h"
 #include "TemporaryBeside.h"
 #include "UnoText.h"
+#include "WordBinarySections.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -428,8 +430,11 @@ std::unique_ptr<OfficeDocument> OfficeDocument::load(OfficeConnection& office, c
     OfficeFormat format = OfficeFormat::forImportFilter(fromOUString(filter), fromOUString(displayName));
     if (format.exportFilter.empty())
         closeAndThrow("is a " + format.displayName + " file, not a Word document that can be saved in its own format.");
-    return std::unique_ptr<OfficeDocument>(new OfficeDocument(
+    std::unique_ptr<OfficeDocument> document(new OfficeDocument(
         path, std::move(uno), std::move(format), office.generation(), office.scratchFolder(), office.watchdog()));
+    if (document->m_format.exportFilter.rfind("MS Word 97", 0) == 0) // and its templates
+        document->m_wordSections = engine::wordBinarySectionCount(path);
+    return document;
 }
 
 std::vector<OfficeStory> OfficeDocument::shownStories(Band band) const
@@ -442,12 +447,25 @@ std::vector<OfficeStory> OfficeDocument::shownStories(Band band) const
             stories.push_back({ first, true });
         stories.push_back({ first, false });
         const auto styles = m_uno->pageStyles();
+        // A page style that only follows another one (the rest of a section whose first page has
+        // a style of its own) is not "in use" to LibreOffice, yet its pages show it.
+        std::set<rtl::OUString> shown;
         for (const rtl::OUString& name : styles->getElementNames()) {
-            if (fromOUString(name) == first)
-                continue;
             Reference<style::XStyle> style(styles->getByName(name), UNO_QUERY_THROW);
-            Reference<beans::XPropertySet> properties(style, UNO_QUERY_THROW);
-            if (style->isInUse() && valueOr(properties, prefixed(band, "IsOn"), false))
+            for (rtl::OUString next = name; style->isInUse() && shown.insert(next).second;) {
+                Reference<beans::XPropertySet> properties(styles->getByName(next), UNO_QUERY_THROW);
+                rtl::OUString follow;
+                properties->getPropertyValue("FollowStyle") >>= follow;
+                if (follow.isEmpty() || !styles->hasByName(follow))
+                    break;
+                next = follow;
+            }
+        }
+        for (const rtl::OUString& name : styles->getElementNames()) {
+            if (fromOUString(name) == first || !shown.count(name))
+                continue;
+            Reference<beans::XPropertySet> properties(styles->getByName(name), UNO_QUERY_THROW);
+            if (valueOr(properties, prefixed(band, "IsOn"), false))
                 stories.push_back({ fromOUString(name), false });
         }
         return stories;
@@ -562,6 +580,7 @@ void OfficeDocument::saveAs(const std::string& path)
             throw;
         }
         protect(false);
+        keptSections(written);
         keptStructure(written);
     });
     try {
@@ -610,6 +629,32 @@ void OfficeDocument::keptStructure(const std::string& written) const
     } else {
         what = "LibreOffice would change how section " + std::to_string(i + 1) + " lays out its headers and footers (\""
             + ours[i] + "\" would become \"" + theirs[i] + "\")";
+    }
+    throw OfficeError::about(OfficeError::Kind::Unsupported, m_path,
+        "cannot be saved as " + m_format.displayName + " without changing it: " + what + ".");
+}
+
+void OfficeDocument::keptSections(const std::string& written) const
+{
+    // LibreOffice has no Word sections of its own: it reads them into page styles and text areas
+    // and makes sections again when it writes, not always as many. Its own read-back cannot see
+    // that, as it merges the same way; the section tables of both files can.
+    if (!m_wordSections)
+        return;
+    const auto theirs = engine::wordBinarySectionCount(written);
+    std::string what;
+    if (!theirs) {
+        what = "LibreOffice wrote a file whose sections cannot be read back";
+    } else if (*theirs != *m_wordSections) {
+        Reference<text::XTextSectionsSupplier> supplier(m_uno->model, UNO_QUERY_THROW);
+        const bool textAreas = supplier->getTextSections()->getElementNames().hasElements();
+        what = "it has " + sectionWord(*m_wordSections) + ", and LibreOffice would save " + sectionWord(*theirs);
+        if (textAreas && *theirs > *m_wordSections)
+            what += " (it writes its protected or multi-column text areas as sections of their own)";
+        else if (textAreas)
+            what += " (it keeps sections that continue on the same page as text areas and merges them)";
+    } else {
+        return;
     }
     throw OfficeError::about(OfficeError::Kind::Unsupported, m_path,
         "cannot be saved as " + m_format.displayName + " without changing it: " + what + ".");

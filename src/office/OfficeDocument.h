@@ -3,6 +3,7 @@
 #include "OfficeFormat.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,8 @@ private:
     void protect(bool on);
     // Throws unless the file LibreOffice wrote has the sections and page layout we hold.
     void keptStructure(const std::string& written) const;
+    // Throws unless a Word 97 result has as many sections as the .doc it was read from.
+    void keptSections(const std::string& written) const;
     static std::unique_ptr<OfficeDocument> load(OfficeConnection& office, const std::string& path);
     // Runs the calls of f within the time limit; what fails leaves as an OfficeError naming the file.
     template <typename F> auto guarded(const char* what, F&& f) const -> decltype(f());
@@ -76,6 +79,7 @@ private:
     std::unique_ptr<Uno> m_uno;
     OfficeFormat m_format;
     std::vector<std::string> m_warnings;
+    std::optional<std::size_t> m_wordSections; // as the .doc it was read from counts them
     unsigned m_generation; // of the connection it was loaded through
     std::string m_scratchFolder; // that connection's, where LibreOffice writes
     bool m_liftedForms = false;

@@ -1,8 +1,8 @@
 // The section count of legacy Word documents, read from their own section table: which stream
 // counts, and damaged containers that must give no count rather than a wrong one or a hang.
+#include "WordBinarySections.h"
 #include "CompoundFile.h"
 #include "CraftedCompoundFile.h"
-#include "WordBinarySections.h"
 
 #include <gtest/gtest.h>
 
@@ -49,12 +49,15 @@ TEST(WordBinarySections, CountsTheSectionTableOfTheDocumentItself)
             [] {
                 // Both table streams present: the flag says which one is current.
                 const std::string table = std::string(0x10, '\0') + CraftedCompoundFile::sectionTable(2);
-                return CraftedCompoundFile::build({ { "WordDocument", CraftedCompoundFile::wordMainStream(2, false, 0) },
-                    { "0Table", table }, { "1Table", std::string(0x10, '\0') + CraftedCompoundFile::sectionTable(9) } });
+                return CraftedCompoundFile::build(
+                    { { "WordDocument", CraftedCompoundFile::wordMainStream(2, false, 0) }, { "0Table", table },
+                        { "1Table", std::string(0x10, '\0') + CraftedCompoundFile::sectionTable(9) } });
             },
             2 },
         { "Word 95, table in the main stream",
-            [] { return CraftedCompoundFile::build({ { "WordDocument", CraftedCompoundFile::wordMainStream(2, true) } }); },
+            [] {
+                return CraftedCompoundFile::build({ { "WordDocument", CraftedCompoundFile::wordMainStream(2, true) } });
+            },
             2 },
         { "an embedded document's main stream is not the document's",
             [] {
@@ -79,9 +82,15 @@ TEST(WordBinarySections, CountsTheSectionTableOfTheDocumentItself)
             },
             std::nullopt },
         { "no table stream",
-            [] { return CraftedCompoundFile::build({ { "WordDocument", CraftedCompoundFile::wordMainStream(1, false) } }); },
+            [] {
+                return CraftedCompoundFile::build(
+                    { { "WordDocument", CraftedCompoundFile::wordMainStream(1, false) } });
+            },
             std::nullopt },
-        { "no main stream", [] { return CraftedCompoundFile::build({ { "Workbook", std::string(5000, 'x') } }); },
+        { "no main stream",
+            [] {
+                return CraftedCompoundFile::build({ { "Workbook", std::string(5000, 'x') } });
+            },
             std::nullopt },
         { "not a compound file", [] { return std::string("PK\x03\x04") + std::string(600, '\0'); }, std::nullopt },
     };

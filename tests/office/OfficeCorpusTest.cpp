@@ -1,6 +1,6 @@
 // Every legacy document of the corpus through "Word.Application": the real ones lose every
-// header and footer on every page and keep their format; the ones LibreOffice cannot serve
-// fail with a message that names the file.
+// header and footer on every page and keep their format and their sections; the ones LibreOffice
+// cannot serve or cannot write back with as many sections fail with a message that names the file.
 #include "EngineWordApplication.h"
 #include "Failure.h"
 #include "OfficeConnection.h"
@@ -8,6 +8,7 @@
 #include "OfficeWordApplication.h"
 #include "RealCorpus.h"
 #include "RoutingWordApplication.h"
+#include "WordBinarySections.h"
 #include "WordDocument.h"
 
 #include <QFile>
@@ -96,6 +97,7 @@ TEST(OfficeCorpus, EveryLegacyDocumentIsClearedOrRefusedByName)
         ASSERT_TRUE(QFile::copy(kCorpus + QLatin1Char('/') + entry.file, path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         const QByteArray original = bytesOf(path);
+        const auto sectionsBefore = engine::wordBinarySectionCount(path.toStdString());
 
         RoutingWordApplication word(
             std::make_shared<EngineWordApplication>(), [] { return std::make_shared<OfficeWordApplication>(); });
@@ -130,11 +132,20 @@ TEST(OfficeCorpus, EveryLegacyDocumentIsClearedOrRefusedByName)
                 return QString::fromUtf8(e.what());
             }();
             EXPECT_TRUE(text.contains(QStringLiteral("\"%1\"").arg(path))) << text.toStdString();
-            EXPECT_TRUE(
-                kAbortsLibreOffice.contains(entry.file) && text.contains(QStringLiteral("LibreOffice stopped working")))
+            const bool sectionsRefused = sectionsBefore
+                && text.contains(QStringLiteral("without changing it: it has %1 section")
+                                     .arg(static_cast<qulonglong>(*sectionsBefore)));
+            EXPECT_TRUE(sectionsRefused
+                || (kAbortsLibreOffice.contains(entry.file)
+                    && text.contains(QStringLiteral("LibreOffice stopped working"))))
                 << text.toStdString();
+            EXPECT_EQ(bytesOf(path), original);
             word.Quit();
             continue;
+        }
+        if (sectionsBefore) { // Word 1 and 2 files have no section table we read
+            EXPECT_EQ(engine::wordBinarySectionCount(path.toStdString()), sectionsBefore)
+                << "sections merged, dropped or added";
         }
         if (original.startsWith("\xD0\xCF\x11\xE0")) {
             EXPECT_TRUE(bytesOf(path).startsWith("\xD0\xCF\x11\xE0")) << "no longer a Word 97 .doc";
@@ -174,11 +185,14 @@ TEST(OfficeCorpus, PasswordAndProtection)
     }
 
     // Forms protection without a password: seen, lifted for the edit, and back in the saved document.
+    // test07.doc as LibreOffice itself writes it: the original is refused, as LibreOffice would
+    // make its protected text a section of its own.
     const QString forms = dir.filePath(QStringLiteral("forms.doc"));
-    ASSERT_TRUE(QFile::copy(kCorpus + QStringLiteral("/node-word-extractor/test07.doc"), forms));
+    OfficePages::convert(
+        kCorpus + QStringLiteral("/node-word-extractor/test07.doc"), forms, QStringLiteral("MS Word 97"));
     QFile::setPermissions(forms, QFile::ReadOwner | QFile::WriteOwner);
     auto document = word.DocumentsOpen(forms);
-    EXPECT_EQ(document->ProtectionType(), 2);
+    ASSERT_EQ(document->ProtectionType(), 2);
     document->Unprotect();
     EXPECT_EQ(document->ProtectionType(), WordDocument::NoProtection);
     word.ActiveDocumentSaveAs(forms);
@@ -223,7 +237,8 @@ TEST(OfficeCorpus, ClearingAddsNoPageWithTheFontsWeInstall)
     QTemporaryDir dir;
     office::OfficeConnection::endShared();
     qputenv("FONTCONFIG_FILE", fontsOnly(dir, ours).toUtf8());
-    for (const char* file : { "node-word-extractor/test07.doc", "poi/ProblemExtracting.doc" }) {
+    // test07.doc itself is refused now (LibreOffice would add a section to it): see the test above.
+    for (const char* file : { "poi/ProblemExtracting.doc", "poi/53379.doc" }) {
         SCOPED_TRACE(file);
         const QString path = dir.filePath(QString::fromLatin1(file).section(QLatin1Char('/'), -1));
         ASSERT_TRUE(QFile::copy(kCorpus + QLatin1Char('/') + QLatin1String(file), path));

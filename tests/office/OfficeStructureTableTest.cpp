@@ -14,6 +14,7 @@
 #include "RoutingWordApplication.h"
 #include "ScriptedUserInteraction.h"
 #include "StructureFixture.h"
+#include "WordBinarySections.h"
 
 #include "ComponentRegistry.h"
 #include "WordApplication.h"
@@ -189,6 +190,11 @@ TEST_P(OfficeStructures, SixModesRemoveExactlyWhatWasAsked)
             continue;
         }
         EXPECT_TRUE(bytesOf(path).startsWith(format.magic)) << "not saved in its own format";
+        if (QLatin1String(format.name) == QLatin1String("doc")) {
+            EXPECT_EQ(
+                engine::wordBinarySectionCount(path.toStdString()), engine::wordBinarySectionCount(input.toStdString()))
+                << "sections merged, dropped or added";
+        }
 
         const QStringList after = OfficePages::of(path);
         EXPECT_EQ(after.size(), before.size()) << "the page count changed";

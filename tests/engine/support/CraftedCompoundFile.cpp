@@ -114,20 +114,20 @@ std::string CraftedCompoundFile::build(const std::vector<Entry>& entries)
 
     // Directory: the root first, then the entries; each storage's children linked through their
     // right siblings.
-    const auto writeEntry = [&](std::size_t id, const std::u16string& name, std::uint8_t type, std::uint32_t start,
-                                std::uint32_t size) {
-        const std::size_t at = 2 * Sector + id * 128;
-        for (std::size_t c = 0; c < name.size(); ++c)
-            put16(file, at + 2 * c, name[c]);
-        put16(file, at + 64, static_cast<std::uint16_t>(2 * (name.size() + 1)));
-        file[at + 66] = static_cast<char>(type);
-        file[at + 67] = 1;
-        put32(file, at + 68, NoStream);
-        put32(file, at + 72, NoStream);
-        put32(file, at + 76, NoStream);
-        put32(file, at + 116, start);
-        put32(file, at + 120, size);
-    };
+    const auto writeEntry
+        = [&](std::size_t id, const std::u16string& name, std::uint8_t type, std::uint32_t start, std::uint32_t size) {
+              const std::size_t at = 2 * Sector + id * 128;
+              for (std::size_t c = 0; c < name.size(); ++c)
+                  put16(file, at + 2 * c, name[c]);
+              put16(file, at + 64, static_cast<std::uint16_t>(2 * (name.size() + 1)));
+              file[at + 66] = static_cast<char>(type);
+              file[at + 67] = 1;
+              put32(file, at + 68, NoStream);
+              put32(file, at + 72, NoStream);
+              put32(file, at + 76, NoStream);
+              put32(file, at + 116, start);
+              put32(file, at + 120, size);
+          };
     const std::size_t miniBytes = static_cast<std::size_t>(layout.miniStreamSectors) * Sector;
     writeEntry(0, u"Root Entry", 5, layout.miniStreamSectors ? layout.miniStreamStart : EndOfChain,
         static_cast<std::uint32_t>(miniBytes));
