@@ -1,6 +1,8 @@
 #include "FuzzCase.h"
 
+#include "CompoundFile.h"
 #include "Document.h"
+#include "WordBinarySections.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +38,9 @@ FuzzCase::Outcome FuzzCase::run(const std::uint8_t* data, std::size_t size) cons
         if (!file)
             broken("cannot write " + in);
     }
+    // Legacy containers are read for their section count: any bytes give a count or none.
+    if (const auto container = engine::CompoundFile::parse(std::string(reinterpret_cast<const char*>(data), size)))
+        (void)engine::wordBinarySectionCount(*container);
     const Outcome outcome = edit(in, out);
     if (outcome == Outcome::Saved)
         checkSaved(out);

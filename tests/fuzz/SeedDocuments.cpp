@@ -1,5 +1,6 @@
 #include "SeedDocuments.h"
 
+#include "CraftedCompoundFile.h"
 #include "CraftedZip.h"
 #include "DocxBuilder.h"
 #include "TempDir.h"
@@ -108,6 +109,10 @@ std::vector<std::string> craftedSeeds()
     ZipFile::write(scratch.file("utf16.docx"), recoded);
     std::ifstream file(scratch.file("utf16.docx"), std::ios::binary);
     seeds.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+
+    // A legacy container whose section table is read: a Word 97 main stream and its table stream.
+    seeds.push_back(CraftedCompoundFile::build({ { "WordDocument", CraftedCompoundFile::wordMainStream(3, false) },
+        { "1Table", std::string(0x10, '\0') + CraftedCompoundFile::sectionTable(3) } }));
     return seeds;
 }
 
