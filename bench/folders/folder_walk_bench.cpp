@@ -16,6 +16,8 @@
 
 #include <cstdio>
 
+#include <sys/resource.h>
+
 namespace {
 // Answers the extension and the folder; any report is printed, as it would be a fault here.
 class BenchInteraction : public UserInteraction {
@@ -42,6 +44,16 @@ protected:
 private:
     QString m_folder;
 };
+
+// Processor time of this process so far (user + system), in milliseconds: steadier than the
+// wall clock on a busy machine.
+double cpuMs()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
 
 // 10 folders, 10 in each, 19 in each of those: 2,010 folders; 10 files in each of the
 // 2,000 lower ones: 6 .doc, 2 .docx, 2 .txt.
@@ -84,6 +96,7 @@ int main(int argc, char** argv)
 
     QElapsedTimer clock;
     clock.start();
+    const double baselineCpu0 = cpuMs();
     int baseline = 0;
     QDirIterator it(
         tree.path(), { QStringLiteral("*.doc*") }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -92,18 +105,23 @@ int main(int argc, char** argv)
         ++baseline;
     }
     const qint64 baselineMs = clock.elapsed();
+    const double baselineCpu = cpuMs() - baselineCpu0;
 
     QWidget window;
     WindowPointer pointer(&window);
     BenchInteraction ui(tree.path());
     int added = 0;
     clock.restart();
+    const double commandCpu0 = cpuMs();
     AddAllFilesCommand(ui, pointer, QStringLiteral("bench"), [&](const QString&) { ++added; }).run();
     const qint64 commandMs = clock.elapsed();
+    const double commandCpu = cpuMs() - commandCpu0;
 
     std::printf("tree: %d files in 2,010 folders\n", files);
     std::printf("plain recursive listing: %d matches in %lld ms\n", baseline, static_cast<long long>(baselineMs));
     std::printf("add-all-files command:   %d added in %lld ms (%.1fx the plain listing)\n", added,
         static_cast<long long>(commandMs), baselineMs > 0 ? double(commandMs) / double(baselineMs) : 0.0);
+    std::printf("processor time: listing %.0f ms, command %.0f ms (%.1fx)\n", baselineCpu, commandCpu,
+        baselineCpu > 0 ? commandCpu / baselineCpu : 0.0);
     return ui.reports == 0 && added == baseline ? 0 : 1;
 }

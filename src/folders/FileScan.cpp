@@ -6,14 +6,19 @@
 
 #include <sys/stat.h>
 
-QStringList GetFilesInFolder(const QString& folder, const QString& pattern)
+std::vector<DirectoryListing::File> FileEntriesInFolder(const QString& folder, const QString& pattern)
 {
     const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    std::vector<DirectoryListing::File> files = DirectoryListing::fileEntries(prefix, pattern);
+    std::erase_if(files, [](const DirectoryListing::File& file) { return !file.regular; });
+    return files;
+}
+
+QStringList GetFilesInFolder(const QString& folder, const QString& pattern)
+{
     QStringList names;
-    for (const QString& name : DirectoryListing::files(prefix, pattern)) {
-        if (FileExists(prefix + name))
-            names.append(name);
-    }
+    for (DirectoryListing::File& file : FileEntriesInFolder(folder, pattern))
+        names.append(std::move(file.name));
     return names;
 }
 

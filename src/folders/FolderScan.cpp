@@ -7,6 +7,7 @@
 #include "PathHelpers.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <climits>
@@ -17,9 +18,21 @@ bool isHiddenSystem(int attributes)
     return attributes == FileAttribute::HiddenSystemFolder || attributes == FileAttribute::HiddenSystemFolderLink;
 }
 
+// This platform never marks a folder as system, so only presented values can make one hidden
+// system folder; the look-up is spared otherwise.
+bool isHiddenSystem(const FolderObject& folder)
+{
+    return AttributeHookInstalled() && isHiddenSystem(folder.Attributes());
+}
+
+// The window stays responsive through a long walk; more often than a frame would only cost time.
 void letEventsRun()
 {
+    static QElapsedTimer since;
+    if (since.isValid() && since.elapsed() < 10)
+        return;
     QCoreApplication::processEvents();
+    since.start();
 }
 
 // A step whose object was never made fails as using an unset object does.
@@ -68,9 +81,7 @@ void FolderScan::run(QStringList& folders, bool recurse)
             continue;
         letEventsRun();
         skip = true;
-        if (!guarded(
-                116, folder, [&] { skip = !require(object).IsRootFolder() && isHiddenSystem(object->Attributes()); })
-            || skip)
+        if (!guarded(116, folder, [&] { skip = !require(object).IsRootFolder() && isHiddenSystem(*object); }) || skip)
             continue;
         m_listingBegun = true;
         listingRule(folder, [&] {
@@ -129,7 +140,7 @@ void FolderScan::keepFound()
         bool keep = true;
         m_trap.step(158, [&] {
             const auto object = require(m_fso).GetFolder(entry);
-            keep = object->IsRootFolder() || !isHiddenSystem(object->Attributes());
+            keep = object->IsRootFolder() || !isHiddenSystem(*object);
         });
         if (keep)
             m_trap.step(160, [&] { m_folders->append(entry); });

@@ -15,8 +15,42 @@
 #include <sys/stat.h>
 
 namespace {
-// Calls keep(name, isFolder) for every entry but "." and "..".
-void readEntries(const QString& folder, const std::function<void(const QString&, bool)>& keep)
+struct Kind {
+    bool folder = false;
+    bool regular = false;
+    bool link = false;
+};
+
+// What an entry is, from the listing where it says so, else from one look-up beside it.
+Kind kindOf(int fd, const dirent& entry)
+{
+    Kind kind;
+    struct stat st;
+    switch (entry.d_type) {
+    case DT_DIR:
+        kind.folder = true;
+        return kind;
+    case DT_REG:
+        kind.regular = true;
+        return kind;
+    case DT_LNK:
+        kind.link = true;
+        break;
+    case DT_UNKNOWN:
+        kind.link = ::fstatat(fd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+        break;
+    default:
+        return kind;
+    }
+    if (::fstatat(fd, entry.d_name, &st, 0) == 0) {
+        kind.folder = S_ISDIR(st.st_mode);
+        kind.regular = S_ISREG(st.st_mode);
+    }
+    return kind;
+}
+
+// Calls keep(name, kind) for every entry but "." and "..".
+void readEntries(const QString& folder, const std::function<void(const QString&, const Kind&)>& keep)
 {
     const QByteArray native = QFile::encodeName(folder);
     DIR* dir = native.contains('\0') ? nullptr : ::opendir(native.constData());
@@ -30,12 +64,7 @@ void readEntries(const QString& folder, const std::function<void(const QString&,
             break;
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
-        bool isFolder = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            struct stat st;
-            isFolder = ::fstatat(fd, entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
-        }
-        keep(QFile::decodeName(entry->d_name), isFolder);
+        keep(QFile::decodeName(entry->d_name), kindOf(fd, *entry));
     }
     const int readError = errno;
     ::closedir(dir);
@@ -60,23 +89,37 @@ namespace DirectoryListing {
 QStringList subFolders(const QString& folder)
 {
     QStringList names;
-    readEntries(folder, [&](const QString& name, bool isFolder) {
-        if (isFolder)
+    readEntries(folder, [&](const QString& name, const Kind& kind) {
+        if (kind.folder)
             names.append(name);
     });
     sortAsNtfsDoes(names);
     return names;
 }
 
-QStringList files(const QString& folder, const QString& pattern)
+std::vector<File> fileEntries(const QString& folder, const QString& pattern)
 {
     const WildcardPattern match(pattern);
-    QStringList names;
-    readEntries(folder, [&](const QString& name, bool isFolder) {
-        if (!isFolder && match.matches(name))
-            names.append(name);
+    std::vector<std::pair<QString, File>> keyed;
+    readEntries(folder, [&](const QString& name, const Kind& kind) {
+        if (!kind.folder && match.matches(name))
+            keyed.emplace_back(name.toUpper(), File { name, kind.regular, kind.link });
     });
-    sortAsNtfsDoes(names);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        return a.first < b.first || (a.first == b.first && a.second.name < b.second.name);
+    });
+    std::vector<File> entries;
+    entries.reserve(keyed.size());
+    for (auto& [key, entry] : keyed)
+        entries.push_back(std::move(entry));
+    return entries;
+}
+
+QStringList files(const QString& folder, const QString& pattern)
+{
+    QStringList names;
+    for (File& entry : fileEntries(folder, pattern))
+        names.append(std::move(entry.name));
     return names;
 }
 

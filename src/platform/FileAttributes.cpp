@@ -53,6 +53,11 @@ int GetAttr(const QString& path)
     return value;
 }
 
+bool AttributeHookInstalled()
+{
+    return static_cast<bool>(hook());
+}
+
 void SetAttributeHookForTesting(AttributeHook installed)
 {
     hook() = std::move(installed);

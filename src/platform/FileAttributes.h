@@ -30,3 +30,4 @@ int GetAttr(const QString& path);
 // without trailing "/" (root stays "/") and answers a value, or nothing to use the real one.
 using AttributeHook = std::function<std::optional<int>(const QString& path)>;
 void SetAttributeHookForTesting(AttributeHook hook);
+bool AttributeHookInstalled();

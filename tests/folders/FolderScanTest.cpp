@@ -1,5 +1,8 @@
 #include "FolderScan.h"
 
+#include "AddAllFilesInFolder.h"
+#include "StepTrap.h"
+
 #include "ComponentRegistry.h"
 #include "Failure.h"
 #include "FakeFileSystemObject.h"
@@ -135,5 +138,29 @@ TEST(FolderScan, AMissingFileSystemObjectIsReportedStepByStep)
         EXPECT_TRUE(report.text.contains(FolderScan::label() + QStringLiteral(" at line %1\r\r").arg(step)))
             << qPrintable(report.text);
     }
+}
+}
+
+namespace {
+// What the platform itself reports decides: a hidden regular file is left out, a hidden link to
+// one is not, and neither a dangling link nor a folder with a matching name is a file.
+TEST(AddAllFilesInFolder, LeavesOutHiddenFilesByWhatThePlatformReports)
+{
+    ScriptedUserInteraction ui;
+    StepTrap trap(ui, QStringLiteral("test"));
+    TestTree t;
+    t.makeFolder("A/sub");
+    t.makeFolder("A/folder.doc");
+    for (const char* f : { "A/a.doc", "A/.h.doc", "A/sub/b.doc", "A/sub/.h2.doc" })
+        t.makeFile(QString::fromUtf8(f));
+    t.makeLink("A/.l.doc", t.path("A/a.doc"));
+    t.makeLink("A/gone.doc", t.path("A/nothing.doc"));
+    QStringList added;
+    AddAllFilesInFolder(trap, ui, t.path("A"), QStringLiteral("*.doc"), [&](const QString& path) { added << path; });
+    EXPECT_EQ(added.join(QLatin1Char('\n')).toStdString(),
+        QStringList({ t.path("A/.l.doc"), t.path("A/a.doc"), t.path("A/sub/b.doc") })
+            .join(QLatin1Char('\n'))
+            .toStdString());
+    EXPECT_TRUE(trap.firstFailure().isEmpty()) << qPrintable(trap.firstFailure());
 }
 }
