@@ -60,43 +60,36 @@ std::optional<CompoundFile> CompoundFile::read(const std::string& path, std::siz
     return parse(std::move(bytes));
 }
 
-std::optional<std::string> CompoundFile::chainBytes(std::uint32_t start, std::uint64_t size) const
+// Follows a chain through `table` and gathers `size` bytes of `source`, whose sector n starts at
+// base + n × unit. Some writers leave the file's last sector short.
+std::optional<std::string> CompoundFile::gather(const std::vector<std::uint32_t>& table, const std::string& source,
+    std::uint64_t base, std::uint32_t unit, std::uint32_t start, std::uint64_t size)
 {
     std::string out;
     std::uint32_t sector = start;
-    std::vector<bool> seen(m_fat.size(), false);
+    std::vector<bool> seen(table.size(), false);
     while (out.size() < size) {
-        if (sector >= m_fat.size() || seen[sector])
+        if (sector >= table.size() || seen[sector])
             return std::nullopt;
         seen[sector] = true;
-        const std::uint64_t at = (static_cast<std::uint64_t>(sector) + 1) * m_sectorSize;
-        if (at >= m_bytes.size())
+        const std::uint64_t at = base + static_cast<std::uint64_t>(sector) * unit;
+        if (at >= source.size())
             return std::nullopt;
-        // Some writers leave the file's last sector short.
-        out.append(m_bytes, static_cast<std::size_t>(at), m_sectorSize);
-        sector = m_fat[sector];
+        out.append(source, static_cast<std::size_t>(at), unit);
+        sector = table[sector];
     }
     out.resize(static_cast<std::size_t>(size));
     return out;
 }
 
+std::optional<std::string> CompoundFile::chainBytes(std::uint32_t start, std::uint64_t size) const
+{
+    return gather(m_fat, m_bytes, m_sectorSize, m_sectorSize, start, size);
+}
+
 std::optional<std::string> CompoundFile::miniChainBytes(std::uint32_t start, std::uint64_t size) const
 {
-    std::string out;
-    std::uint32_t sector = start;
-    std::vector<bool> seen(m_miniFat.size(), false);
-    while (out.size() < size) {
-        if (sector >= m_miniFat.size() || seen[sector])
-            return std::nullopt;
-        seen[sector] = true;
-        const std::uint64_t at = static_cast<std::uint64_t>(sector) * m_miniSectorSize;
-        if (at + m_miniSectorSize > m_miniStream.size())
-            return std::nullopt;
-        out.append(m_miniStream, static_cast<std::size_t>(at), m_miniSectorSize);
-        sector = m_miniFat[sector];
-    }
-    out.resize(static_cast<std::size_t>(size));
-    return out;
+    return gather(m_miniFat, m_miniStream, 0, m_miniSectorSize, start, size);
 }
 
 // A chain of sectors read as a table of sector numbers (the directory's, the mini table's).

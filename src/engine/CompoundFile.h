@@ -30,6 +30,8 @@ private:
     };
     explicit CompoundFile(std::string bytes);
     bool load();
+    static std::optional<std::string> gather(const std::vector<std::uint32_t>& table, const std::string& source,
+        std::uint64_t base, std::uint32_t unit, std::uint32_t start, std::uint64_t size);
     std::optional<std::string> chainBytes(std::uint32_t start, std::uint64_t size) const;
     std::optional<std::string> miniChainBytes(std::uint32_t start, std::uint64_t size) const;
     std::optional<std::vector<std::uint32_t>> table(std::uint32_t start) const;
