@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -8,6 +9,10 @@ namespace engine {
 struct Limits {
     static constexpr std::uint64_t maxEntries = 65535; // what our writer emits without ZIP64
     static constexpr std::uint64_t maxXmlPart = 256ull << 20; // inflated XML we parse
+    // The main part is read as a stream; these bound what that reading holds at once.
+    static constexpr std::size_t maxXmlDepth = 1u << 20; // open elements
+    static constexpr std::size_t maxXmlName = 64u << 10; // one element, attribute or namespace name
+    static constexpr std::size_t maxKeptElement = 4u << 20; // one section's properties
     static constexpr std::uint64_t maxPackage = 4000ull << 20; // stored bytes, no ZIP64 needed
     static constexpr std::uint64_t maxDeclaredTotal = 16ull << 30; // sum of inflated sizes
     static constexpr std::uint64_t bombRatio = 250; // inflated : compressed, parts we parse

@@ -2,9 +2,9 @@
 
 #include "EngineError.h"
 #include "Package.h"
+#include "SpliceStream.h"
 #include "XmlLoader.h"
 #include "XmlNames.h"
-#include "XmlSpan.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,12 +16,6 @@ namespace {
 bool isOff(std::string_view value)
 {
     return value == "0" || value == "false" || value == "off";
-}
-
-bool skipped(pugi::xml_node node)
-{
-    return XmlNames::is(node, Ns::W, "sectPrChange") || XmlNames::is(node, Ns::W, "pPrChange")
-        || XmlNames::is(node, Ns::W, "txbxContent") || XmlNames::is(node, Ns::Mc, "Fallback");
 }
 
 bool laterThanTitlePage(pugi::xml_node node)
@@ -58,52 +52,132 @@ MainDocument::MainDocument(Package& package, std::string part)
     : m_package(package)
     , m_part(std::move(part))
 {
-    auto loaded = XmlLoader::load(m_package.read(m_part), m_package.path(), m_part);
-    m_doc = std::move(loaded.doc);
-    m_encoding = loaded.encoding;
-    m_text = std::move(loaded.text);
-    const pugi::xml_node root = m_doc->document_element();
-    if (!XmlNames::is(root, Ns::W, "document"))
-        throw EngineError::make(
-            EngineError::Kind::NotWord, m_package.path(), "its main part is not a WordprocessingML document");
-    m_strict = XmlNames::uriOf(root, XmlNames::prefix(root.name())) == Namespaces::uri(Ns::W, true);
-    for (pugi::xml_node child : root.children())
-        if (XmlNames::is(child, Ns::W, "body"))
-            m_body = child;
+    scan();
     if (!m_body)
         throw EngineError::make(EngineError::Kind::Damaged, m_package.path(), "the document has no body");
-    discover(m_body);
+    if (!m_finalFound)
+        m_sections.emplace_back();
 }
 
 MainDocument::~MainDocument() = default;
 
-void MainDocument::discover(pugi::xml_node body)
+namespace {
+// Thrown out of the stream once its first bytes show an encoding other than UTF-8.
+struct NotUtf8 { };
+constexpr std::size_t encodingPeek = 4096; // enough for any declaration
+} // namespace
+
+void MainDocument::scan()
 {
-    bool finalFound = false;
-    std::vector<pugi::xml_node> stack;
-    for (pugi::xml_node child = body.last_child(); child; child = child.previous_sibling())
-        stack.push_back(child);
-    while (!stack.empty()) {
-        const pugi::xml_node node = stack.back();
-        stack.pop_back();
-        if (node.type() != pugi::node_element || skipped(node))
-            continue;
-        if (std::strstr(node.name(), "sectPr") && XmlNames::is(node, Ns::W, "sectPr")) {
-            const pugi::xml_node parent = node.parent();
-            if (parent == body || XmlNames::is(parent, Ns::W, "pPr")) {
-                Section section;
-                section.sectPr = node;
-                readReferences(section);
-                m_sections.push_back(std::move(section));
-                finalFound = parent == body;
+    XmlStreamScanner scanner(*this, m_package.path(), m_part);
+    m_scanner = &scanner;
+    std::string head;
+    bool decided = false;
+    const auto decide = [&] {
+        decided = true;
+        m_encoding = PartEncoding::of(head);
+        if (!m_encoding.isUtf8())
+            throw NotUtf8 {};
+        scanner.feed(head);
+        head = std::string();
+    };
+    try {
+        m_package.stream(m_part, [&](const char* data, std::size_t size) {
+            if (decided) {
+                scanner.feed(std::string_view(data, size));
+                return;
             }
-            continue;
-        }
-        for (pugi::xml_node child = node.last_child(); child; child = child.previous_sibling())
-            stack.push_back(child);
+            head.append(data, size);
+            if (head.size() >= encodingPeek)
+                decide();
+        });
+        if (!decided)
+            decide();
+        scanner.finish();
+    } catch (const NotUtf8&) {
+        auto text = m_encoding.toUtf8(m_package.read(m_part));
+        if (!text)
+            throw EngineError::make(EngineError::Kind::Damaged, m_package.path(),
+                "the part " + m_part + " is not valid text in the encoding it starts with");
+        m_text = std::move(*text);
+        m_roles.clear();
+        m_sections.clear();
+        m_body.reset();
+        XmlStreamScanner whole(*this, m_package.path(), m_part);
+        m_scanner = &whole;
+        whole.feed(*m_text);
+        whole.finish();
     }
-    if (!finalFound)
-        m_sections.emplace_back();
+    m_scanner = nullptr;
+    m_roles = std::vector<Role>();
+}
+
+void MainDocument::elementStart(const XmlStreamScanner::Tag& tag)
+{
+    const auto depth = static_cast<std::size_t>(tag.depth);
+    const Role parent = depth > 0 ? m_roles[depth - 1] : Role::Ignored;
+    const std::string_view local = XmlNames::localName(tag.name);
+    const std::string_view uri = m_scanner->uri(XmlNames::prefix(tag.name));
+    const auto is = [&](Ns ns, std::string_view name) { return local == name && Namespaces::matches(ns, uri); };
+    Role role = Role::Ignored;
+    if (depth == 0) {
+        if (!is(Ns::W, "document"))
+            throw EngineError::make(
+                EngineError::Kind::NotWord, m_package.path(), "its main part is not a WordprocessingML document");
+        m_strict = uri == Namespaces::uri(Ns::W, true);
+        role = Role::Root;
+    } else if (parent == Role::Root && is(Ns::W, "body")) {
+        // Only the last body counts, as it did when the part was read whole.
+        role = Role::Body;
+        m_sections.clear();
+        m_finalFound = false;
+        m_body = Body { std::string(tag.name), m_scanner->scope(), 0, tag.slash, tag.end, tag.selfClosing };
+    } else if (parent == Role::Body || parent == Role::Searched || parent == Role::ParagraphProperties) {
+        if (is(Ns::W, "sectPr")) {
+            role = Role::Ignored;
+            if (parent == Role::Body || parent == Role::ParagraphProperties) {
+                role = Role::Kept;
+                m_scanner->keep();
+                m_pending = Section();
+                m_pending.start = tag.start;
+                m_pendingScope = m_scanner->scope();
+                m_pendingFinal = parent == Role::Body;
+            }
+        } else if (is(Ns::W, "sectPrChange") || is(Ns::W, "pPrChange") || is(Ns::W, "txbxContent")
+            || is(Ns::Mc, "Fallback")) {
+            role = Role::Ignored;
+        } else {
+            role = is(Ns::W, "pPr") ? Role::ParagraphProperties : Role::Searched;
+        }
+    }
+    m_roles.resize(depth);
+    m_roles.push_back(role);
+}
+
+void MainDocument::elementEnd(const XmlStreamScanner::Tag& tag)
+{
+    const Role role = m_roles.at(static_cast<std::size_t>(tag.depth));
+    if (role == Role::Body && !tag.selfClosing) {
+        m_body->closeStart = tag.start;
+        m_body->end = tag.end;
+    } else if (role == Role::Kept) {
+        Section section = std::move(m_pending);
+        section.end = tag.end;
+        section.inPart = true;
+        const std::string xml = m_scanner->takeKept();
+        section.sectPr = XmlLoader::appendElement(slice(m_pendingScope), xml, m_package.path(), m_part);
+        readReferences(section);
+        m_sections.push_back(std::move(section));
+        m_finalFound = m_pendingFinal;
+    }
+}
+
+pugi::xml_node MainDocument::slice(const Scope& scope)
+{
+    pugi::xml_node holder = m_slices.append_child("slice");
+    for (const auto& [prefix, uri] : scope)
+        holder.append_attribute(prefix.empty() ? "xmlns" : ("xmlns:" + prefix).c_str()) = uri.c_str();
+    return holder;
 }
 
 void MainDocument::readReferences(Section& section)
@@ -165,9 +239,8 @@ pugi::xml_node MainDocument::ensureSectPr(int section)
 {
     Section& s = m_sections.at(static_cast<std::size_t>(section));
     if (!s.sectPr) {
-        const std::string name = XmlNames::qualify(XmlNames::prefix(m_body.name()), "sectPr");
-        s.sectPr = m_body.append_child(name.c_str());
-        m_bodyGrew = true;
+        const std::string name = XmlNames::qualify(XmlNames::prefix(m_body->name), "sectPr");
+        s.sectPr = slice(m_body->scope).append_child(name.c_str());
     }
     s.changed = true;
     return s.sectPr;
@@ -232,50 +305,30 @@ void MainDocument::setTitlePage(int section)
 
 void MainDocument::commit()
 {
-    struct Splice {
-        std::size_t from;
-        std::size_t to;
-        std::string text;
-    };
-    std::vector<Splice> splices;
-    bool spliceable = true;
+    std::vector<SpliceStream::Splice> splices;
     for (const Section& section : m_sections) {
-        if (!section.changed || !spliceable)
+        if (!section.changed)
             continue;
-        if (m_bodyGrew && section.sectPr.parent() == m_body && section.sectPr == m_body.last_child()
-            && section.sectPr.offset_debug() < 0) {
-            const auto body = XmlSpan::of(m_text, m_body);
-            if (!body || body->selfClosing) {
-                spliceable = false;
-                continue;
-            }
-            splices.push_back({ body->closeStart, body->closeStart, XmlLoader::print(section.sectPr) });
-            continue;
-        }
-        const auto span = XmlSpan::of(m_text, section.sectPr);
-        if (!span) {
-            spliceable = false;
-            continue;
-        }
-        splices.push_back({ span->start, span->end, XmlLoader::print(section.sectPr) });
+        std::string text = XmlLoader::print(section.sectPr);
+        if (section.inPart)
+            splices.push_back({ section.start, section.end, std::move(text) });
+        else if (m_body->selfClosing) // "<w:body/>" becomes "<w:body>...</w:body>"
+            splices.push_back({ m_body->slash, m_body->end, ">" + text + "</" + m_body->name + ">" });
+        else // the final section's properties close the body
+            splices.push_back({ m_body->closeStart, m_body->closeStart, std::move(text) });
     }
-    if (splices.empty() && spliceable)
+    if (splices.empty())
         return;
-    if (!spliceable) {
-        std::string text = XmlLoader::save(*m_doc, m_encoding);
-        m_package.replace(m_part, std::move(text));
+    std::sort(splices.begin(), splices.end(), [](const auto& a, const auto& b) { return a.from < b.from; });
+    if (!m_text) {
+        m_package.splice(m_part, std::move(splices));
         return;
     }
-    std::sort(splices.begin(), splices.end(), [](const Splice& a, const Splice& b) { return a.from < b.from; });
     std::string out;
-    out.reserve(m_text.size() + 256);
-    std::size_t at = 0;
-    for (const Splice& s : splices) {
-        out.append(m_text, at, s.from - at);
-        out += s.text;
-        at = s.to;
-    }
-    out.append(m_text, at, std::string::npos);
+    out.reserve(m_text->size() + 256);
+    SpliceStream spliced(splices, [&](const char* data, std::size_t size) { out.append(data, size); });
+    spliced.feed(m_text->data(), m_text->size());
+    spliced.finish();
     m_package.replace(m_part, m_encoding.fromUtf8(std::move(out)));
 }
 

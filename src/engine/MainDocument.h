@@ -4,6 +4,7 @@
 #include "PartEncoding.h"
 #include "Section.h"
 #include "StoryRef.h"
+#include "XmlStreamScanner.h"
 
 #include <pugixml.hpp>
 
@@ -19,7 +20,9 @@ class Package;
 // The main part's sections in document order: every w:sectPr of a paragraph anywhere in the
 // body (inside content controls or custom XML too, never inside a revision's old properties),
 // then the body's final one. Edits to sections are spliced back so every other byte is kept.
-class MainDocument {
+// The part is read as a stream: only the sections' properties are held, each parsed on its own;
+// a part in an encoding other than UTF-8 is held whole as UTF-8 text.
+class MainDocument : private XmlStreamScanner::Handler {
 public:
     MainDocument(Package& package, std::string part); // throws EngineError (NotWord, Damaged, Hostile)
     ~MainDocument();
@@ -37,20 +40,41 @@ public:
     void commit();
 
 private:
-    void discover(pugi::xml_node body);
+    using Scope = std::vector<std::pair<std::string, std::string>>;
+    enum class Role : unsigned char { Root, Body, Searched, ParagraphProperties, Kept, Ignored };
+    struct Body {
+        std::string name;
+        Scope scope;
+        std::uint64_t closeStart = 0; // '<' of its end tag
+        std::uint64_t slash = 0; // of "/>" when it is self-closing
+        std::uint64_t end = 0;
+        bool selfClosing = false;
+    };
+
+    void scan();
+    void elementStart(const XmlStreamScanner::Tag& tag) override;
+    void elementEnd(const XmlStreamScanner::Tag& tag) override;
+    // An element under m_slices declaring `scope`, to hold one sectPr.
+    pugi::xml_node slice(const Scope& scope);
     void readReferences(Section& section);
     pugi::xml_node ensureSectPr(int section);
     std::string prefixFor(pugi::xml_node node, Ns ns);
 
     Package& m_package;
     std::string m_part;
-    std::string m_text;
-    std::unique_ptr<pugi::xml_document> m_doc;
     PartEncoding m_encoding;
-    pugi::xml_node m_body;
+    std::optional<std::string> m_text; // a part not in UTF-8, as UTF-8 text
+    pugi::xml_document m_slices;
     std::vector<Section> m_sections;
+    std::optional<Body> m_body;
     bool m_strict = false;
-    bool m_bodyGrew = false;
+    bool m_finalFound = false;
+    // While scanning
+    XmlStreamScanner* m_scanner = nullptr;
+    std::vector<Role> m_roles;
+    Section m_pending;
+    Scope m_pendingScope;
+    bool m_pendingFinal = false;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "BoundedSink.h"
+#include "DeflateStream.h"
 #include "Deflater.h"
 #include "EngineError.h"
 #include "FileSink.h"
@@ -40,9 +41,41 @@ std::string Package::readOriginal(const ZipEntry& entry) const
     return m_zip.inflate(entry, Limits::maxXmlPart);
 }
 
+void Package::streamSpliced(const State& state, const SpliceStream::Chunk& out) const
+{
+    SpliceStream spliced(*state.splices, out);
+    m_zip.stream(
+        *state.spliceOf, Limits::maxXmlPart, [&](const char* data, std::size_t size) { spliced.feed(data, size); });
+    spliced.finish();
+}
+
+void Package::stream(std::string_view part, const SpliceStream::Chunk& out) const
+{
+    const auto it = m_states.find(PartName::lower(part));
+    if (it != m_states.end() && it->second.what != State::What::Removed) {
+        const State& state = it->second;
+        if (state.splices)
+            streamSpliced(state, out);
+        else if (state.copyOf)
+            m_zip.stream(*state.copyOf, Limits::maxXmlPart, out);
+        else
+            out(state.bytes.data(), state.bytes.size());
+        return;
+    }
+    const ZipEntry* entry = it == m_states.end() ? m_zip.find(part) : nullptr;
+    if (!entry)
+        throw EngineError::make(EngineError::Kind::Damaged, path(), "the part " + std::string(part) + " is missing");
+    m_zip.stream(*entry, Limits::maxXmlPart, out);
+}
+
 std::string Package::read(std::string_view part) const
 {
     const auto it = m_states.find(PartName::lower(part));
+    if (it != m_states.end() && it->second.what != State::What::Removed && it->second.splices) {
+        std::string bytes;
+        streamSpliced(it->second, [&](const char* data, std::size_t size) { bytes.append(data, size); });
+        return bytes;
+    }
     if (it != m_states.end() && it->second.what != State::What::Removed)
         return it->second.copyOf ? readOriginal(*it->second.copyOf) : it->second.bytes;
     const ZipEntry* entry = it == m_states.end() ? m_zip.find(part) : nullptr;
@@ -68,6 +101,19 @@ void Package::replace(std::string_view part, std::string bytes)
         it->second.what = State::What::Replaced;
     it->second.bytes = std::move(bytes);
     it->second.copyOf = nullptr;
+    it->second.spliceOf = nullptr;
+    it->second.splices.reset();
+}
+
+void Package::splice(std::string_view part, std::vector<SpliceStream::Splice> splices)
+{
+    const ZipEntry* entry = m_zip.find(part);
+    if (!entry)
+        throw EngineError::make(EngineError::Kind::Damaged, path(), "the part " + std::string(part) + " is missing");
+    replace(part, std::string());
+    State& state = m_states.at(PartName::lower(part));
+    state.spliceOf = entry;
+    state.splices = std::make_shared<const std::vector<SpliceStream::Splice>>(std::move(splices));
 }
 
 void Package::add(const std::string& part, std::string bytes, const std::string& contentType)
@@ -88,6 +134,8 @@ void Package::copy(std::string_view source, const std::string& part)
         if (it != m_states.end()) {
             state.bytes = it->second.bytes;
             state.copyOf = it->second.copyOf;
+            state.spliceOf = it->second.spliceOf;
+            state.splices = it->second.splices;
             state.metadataOf = it->second.metadataOf ? it->second.metadataOf : m_zip.find(from);
         } else {
             state.copyOf = m_zip.find(from);
@@ -207,6 +255,8 @@ void Package::prune()
             state.what = State::What::Removed;
             state.bytes.clear();
             state.copyOf = nullptr;
+            state.spliceOf = nullptr;
+            state.splices.reset();
         }
     }
 }
@@ -247,6 +297,31 @@ void Package::save(const std::string& target, const SinkDecorator& decorate, boo
     file.commit();
 }
 
+// A spliced part is made twice: once to learn its CRC and compressed size, which the local header
+// holds before the bytes, and once to write it; neither time is it held whole.
+void Package::writeSpliced(ZipWriter& writer, ZipEntry entry, const State& state) const
+{
+    std::uint64_t packed = 0;
+    DeflateStream counter([&](const char*, std::size_t size) { packed += size; });
+    streamSpliced(state, [&](const char* data, std::size_t size) { counter.write(data, size); });
+    counter.finish();
+    entry.crc = counter.crc();
+    entry.size = counter.size();
+    if (entry.size < Limits::storeBelow) {
+        entry.method = 0;
+        entry.compressedSize = entry.size;
+        writer.add(entry, [&](const ZipWriter::Chunk& out) { streamSpliced(state, out); });
+        return;
+    }
+    entry.method = 8;
+    entry.compressedSize = packed;
+    writer.add(entry, [&](const ZipWriter::Chunk& out) {
+        DeflateStream deflater(out);
+        streamSpliced(state, [&](const char* data, std::size_t size) { deflater.write(data, size); });
+        deflater.finish();
+    });
+}
+
 void Package::write(ByteSink& sink)
 {
     ZipWriter writer(sink);
@@ -265,6 +340,8 @@ void Package::write(ByteSink& sink)
         const auto it = m_states.find(PartName::lower(entry.name));
         if (it == m_states.end())
             writeStored(entry, entry);
+        else if (it->second.what == State::What::Replaced && it->second.splices)
+            writeSpliced(writer, entry, it->second);
         else if (it->second.what == State::What::Replaced)
             writeBytes(entry, it->second.bytes);
     }
@@ -279,6 +356,10 @@ void Package::write(ByteSink& sink)
         entry.name = entry.rawName = state.name;
         if (state.copyOf) {
             writeStored(entry, *state.copyOf);
+        } else if (state.splices) {
+            if (!state.metadataOf)
+                entry.mtime = stamp;
+            writeSpliced(writer, entry, state);
         } else {
             if (!state.metadataOf)
                 entry.mtime = stamp;

@@ -3,6 +3,7 @@
 #include "ByteSink.h"
 #include "ContentTypes.h"
 #include "Relationships.h"
+#include "SpliceStream.h"
 #include "ZipReader.h"
 
 #include <map>
@@ -12,6 +13,8 @@
 #include <vector>
 
 namespace engine {
+
+class ZipWriter;
 
 // An OPC package being edited: the stored archive plus the parts we replaced, added or removed.
 // Parts we did not touch are written back with their stored bytes; save() is atomic.
@@ -25,7 +28,14 @@ public:
     // The part's current bytes, inflated (capped for XML); EngineError if absent or hostile.
     std::string read(std::string_view part) const;
 
+    // The part's current bytes in pieces, as read() would give them, never held whole when the
+    // part is stored or spliced.
+    void stream(std::string_view part, const SpliceStream::Chunk& out) const;
+
     void replace(std::string_view part, std::string bytes);
+    // The part becomes its stored bytes with `splices` (offsets in them) applied; it is inflated,
+    // spliced and deflated again in pieces when saved. Replaces earlier splices of the part.
+    void splice(std::string_view part, std::vector<SpliceStream::Splice> splices);
     void add(const std::string& part, std::string bytes, const std::string& contentType);
     // A new part holding what `source` holds now, with a copy of its relationships.
     void copy(std::string_view source, const std::string& part);
@@ -51,12 +61,17 @@ private:
         std::string bytes;
         const ZipEntry* copyOf = nullptr; // Added as a stored copy of this entry
         const ZipEntry* metadataOf = nullptr; // Added as a copy: the entry whose date and attributes it keeps
+        // Replaced by this entry's bytes with these splices applied
+        const ZipEntry* spliceOf = nullptr;
+        std::shared_ptr<const std::vector<SpliceStream::Splice>> splices;
     };
 
     std::set<std::string> reachable(bool original) const;
     // The stored relationships of `relsPart` (lower-cased), parsed once; nullptr if absent or unreadable.
     const std::vector<Relationship>* storedRels(const std::string& relsPart) const;
     std::string readOriginal(const ZipEntry& entry) const;
+    void streamSpliced(const State& state, const SpliceStream::Chunk& out) const;
+    void writeSpliced(ZipWriter& writer, ZipEntry entry, const State& state) const;
     void flush();
     void write(ByteSink& sink);
 

@@ -46,6 +46,22 @@ XmlLoader::Loaded XmlLoader::parse(
     return loaded;
 }
 
+pugi::xml_node XmlLoader::appendElement(
+    pugi::xml_node parent, std::string_view xml, const std::string& path, const std::string& part)
+{
+    const pugi::xml_parse_result result = parent.append_buffer(xml.data(), xml.size(), parseFlags, pugi::encoding_utf8);
+    if (!result)
+        throw EngineError::make(
+            EngineError::Kind::Damaged, path, "the part " + part + " is not well-formed XML: " + result.description());
+    pugi::xml_node element;
+    for (pugi::xml_node child : parent.children())
+        if (child.type() == pugi::node_element)
+            element = child;
+    if (!element)
+        throw EngineError::make(EngineError::Kind::Damaged, path, "the part " + part + " holds no XML element");
+    return element;
+}
+
 std::string XmlLoader::save(const pugi::xml_document& doc, PartEncoding encoding)
 {
     StringWriter writer;

@@ -27,6 +27,10 @@ public:
     static Loaded parse(std::string text, PartEncoding encoding, const std::string& path, const std::string& part);
     // The whole document as bytes in the part's encoding, with its byte-order mark.
     static std::string save(const pugi::xml_document& doc, PartEncoding encoding);
+    // Parses one element's UTF-8 XML as the last child of `parent` (whose ancestors declare the
+    // namespaces in force where the element stood) and returns it; Damaged if it is not one element.
+    static pugi::xml_node appendElement(
+        pugi::xml_node parent, std::string_view xml, const std::string& path, const std::string& part);
     // One element's XML (UTF-8), to splice back where it stood.
     static std::string print(pugi::xml_node node);
 };

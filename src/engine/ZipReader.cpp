@@ -7,6 +7,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace engine {
@@ -144,18 +145,29 @@ std::uint64_t ZipReader::read(
 
 std::string ZipReader::inflate(const ZipEntry& entry, std::size_t cap) const
 {
-    check(entry);
     std::string out;
-    out.reserve(static_cast<std::size_t>(entry.size));
-    read(entry, false, [&](const char* data, std::size_t size) {
-        out.append(data, size);
-        if (out.size() > entry.size || out.size() > cap
-            || out.size() > Limits::bombRatio * entry.compressedSize + Limits::bombFloor)
-            fail(Kind::Hostile, "the part " + entry.name + " inflates beyond its declared size");
-    });
-    if (out.size() != entry.size)
-        fail(Kind::Damaged, "the part " + entry.name + " is truncated");
+    out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(entry.size, cap)));
+    stream(entry, cap, [&](const char* data, std::size_t size) { out.append(data, size); });
     return out;
+}
+
+void ZipReader::stream(
+    const ZipEntry& entry, std::size_t cap, const std::function<void(const char*, std::size_t)>& out) const
+{
+    check(entry);
+    if (entry.size > cap)
+        fail(Kind::Hostile,
+            "the part " + entry.name + " would inflate to " + std::to_string(entry.size >> 20) + " MB, more than the "
+                + std::to_string(cap >> 20) + " MB the engine reads of one part");
+    std::uint64_t total = 0;
+    read(entry, false, [&](const char* data, std::size_t size) {
+        total += size;
+        if (total > entry.size || total > cap || total > Limits::bombRatio * entry.compressedSize + Limits::bombFloor)
+            fail(Kind::Hostile, "the part " + entry.name + " inflates beyond its declared size");
+        out(data, size);
+    });
+    if (total != entry.size)
+        fail(Kind::Damaged, "the part " + entry.name + " is truncated");
 }
 
 void ZipReader::copyRaw(const ZipEntry& entry, const std::function<void(const char*, std::size_t)>& out) const

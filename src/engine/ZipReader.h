@@ -33,6 +33,8 @@ public:
 
     // The inflated bytes; Hostile when they would exceed `cap` or the zip-bomb ratio.
     std::string inflate(const ZipEntry& entry, std::size_t cap) const;
+    // The same, passed to `out` in pieces as they are inflated (a failure may come after some).
+    void stream(const ZipEntry& entry, std::size_t cap, const std::function<void(const char*, std::size_t)>& out) const;
     // Streams the stored (still compressed) bytes to `out`.
     void copyRaw(const ZipEntry& entry, const std::function<void(const char*, std::size_t)>& out) const;
 
