@@ -98,8 +98,7 @@ XmlStreamScanner::XmlStreamScanner(Handler& handler, std::string path, std::stri
 void XmlStreamScanner::damaged(const std::string& what) const
 {
     throw EngineError::make(EngineError::Kind::Damaged, m_path,
-        "the part " + m_part + " is not well-formed XML: " + what + " (near byte "
-            + std::to_string(m_tagStart) + ")");
+        "the part " + m_part + " is not well-formed XML: " + what + " (near byte " + std::to_string(m_tagStart) + ")");
 }
 
 void XmlStreamScanner::hostile(const std::string& what) const
