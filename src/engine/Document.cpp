@@ -192,6 +192,7 @@ void Document::clearStory(const StoryRef& ref)
                 unused.push_back(rel.id);
         for (const std::string& id : unused)
             rels.remove(id);
+        m_package->release(*part);
         markChanged();
     });
 }

@@ -261,16 +261,29 @@ void Package::prune()
     }
 }
 
+void Package::flushRels(const std::string& key, const Relationships& rels)
+{
+    if (!rels.dirty())
+        return;
+    const bool existed = exists(key);
+    replace(key, rels.serialize());
+    if (!existed && m_types && m_types->typeOf(key).empty())
+        m_types->setOverride(key, relsType);
+}
+
+void Package::release(std::string_view source)
+{
+    const auto it = m_rels.find(PartName::lower(PartName::relsOf(source)));
+    if (it == m_rels.end())
+        return;
+    flushRels(it->first, *it->second);
+    m_rels.erase(it);
+}
+
 void Package::flush()
 {
-    for (const auto& [key, rels] : m_rels) {
-        if (!rels->dirty())
-            continue;
-        const bool existed = exists(key);
-        replace(key, rels->serialize());
-        if (!existed && m_types && m_types->typeOf(key).empty())
-            m_types->setOverride(key, relsType);
-    }
+    for (const auto& [key, rels] : m_rels)
+        flushRels(key, *rels);
     if (m_types && m_types->dirty())
         replace(typesPart, m_types->serialize());
 }

@@ -44,6 +44,9 @@ public:
 
     // The relationships of `source` ("" for the package), loaded once and edited in place.
     Relationships& rels(std::string_view source);
+    // Puts the edited relationships of `source` into the package and forgets their parsed form
+    // (rels() reads them again): a document may have thousands. References from rels() die.
+    void release(std::string_view source);
     // nullptr when the archive has no [Content_Types].xml.
     ContentTypes* contentTypes() { return m_types.get(); }
     // Removes every part that was reachable through relationships when opened and is no longer.
@@ -73,6 +76,7 @@ private:
     void streamSpliced(const State& state, const SpliceStream::Chunk& out) const;
     void writeSpliced(ZipWriter& writer, ZipEntry entry, const State& state) const;
     void flush();
+    void flushRels(const std::string& key, const Relationships& rels);
     void write(ByteSink& sink);
 
     ZipReader m_zip;

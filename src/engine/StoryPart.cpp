@@ -100,7 +100,7 @@ StoryPart::StoryPart(Package& package, std::string part)
 
 StoryPart::~StoryPart() = default;
 
-void StoryPart::take(XmlLoader::Loaded loaded)
+void StoryPart::take(XmlLoader::Loaded loaded) const
 {
     m_doc = std::move(loaded.doc);
     m_encoding = loaded.encoding;
@@ -111,14 +111,21 @@ void StoryPart::take(XmlLoader::Loaded loaded)
             EngineError::Kind::Damaged, m_package.path(), "the part " + m_part + " is not a header or footer");
 }
 
+pugi::xml_node StoryPart::root() const
+{
+    if (!m_doc)
+        take(XmlLoader::load(m_package.read(m_part), m_package.path(), m_part));
+    return m_doc->document_element();
+}
+
 std::string StoryPart::text() const
 {
-    return StoryText::of(m_doc->document_element());
+    return StoryText::of(root());
 }
 
 bool StoryPart::empty() const
 {
-    return alreadyEmpty(m_doc->document_element());
+    return alreadyEmpty(root());
 }
 
 std::vector<std::string> StoryPart::features() const
@@ -156,13 +163,13 @@ std::vector<std::string> StoryPart::features() const
         else if (XmlNames::is(node, Ns::W, "instrText") && !fieldName(node.text().get()).empty())
             add("field " + fieldName(node.text().get()));
     };
-    m_doc->document_element().traverse(walker);
+    root().traverse(walker);
     return found;
 }
 
 std::optional<std::set<std::string>> StoryPart::clear()
 {
-    pugi::xml_node root = m_doc->document_element();
+    pugi::xml_node root = this->root();
     if (alreadyEmpty(root))
         return std::nullopt;
     const std::string paragraph = emptyParagraph(root);
@@ -186,8 +193,11 @@ std::optional<std::set<std::string>> StoryPart::clear()
     }
     m_package.replace(m_part, m_encoding.fromUtf8(out));
     take(XmlLoader::parse(std::move(out), m_encoding, m_package.path(), m_part));
-
-    return RelationshipUse::in(m_doc->document_element());
+    auto used = RelationshipUse::in(m_doc->document_element());
+    // A document may have thousands of stories: an emptied one is parsed again only if asked.
+    m_doc.reset();
+    m_text = std::string();
+    return used;
 }
 
 } // namespace engine

@@ -34,13 +34,16 @@ public:
     std::optional<std::set<std::string>> clear();
 
 private:
-    void take(XmlLoader::Loaded loaded);
+    void take(XmlLoader::Loaded loaded) const;
+    // The parsed part, parsed again when it was dropped.
+    pugi::xml_node root() const;
 
     Package& m_package;
     std::string m_part;
-    std::string m_text;
-    std::unique_ptr<pugi::xml_document> m_doc;
-    PartEncoding m_encoding;
+    // Parsed when first asked for; dropped once emptied.
+    mutable std::string m_text;
+    mutable std::unique_ptr<pugi::xml_document> m_doc;
+    mutable PartEncoding m_encoding;
 };
 
 } // namespace engine

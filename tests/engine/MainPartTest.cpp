@@ -135,7 +135,8 @@ TEST(MainPartStream, ABodyWithoutSectionPropertiesGetsThemWhereItEnds)
         { "<w:body/>", "<w:body>", "</w:body></w:document>" },
         { "<w:body  />", "<w:body  >", "</w:body></w:document>" },
         { "<w:body><w:p/></w:body>", "<w:body><w:p/>", "</w:body></w:document>" },
-        { "<w:body><w:p/><!-- x --></w:body ><!-- y -->", "<w:body><w:p/><!-- x -->", "</w:body ><!-- y --></w:document>" },
+        { "<w:body><w:p/><!-- x --></w:body ><!-- y -->", "<w:body><w:p/><!-- x -->",
+            "</w:body ><!-- y --></w:document>" },
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.body);
@@ -200,15 +201,14 @@ TEST_P(MainPartBounds, FailByNameAndSayWhichBound)
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, MainPartBounds,
-    ::testing::Values(
-        Bound { "Nesting",
-            [] {
-                std::string deep;
-                for (std::size_t i = 0; i <= engine::Limits::maxXmlDepth; ++i)
-                    deep += "<w:sdt>";
-                return "<w:body>" + deep;
-            },
-            "deeper than 1048576 levels" },
+    ::testing::Values(Bound { "Nesting",
+                          [] {
+                              std::string deep;
+                              for (std::size_t i = 0; i <= engine::Limits::maxXmlDepth; ++i)
+                                  deep += "<w:sdt>";
+                              return "<w:body>" + deep;
+                          },
+                          "deeper than 1048576 levels" },
         Bound { "SectionProperties",
             [] {
                 return "<w:body><w:sectPr><w:pgSz/><!--" + std::string(engine::Limits::maxKeptElement, 'x')

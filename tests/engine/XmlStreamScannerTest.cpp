@@ -62,8 +62,8 @@ Recorder scan(const std::string& xml, std::size_t piece)
 
 std::string doc(const std::string& body, const std::string& declarations = "xmlns:w=\"" + wNs + "\"")
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<w:document " + declarations
-        + "><w:body>" + body + "</w:body></w:document>";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<w:document " + declarations + "><w:body>"
+        + body + "</w:body></w:document>";
 }
 
 const std::string sect = "<w:sectPr w:rsidR=\"1\"><w:pgSz w:w=\"11906\"/><w:titlePg/></w:sectPr>";
@@ -86,18 +86,23 @@ std::vector<Case> cases()
         { "SelfClosing", doc("<w:p><w:pPr><w:sectPr/></w:pPr></w:p><w:sectPr />"), { "<w:sectPr/>", "<w:sectPr />" } },
         { "InComments", doc("<!-- <w:sectPr> --><!----><!-- a -- b ---->" + sect + "<!--" + sect + "-->"), { sect } },
         { "InCdata", doc("<w:p><w:r><w:t><![CDATA[<w:sectPr>]]]]></w:t></w:r></w:p>" + sect), { sect } },
-        { "InProcessingInstructions", doc("<?pi <w:sectPr> ? > ?" "?>" + sect + "<?x?>"), { sect } },
+        { "InProcessingInstructions",
+            doc("<?pi <w:sectPr> ? > ?"
+                "?>"
+                + sect + "<?x?>"),
+            { sect } },
         { "InAttributeValues",
             doc("<w:p w:x=\"a > <w:sectPr> b\" w:y='\"<w:sectPr/>'><w:r/></w:p>"
                 "<w:sectPr w:z=\"&lt;/w:sectPr>\"><w:cols/></w:sectPr>"),
             { "<w:sectPr w:z=\"&lt;/w:sectPr>\"><w:cols/></w:sectPr>" } },
         { "OtherPrefix",
-            "<x:document xmlns:x=\"" + wNs + "\"><x:body><w:sectPr/><x:sectPr><x:pgSz/></x:sectPr></x:body></x:document>",
+            "<x:document xmlns:x=\"" + wNs
+                + "\"><x:body><w:sectPr/><x:sectPr><x:pgSz/></x:sectPr></x:body></x:document>",
             { "<x:sectPr><x:pgSz/></x:sectPr>" } },
         { "DefaultNamespace", "<document xmlns=\"" + wNs + "\"><body><sectPr/></body></document>", { "<sectPr/>" } },
         { "PrefixRedeclaredInside",
-            doc("<w:p xmlns:w=\"urn:elsewhere\"><w:sectPr/></w:p><w:sectPr xmlns:w=\"urn:x\"/><q:sectPr xmlns:q=\"" + wNs
-                + "\"/>"),
+            doc("<w:p xmlns:w=\"urn:elsewhere\"><w:sectPr/></w:p><w:sectPr xmlns:w=\"urn:x\"/><q:sectPr xmlns:q=\""
+                + wNs + "\"/>"),
             { "<q:sectPr xmlns:q=\"" + wNs + "\"/>" } },
         { "NamespaceNameWithReferences",
             "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/m&#97;in\"><w:body>" + sect
@@ -106,8 +111,7 @@ std::vector<Case> cases()
         { "ByteOrderMarkAndUnicodeText",
             "\xEF\xBB\xBF" + doc("<w:p><w:r><w:t>Gr\xC3\xBC\xC3\x9F\xE2\x80\x94 &amp; &lt;</w:t></w:r></w:p>" + sect),
             { sect } },
-        { "Strict",
-            doc(sect, "xmlns:w=\"http://purl.oclc.org/ooxml/wordprocessingml/main\""), { sect } },
+        { "Strict", doc(sect, "xmlns:w=\"http://purl.oclc.org/ooxml/wordprocessingml/main\""), { sect } },
     };
 }
 
@@ -130,16 +134,15 @@ TEST_P(Scanning, FindsTheSameElementsInPiecesOfAnySize)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, Scanning, ::testing::ValuesIn(cases()), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(
+    Parts, Scanning, ::testing::ValuesIn(cases()), [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Scanning, ReportsOffsetsOfSelfClosingTagsAndEndTags)
 {
     const std::string xml = "<a><b x='1' /><c></c ></a>";
     const Recorder r = scan(xml, 3);
-    const std::vector<std::string> expected = { "<a {} 0-3", "<b {} 3-14 /12", "</b 3-14", "<c {} 14-17",
-        "</c 17-22", "</a 22-26" };
+    const std::vector<std::string> expected
+        = { "<a {} 0-3", "<b {} 3-14 /12", "</b 3-14", "<c {} 14-17", "</c 17-22", "</a 22-26" };
     EXPECT_EQ(r.log, expected);
 }
 
@@ -177,7 +180,8 @@ std::vector<Broken> broken()
         { "Doctype", "<!DOCTYPE a [<!ENTITY x \"y\">]><a>&x;</a>", Kind::Hostile, "DOCTYPE" },
         { "UnknownDeclaration", "<!ELEMENT a ANY><a/>", Kind::Damaged, "'<!'" },
         { "TooDeep", nested, Kind::Hostile, "deeper than " + std::to_string(engine::Limits::maxXmlDepth) + " levels" },
-        { "LongName", "<" + std::string(engine::Limits::maxXmlName + 1, 'n') + "/>", Kind::Hostile, "longer than 64 KB" },
+        { "LongName", "<" + std::string(engine::Limits::maxXmlName + 1, 'n') + "/>", Kind::Hostile,
+            "longer than 64 KB" },
     };
 }
 
@@ -202,9 +206,8 @@ TEST_P(ScanningBroken, FailsNamingThePartAndWhy)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, ScanningBroken, ::testing::ValuesIn(broken()), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Parts, ScanningBroken, ::testing::ValuesIn(broken()),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Scanning, AKeptElementIsBoundedButLongTagsElsewhereAreNot)
 {
@@ -212,15 +215,14 @@ TEST(Scanning, AKeptElementIsBoundedButLongTagsElsewhereAreNot)
     // A long attribute anywhere else (VML's o:gfxdata can be large) is read through.
     const Recorder fine = scan(doc("<w:p w:x=\"" + big + "\"/>" + sect), 65536);
     EXPECT_EQ(fine.kept, std::vector<std::string> { sect });
-    for (const std::string& xml : { doc("<w:sectPr w:x=\"" + big + "\"/>"),
-             doc("<w:sectPr><w:pgSz/><!--" + big + "--></w:sectPr>") }) {
+    for (const std::string& xml :
+        { doc("<w:sectPr w:x=\"" + big + "\"/>"), doc("<w:sectPr><w:pgSz/><!--" + big + "--></w:sectPr>") }) {
         try {
             scan(xml, 65536);
             ADD_FAILURE() << "kept an element larger than the bound";
         } catch (const EngineError& e) {
             EXPECT_EQ(e.kind(), EngineError::Kind::Hostile) << e.what();
-            EXPECT_NE(std::string(e.what()).find("section properties larger than 4 MB"), std::string::npos)
-                << e.what();
+            EXPECT_NE(std::string(e.what()).find("section properties larger than 4 MB"), std::string::npos) << e.what();
         }
     }
 }
