@@ -82,8 +82,21 @@ std::string utf16(std::string xml)
     return out;
 }
 
+// A main part using what its streamed reading must skip or resolve: comments, CDATA, processing
+// instructions, '<' and '>' in attribute values, section properties under another prefix.
+std::string unusualMain(const std::string& headerId)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<?mso-application "
+           "progid=\"Word.Document\"?><x:document xmlns:x=\"http://schemas.openxmlformats.org/wordprocessingml/2006/"
+           "main\" xmlns:q=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><!-- <x:sectPr/> "
+           "--><x:body><x:p x:a=\"1 &lt; 2 > 0\" x:b='<x:sectPr>'><x:pPr><x:sectPr><x:pgSz x:w=\"11906\"/>"
+           "</x:sectPr></x:pPr><x:r><x:t><![CDATA[</x:body> <x:sectPr/>]]></x:t></x:r></x:p><?pi ?>"
+           "<x:sectPr><x:headerReference x:type=\"default\" q:id=\""
+        + headerId + "\"/><x:pgSz x:w=\"11906\"/></x:sectPr></x:body></x:document>";
+}
+
 // Packages laid out by hand: an entry hidden inside another's stored bytes; main part, header
-// and relationships in UTF-16.
+// and relationships in UTF-16; a legacy container; a main part of unusual but valid syntax.
 std::vector<std::string> craftedSeeds()
 {
     TempDir scratch;
@@ -113,6 +126,17 @@ std::vector<std::string> craftedSeeds()
     // A legacy container whose section table is read: a Word 97 main stream and its table stream.
     seeds.push_back(CraftedCompoundFile::build({ { "WordDocument", CraftedCompoundFile::wordMainStream(3, false) },
         { "1Table", std::string(0x10, '\0') + CraftedCompoundFile::sectionTable(3) } }));
+
+    DocxBuilder unusual;
+    const auto uh = unusual.text('H', "H");
+    unusual.section(DocxBuilder::sectionWith({ { 'H', "default", uh } }));
+    unusual.write(scratch.file("unusual.docx"));
+    std::vector<ZipFile::Entry> edited;
+    for (auto& [name, data] : ZipFile::readAll(scratch.file("unusual.docx")))
+        edited.push_back({ name, name == "word/document.xml" ? unusualMain(uh) : data });
+    ZipFile::write(scratch.file("unusual.docx"), edited);
+    std::ifstream unusualFile(scratch.file("unusual.docx"), std::ios::binary);
+    seeds.emplace_back(std::istreambuf_iterator<char>(unusualFile), std::istreambuf_iterator<char>());
     return seeds;
 }
 
