@@ -12,7 +12,9 @@ struct Limits {
     // The main part is read as a stream; these bound what that reading holds at once.
     static constexpr std::size_t maxXmlDepth = 1u << 20; // open elements
     static constexpr std::size_t maxXmlName = 64u << 10; // one element, attribute or namespace name
-    static constexpr std::size_t maxKeptElement = 4u << 20; // one section's properties
+    static constexpr std::size_t maxKeptElement = 1u << 20; // one section's properties
+    static constexpr std::size_t maxSectionBytes = 8u << 20; // all sections' properties
+    static constexpr std::size_t maxSections = 50000;
     static constexpr std::uint64_t maxPackage = 4000ull << 20; // stored bytes, no ZIP64 needed
     static constexpr std::uint64_t maxDeclaredTotal = 16ull << 30; // sum of inflated sizes
     static constexpr std::uint64_t bombRatio = 250; // inflated : compressed, parts we parse

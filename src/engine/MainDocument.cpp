@@ -1,6 +1,7 @@
 #include "MainDocument.h"
 
 #include "EngineError.h"
+#include "Limits.h"
 #include "Package.h"
 #include "SpliceStream.h"
 #include "XmlLoader.h"
@@ -165,6 +166,14 @@ void MainDocument::elementEnd(const XmlStreamScanner::Tag& tag)
         section.end = tag.end;
         section.inPart = true;
         const std::string xml = m_scanner->takeKept();
+        m_keptBytes += xml.size();
+        if (++m_keptCount > Limits::maxSections)
+            throw EngineError::make(EngineError::Kind::Hostile, m_package.path(),
+                "it has more than " + std::to_string(Limits::maxSections) + " sections, the most the engine accepts");
+        if (m_keptBytes > Limits::maxSectionBytes)
+            throw EngineError::make(EngineError::Kind::Hostile, m_package.path(),
+                "its sections' properties take more than " + std::to_string(Limits::maxSectionBytes >> 20)
+                    + " MB, the most the engine accepts");
         section.sectPr = XmlLoader::appendElement(slice(m_pendingScope), xml, m_package.path(), m_part);
         readReferences(section);
         m_sections.push_back(std::move(section));
@@ -174,9 +183,13 @@ void MainDocument::elementEnd(const XmlStreamScanner::Tag& tag)
 
 pugi::xml_node MainDocument::slice(const Scope& scope)
 {
+    if (m_lastSlice && scope == m_lastScope)
+        return m_lastSlice;
     pugi::xml_node holder = m_slices.append_child("slice");
     for (const auto& [prefix, uri] : scope)
         holder.append_attribute(prefix.empty() ? "xmlns" : ("xmlns:" + prefix).c_str()) = uri.c_str();
+    m_lastSlice = holder;
+    m_lastScope = scope;
     return holder;
 }
 

@@ -54,7 +54,7 @@ private:
     void scan();
     void elementStart(const XmlStreamScanner::Tag& tag) override;
     void elementEnd(const XmlStreamScanner::Tag& tag) override;
-    // An element under m_slices declaring `scope`, to hold one sectPr.
+    // An element under m_slices declaring `scope`, to hold sectPr elements that stood there.
     pugi::xml_node slice(const Scope& scope);
     void readReferences(Section& section);
     pugi::xml_node ensureSectPr(int section);
@@ -65,6 +65,10 @@ private:
     PartEncoding m_encoding;
     std::optional<std::string> m_text; // a part not in UTF-8, as UTF-8 text
     pugi::xml_document m_slices;
+    pugi::xml_node m_lastSlice; // sections' properties mostly stand in the same scope: they share it
+    Scope m_lastScope;
+    std::size_t m_keptBytes = 0;
+    std::size_t m_keptCount = 0;
     std::vector<Section> m_sections;
     std::optional<Body> m_body;
     bool m_strict = false;

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace engine {
 
-SpliceStream::SpliceStream(const std::vector<Splice>& splices, const Chunk& out)
+SpliceStream::SpliceStream(const std::vector<Splice>& splices, Chunk out)
     : m_splices(splices)
-    , m_out(out)
+    , m_out(std::move(out))
 {
 }
 

@@ -19,15 +19,15 @@ public:
     };
     using Chunk = std::function<void(const char*, std::size_t)>;
 
-    // `splices` sorted by `from`, not overlapping; both must outlive the stream.
-    SpliceStream(const std::vector<Splice>& splices, const Chunk& out);
+    // `splices` sorted by `from`, not overlapping, must outlive the stream.
+    SpliceStream(const std::vector<Splice>& splices, Chunk out);
     void feed(const char* data, std::size_t size);
     // Throws std::runtime_error when the part ended before a replaced range.
     void finish();
 
 private:
     const std::vector<Splice>& m_splices;
-    const Chunk& m_out;
+    Chunk m_out;
     std::size_t m_next = 0;
     bool m_inserted = false; // the next splice's text is out
     std::uint64_t m_offset = 0;

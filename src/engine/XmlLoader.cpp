@@ -53,11 +53,8 @@ pugi::xml_node XmlLoader::appendElement(
     if (!result)
         throw EngineError::make(
             EngineError::Kind::Damaged, path, "the part " + part + " is not well-formed XML: " + result.description());
-    pugi::xml_node element;
-    for (pugi::xml_node child : parent.children())
-        if (child.type() == pugi::node_element)
-            element = child;
-    if (!element)
+    const pugi::xml_node element = parent.last_child();
+    if (element.type() != pugi::node_element)
         throw EngineError::make(EngineError::Kind::Damaged, path, "the part " + part + " holds no XML element");
     return element;
 }

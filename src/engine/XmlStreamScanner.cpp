@@ -106,6 +106,12 @@ void XmlStreamScanner::hostile(const std::string& what) const
     throw EngineError::make(EngineError::Kind::Hostile, m_path, "the part " + m_part + " " + what);
 }
 
+void XmlStreamScanner::keptTooLarge() const
+{
+    hostile("holds section properties larger than " + std::to_string(Limits::maxKeptElement >> 20)
+        + " MB, the most the engine accepts for one section");
+}
+
 void XmlStreamScanner::grow(std::string& into, char c, const char* what)
 {
     if (into.size() >= Limits::maxXmlName)
@@ -120,8 +126,7 @@ void XmlStreamScanner::retain(std::string_view bytes, std::size_t from, std::siz
         return;
     if (m_retained.size() + (to - from) > Limits::maxKeptElement) {
         if (m_keeping)
-            hostile("holds section properties larger than " + std::to_string(Limits::maxKeptElement >> 20)
-                + " MB, the most the engine accepts");
+            keptTooLarge();
         m_tagTooLong = true;
         m_retaining = false;
         m_retained.clear();
@@ -409,8 +414,7 @@ std::vector<std::pair<std::string, std::string>> XmlStreamScanner::scope() const
 void XmlStreamScanner::keep()
 {
     if (!m_retaining || m_tagTooLong)
-        hostile("holds section properties larger than " + std::to_string(Limits::maxKeptElement >> 20)
-            + " MB, the most the engine accepts");
+        keptTooLarge();
     m_keeping = true;
 }
 

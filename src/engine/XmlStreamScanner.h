@@ -44,7 +44,7 @@ public:
     // as (prefix, URI); "" is the default namespace.
     std::vector<std::pair<std::string, std::string>> scope() const;
     // From within elementStart: keep this element's bytes, start tag to end tag; Hostile when it
-    // grows beyond Limits::maxKeptElement.
+    // grows beyond Limits::maxKeptElement (the engine keeps only sections' properties).
     void keep();
     // From within elementEnd of the kept element: its bytes, as they were in the part.
     std::string takeKept();
@@ -82,6 +82,7 @@ private:
     void grow(std::string& into, char c, const char* what);
     [[noreturn]] void damaged(const std::string& what) const;
     [[noreturn]] void hostile(const std::string& what) const;
+    [[noreturn]] void keptTooLarge() const;
 
     Handler& m_handler;
     std::string m_path;

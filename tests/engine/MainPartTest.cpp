@@ -214,7 +214,25 @@ INSTANTIATE_TEST_SUITE_P(Limits, MainPartBounds,
                 return "<w:body><w:sectPr><w:pgSz/><!--" + std::string(engine::Limits::maxKeptElement, 'x')
                     + "--></w:sectPr></w:body>";
             },
-            "section properties larger than 4 MB" }),
+            "section properties larger than 1 MB" },
+        Bound { "ManySections",
+            [] {
+                std::string body = "<w:body>";
+                for (std::size_t i = 0; i <= engine::Limits::maxSections; ++i)
+                    body += "<w:p><w:pPr><w:sectPr/></w:pPr></w:p>";
+                return body + "</w:body>";
+            },
+            "more than 50000 sections" },
+        Bound { "SectionPropertiesInAll",
+            [] {
+                const std::string sect
+                    = "<w:sectPr><!--" + std::string(engine::Limits::maxKeptElement - 100, 'x') + "--></w:sectPr>";
+                std::string body = "<w:body>";
+                for (std::size_t i = 0; i <= engine::Limits::maxSectionBytes / sect.size(); ++i)
+                    body += "<w:p><w:pPr>" + sect + "</w:pPr></w:p>";
+                return body + "</w:body>";
+            },
+            "take more than 8 MB" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

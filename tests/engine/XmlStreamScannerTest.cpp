@@ -222,7 +222,7 @@ TEST(Scanning, AKeptElementIsBoundedButLongTagsElsewhereAreNot)
             ADD_FAILURE() << "kept an element larger than the bound";
         } catch (const EngineError& e) {
             EXPECT_EQ(e.kind(), EngineError::Kind::Hostile) << e.what();
-            EXPECT_NE(std::string(e.what()).find("section properties larger than 4 MB"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("section properties larger than 1 MB"), std::string::npos) << e.what();
         }
     }
 }
