@@ -8,11 +8,14 @@
 #include "XmlNames.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace engine {
 
 namespace {
+
+// Thrown out of the stream once its first bytes show an encoding other than UTF-8.
+struct NotUtf8 { };
+constexpr std::size_t encodingPeek = 4096; // enough for any declaration
 
 bool isOff(std::string_view value)
 {
@@ -61,12 +64,6 @@ MainDocument::MainDocument(Package& package, std::string part)
 }
 
 MainDocument::~MainDocument() = default;
-
-namespace {
-// Thrown out of the stream once its first bytes show an encoding other than UTF-8.
-struct NotUtf8 { };
-constexpr std::size_t encodingPeek = 4096; // enough for any declaration
-} // namespace
 
 void MainDocument::scan()
 {

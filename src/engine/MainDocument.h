@@ -8,9 +8,10 @@
 
 #include <pugixml.hpp>
 
-#include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {

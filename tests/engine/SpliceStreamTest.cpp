@@ -43,7 +43,8 @@ TEST(SpliceStream, ReplacesTheSameBytesWhereverThePiecesBreak)
 
 TEST(SpliceStream, APartShorterThanItsEditsIsAnError)
 {
-    for (const SpliceStream::Splice& splice : { SpliceStream::Splice { 5, 12, "x" }, SpliceStream::Splice { 11, 11, "x" } })
+    for (const SpliceStream::Splice& splice :
+        { SpliceStream::Splice { 5, 12, "x" }, SpliceStream::Splice { 11, 11, "x" } })
         EXPECT_THROW(spliced("0123456789", { splice }, 4), std::runtime_error);
 }
 
