@@ -176,21 +176,38 @@ Relationships& Package::rels(std::string_view source)
     return *it->second;
 }
 
-const std::vector<Relationship>* Package::storedRels(const std::string& relsPart) const
+namespace {
+
+// The parts `rels` of `source` lead to inside the package, as named (not yet checked to exist).
+std::vector<std::string> targetsOf(const std::string& source, const std::vector<Relationship>& rels)
 {
+    std::vector<std::string> out;
+    for (const Relationship& rel : rels)
+        if (!rel.external)
+            if (auto target = PartName::resolve(source, rel.target))
+                out.push_back(std::move(*target));
+    return out;
+}
+
+} // namespace
+
+const std::vector<std::string>* Package::storedTargets(const std::string& source) const
+{
+    const std::string relsPart = PartName::relsOf(source);
     const std::string key = PartName::lower(relsPart);
-    auto it = m_storedRels.find(key);
-    if (it == m_storedRels.end()) {
-        std::unique_ptr<std::vector<Relationship>> list;
+    auto it = m_storedTargets.find(key);
+    if (it == m_storedTargets.end()) {
+        std::unique_ptr<std::vector<std::string>> list;
         if (const ZipEntry* entry = m_zip.find(relsPart)) {
             try {
-                list = std::make_unique<std::vector<Relationship>>(
-                    Relationships(readOriginal(*entry), path(), relsPart).all());
+                list = std::make_unique<std::vector<std::string>>(
+                    targetsOf(source, Relationships(readOriginal(*entry), path(), relsPart).all()));
+                list->shrink_to_fit();
             } catch (const EngineError&) {
                 // an unreadable relationships part leads nowhere, before and after alike
             }
         }
-        it = m_storedRels.emplace(key, std::move(list)).first;
+        it = m_storedTargets.emplace(key, std::move(list)).first;
     }
     return it->second.get();
 }
@@ -204,31 +221,29 @@ std::set<std::string> Package::reachable(bool original) const
         queue.pop_back();
         const std::string relsPart = PartName::relsOf(source);
         const std::string key = PartName::lower(relsPart);
-        std::unique_ptr<Relationships> parsed;
-        const std::vector<Relationship>* list = nullptr;
+        std::vector<std::string> edited;
+        const std::vector<std::string>* targets = nullptr;
         const auto cached = m_rels.find(key);
         if (original || (cached == m_rels.end() && !m_states.count(key))) {
-            list = storedRels(relsPart);
+            targets = storedTargets(source);
         } else if (cached != m_rels.end()) {
-            list = &cached->second->all();
+            edited = targetsOf(source, cached->second->all());
+            targets = &edited;
         } else if (exists(relsPart)) {
             try {
-                parsed = std::make_unique<Relationships>(read(relsPart), path(), relsPart);
-                list = &parsed->all();
+                edited = targetsOf(source, Relationships(read(relsPart), path(), relsPart).all());
+                targets = &edited;
             } catch (const EngineError&) {
-                list = nullptr;
+                targets = nullptr;
             }
         }
-        if (!list)
+        if (!targets)
             continue;
-        for (const Relationship& rel : *list) {
-            if (rel.external)
+        for (const std::string& target : *targets) {
+            if (!(original ? m_zip.find(target) != nullptr : exists(target)))
                 continue;
-            const auto target = PartName::resolve(source, rel.target);
-            if (!target || !(original ? m_zip.find(*target) != nullptr : exists(*target)))
-                continue;
-            if (seen.insert(PartName::lower(*target)).second)
-                queue.push_back(*target);
+            if (seen.insert(PartName::lower(target)).second)
+                queue.push_back(target);
         }
     }
     return seen;

@@ -70,8 +70,9 @@ private:
     };
 
     std::set<std::string> reachable(bool original) const;
-    // The stored relationships of `relsPart` (lower-cased), parsed once; nullptr if absent or unreadable.
-    const std::vector<Relationship>* storedRels(const std::string& relsPart) const;
+    // Where the stored relationships of `source` lead inside the package, read once and kept as
+    // just that; nullptr if it has none or they are unreadable.
+    const std::vector<std::string>* storedTargets(const std::string& source) const;
     std::string readOriginal(const ZipEntry& entry) const;
     void streamSpliced(const State& state, const SpliceStream::Chunk& out) const;
     void writeSpliced(ZipWriter& writer, ZipEntry entry, const State& state) const;
@@ -85,7 +86,7 @@ private:
     std::vector<std::string> m_added; // lower-cased, in the order added
     std::map<std::string, std::unique_ptr<Relationships>> m_rels;
     std::set<std::string> m_originalReach;
-    mutable std::map<std::string, std::unique_ptr<std::vector<Relationship>>> m_storedRels;
+    mutable std::map<std::string, std::unique_ptr<std::vector<std::string>>> m_storedTargets; // by rels part
     bool m_reachKnown = false;
 };
 
