@@ -23,6 +23,7 @@ public:
 
     // Where under the output folder a document's result goes ("" for the top), for --keep-tree.
     void place(const QString& document, const QString& relativeFolder);
+    QString placeOf(const QString& document) const { return m_places.value(document); }
 
 private:
     const CliRequest& m_request;

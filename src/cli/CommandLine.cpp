@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
+#include <algorithm>
 #include <unistd.h>
 
 CommandLine::CommandLine(const QStringList& arguments)
@@ -65,7 +67,17 @@ bool CommandLine::parse(const QStringList& arguments)
             m_request.force = true;
         else if (argument == QLatin1String("-0") || argument == QLatin1String("--null"))
             m_nulSeparated = true;
-        else if (name == QLatin1String("--timeout")) {
+        else if (argument == QLatin1String("--worker"))
+            m_request.worker = true;
+        else if (name == QLatin1String("--jobs")) {
+            if (!inlineValue && i + 1 >= arguments.size())
+                return refuse(QStringLiteral("--jobs needs a number of documents at once"));
+            bool ok = false;
+            const int jobs = (inlineValue ? argument.section(QLatin1Char('='), 1) : arguments[++i]).toInt(&ok);
+            if (!ok || jobs <= 0)
+                return refuse(QStringLiteral("--jobs needs a whole number above 0"));
+            m_jobs = jobs;
+        } else if (name == QLatin1String("--timeout")) {
             if (!inlineValue && i + 1 >= arguments.size())
                 return refuse(QStringLiteral("--timeout needs a number of seconds"));
             bool ok = false;
@@ -114,7 +126,9 @@ bool CommandLine::check()
             return refuse(error);
         r.paths << *listed;
     }
-    if (r.paths.isEmpty())
+    // One document at a time per core unless told otherwise; a worker is one of those already.
+    r.jobs = r.worker ? 1 : (m_jobs > 0 ? m_jobs : std::max(1, QThread::idealThreadCount()));
+    if (r.paths.isEmpty() && !r.worker)
         return refuse(m_filesFrom.isEmpty() ? QStringLiteral("name at least one document or folder")
                                             : QStringLiteral("the --files-from lists name no document or folder"));
     if (m_outGiven) {
@@ -141,7 +155,7 @@ QString CommandLine::usage()
 {
     return QStringLiteral(
         "Usage: clerestine-cli [--headers] [--footers] [--first-page-only] (--out DIR | --in-place)\n"
-        "                      [--ext EXT] [--force] [--timeout SECONDS] [--files-from FILE [-0]]\n"
+        "                      [--ext EXT] [--force] [--timeout SECONDS] [--jobs N] [--files-from FILE [-0]]\n"
         "                      [--report FILE] [--keep-tree] [--backup SUFFIX] [--dry-run] PATH...\n");
 }
 
@@ -160,6 +174,9 @@ Removes page headers and/or footers from Word documents, as the Clerestine windo
   --force            go on even when another word processor of yours is running
   --timeout SECONDS  how long LibreOffice may take over one step of an older-format
                      document (open, edit, save) before that document fails (default 180)
+  --jobs N           work on N documents at once, each share of the list with a
+                     LibreOffice of its own (default: the number of cores; 1: one
+                     after another). The summary and the report keep the list's order
   --files-from FILE  also take the documents and folders FILE lists, one a line ("-":
                      standard input), e.g. from find or GNU parallel
   -0, --null         the --files-from lists are NUL-separated (find -print0)

@@ -36,5 +36,6 @@ private:
     bool m_outGiven = false;
     QStringList m_filesFrom; // lists of paths, "-" for standard input
     bool m_nulSeparated = false;
+    int m_jobs = 0; // 0: not given
     QString m_error;
 };

@@ -48,7 +48,7 @@ void ConsoleProgress::setText(const QString& text)
 
 void ConsoleProgress::documentFinished(int position, int count, const QString& outcome, const QString& path)
 {
-    if (!m_terminal)
+    if (!m_terminal && m_documentLines)
         say(programName() + QStringLiteral(": [%1/%2] %3: %4").arg(position).arg(count).arg(outcome, path));
 }
 

@@ -19,6 +19,8 @@ public:
     void setValue(int percent); // shown with the next text
     void setText(const QString& text);
     void documentFinished(int position, int count, const QString& outcome, const QString& path);
+    // Off in a worker process: the run that started it counts the documents of all workers.
+    void setDocumentLines(bool on) { m_documentLines = on; }
     void clear(); // takes the progress line away
 
 private:
@@ -26,6 +28,7 @@ private:
 
     QTextStream& m_err;
     bool m_terminal;
+    bool m_documentLines = true;
     bool m_active = false;
     bool m_shown = false;
     int m_percent = 0;

@@ -68,6 +68,15 @@ void RunJournal::setTime(qint64 milliseconds)
         m_entries[static_cast<size_t>(m_current)].milliseconds = milliseconds;
 }
 
+void RunJournal::settle(int index, const Entry& worked)
+{
+    m_started = true;
+    Entry& e = m_entries.at(static_cast<size_t>(index));
+    const QString path = e.path;
+    e = worked;
+    e.path = path;
+}
+
 void RunJournal::interrupted(const QString& signal)
 {
     if (m_current >= 0 && m_entries[static_cast<size_t>(m_current)].status == Status::Pending) {

@@ -41,6 +41,8 @@ public:
     // What a dry run found the run would do with the current document.
     void recordPreview(Status status, const QString& output, const QString& reason, int headers, int footers);
     void setTime(qint64 milliseconds); // of the current document
+    // Takes over what another process's journal holds about document `index` (a worker's record).
+    void settle(int index, const Entry& worked);
     // What the procedures said, about the current document or, outside one, the run.
     void said(Said kind, const QString& text);
 
@@ -50,6 +52,7 @@ public:
     // 0 when documents were found and all are done (or in a dry run would be), else 1.
     int exitStatus() const;
     QString summary(const QString& pattern) const;
+    const QStringList& problems() const { return m_problems; } // failures outside any document
 
 private:
     std::vector<Entry> m_entries;

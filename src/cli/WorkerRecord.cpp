@@ -1,0 +1,67 @@
+#include "WorkerRecord.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <iterator>
+
+namespace {
+const char* const kStatuses[] = { "pending", "done", "failed", "skipped", "would-do" };
+
+QByteArray line(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+}
+}
+
+QByteArray WorkerRecord::entryLine(int index, const RunJournal::Entry& entry)
+{
+    return line({
+        { QStringLiteral("at"), index },
+        { QStringLiteral("status"), QLatin1String(kStatuses[static_cast<int>(entry.status)]) },
+        { QStringLiteral("output"), entry.output },
+        { QStringLiteral("reason"), entry.reason },
+        { QStringLiteral("notes"), QJsonArray::fromStringList(entry.notes) },
+        { QStringLiteral("headers"), entry.headersEmptied },
+        { QStringLiteral("footers"), entry.footersEmptied },
+        { QStringLiteral("ms"), static_cast<double>(entry.milliseconds) },
+    });
+}
+
+QByteArray WorkerRecord::problemLine(const QString& problem)
+{
+    return line({ { QStringLiteral("problem"), problem } });
+}
+
+bool WorkerRecord::read(const QByteArray& text, int* index, RunJournal::Entry* entry, QString* problem)
+{
+    QJsonParseError error {};
+    const QJsonObject object = QJsonDocument::fromJson(text, &error).object();
+    if (error.error != QJsonParseError::NoError)
+        return false;
+    if (object.value(QStringLiteral("problem")).isString()) {
+        *index = -1;
+        *problem = object.value(QStringLiteral("problem")).toString();
+        return true;
+    }
+    const int at = object.value(QStringLiteral("at")).toInt(-1);
+    const QString status = object.value(QStringLiteral("status")).toString();
+    int statusIndex = -1;
+    for (int i = 0; i < static_cast<int>(std::size(kStatuses)); ++i)
+        if (status == QLatin1String(kStatuses[i]))
+            statusIndex = i;
+    if (at < 0 || statusIndex < 0)
+        return false;
+    *index = at;
+    entry->status = static_cast<RunJournal::Status>(statusIndex);
+    entry->output = object.value(QStringLiteral("output")).toString();
+    entry->reason = object.value(QStringLiteral("reason")).toString();
+    entry->notes.clear();
+    for (const QJsonValue& note : object.value(QStringLiteral("notes")).toArray())
+        entry->notes << note.toString();
+    entry->headersEmptied = object.value(QStringLiteral("headers")).toInt();
+    entry->footersEmptied = object.value(QStringLiteral("footers")).toInt();
+    entry->milliseconds = static_cast<qint64>(object.value(QStringLiteral("ms")).toDouble(-1));
+    return true;
+}
