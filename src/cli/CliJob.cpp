@@ -212,12 +212,16 @@ void CliJob::runShared(UserInteraction& ui, const CliOptions& options, RunJourna
     OutputClaims claims(listed);
     std::vector<int> taken;
     std::vector<qint64> weights;
+    // Lines on the console name a document by its place in the list, whatever order they end in.
+    std::vector<int> positions(static_cast<size_t>(journal.size()), 0);
     int finished = 0;
+    int position = 0;
     console.setActive(true);
     for (int i = 0; i < journal.size(); ++i) {
         const QString path = journal.entry(i).path;
         if (journal.entry(i).status != RunJournal::Status::Pending)
             continue;
+        positions[static_cast<size_t>(i)] = ++position;
         const QString clash = claims.claim(path, BatchRun::resultPath(options, path));
         if (clash.isEmpty()) {
             taken.push_back(i);
@@ -233,7 +237,8 @@ void CliJob::runShared(UserInteraction& ui, const CliOptions& options, RunJourna
         journal.record(outcome);
         journal.setTime(0);
         journal.leave();
-        console.documentFinished(++finished, count, QStringLiteral("skipped"), path);
+        ++finished;
+        console.documentFinished(positions[static_cast<size_t>(i)], count, QStringLiteral("skipped"), path);
     }
 
     QStringList arguments { QStringLiteral("--worker"), QStringLiteral("--timeout"),
@@ -256,7 +261,7 @@ void CliJob::runShared(UserInteraction& ui, const CliOptions& options, RunJourna
     for (std::vector<int>& share : shares)
         for (int& item : share)
             item = taken[static_cast<size_t>(item)];
-    JobWorkers(journal, console, arguments).run(shares, places, finished, count);
+    JobWorkers(journal, console, arguments).run(shares, places, positions, finished, count);
     journal.loopOver();
     console.setActive(false);
 }

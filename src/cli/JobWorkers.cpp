@@ -33,8 +33,10 @@ JobWorkers::JobWorkers(RunJournal& journal, ConsoleProgress& console, QStringLis
 
 JobWorkers::~JobWorkers() = default;
 
-void JobWorkers::run(const std::vector<std::vector<int>>& shares, const QStringList& places, int finished, int count)
+void JobWorkers::run(const std::vector<std::vector<int>>& shares, const QStringList& places,
+    const std::vector<int>& positions, int finished, int count)
 {
+    m_positions = positions;
     m_finished = finished;
     m_count = count;
     QEventLoop loop;
@@ -52,12 +54,10 @@ void JobWorkers::run(const std::vector<std::vector<int>>& shares, const QStringL
             ::setpgid(0, 0);
             ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         });
-        QObject::connect(&worker.process, &QProcess::readyReadStandardOutput, [this, &worker] {
-            takeRecords(worker, false);
-        });
-        QObject::connect(&worker.process, &QProcess::readyReadStandardError, [this, &worker] {
-            relayMessages(worker, false);
-        });
+        QObject::connect(
+            &worker.process, &QProcess::readyReadStandardOutput, [this, &worker] { takeRecords(worker, false); });
+        QObject::connect(
+            &worker.process, &QProcess::readyReadStandardError, [this, &worker] { relayMessages(worker, false); });
         QObject::connect(&worker.process, &QProcess::finished, &loop, [this, &worker, &running, &loop] {
             takeRecords(worker, true);
             relayMessages(worker, true);
@@ -169,5 +169,6 @@ void JobWorkers::settle(int journalIndex)
                           .arg(m_finished)
                           .arg(m_count)
                           .arg(QFileInfo(entry.path).fileName()));
-    m_console.documentFinished(m_finished, m_count, RunReport::outcomeWord(static_cast<int>(entry.status)), entry.path);
+    m_console.documentFinished(m_positions.at(static_cast<size_t>(journalIndex)), m_count,
+        RunReport::outcomeWord(static_cast<int>(entry.status)), entry.path);
 }

@@ -22,10 +22,12 @@ public:
     ~JobWorkers();
 
     // Works shares[k] (journal indexes) in worker k; places: the --keep-tree place of each
-    // journal index. Each entry is settled as its record arrives and counted on the console
-    // after `finished` of `count` documents. Returns once every worker has ended; an entry a
+    // journal index; positions: its place in the run's list of `count` documents, of which
+    // `finished` are settled already. Each entry is settled as its record arrives and shown on
+    // the console under its list position. Returns once every worker has ended; an entry a
     // worker never handed back has failed.
-    void run(const std::vector<std::vector<int>>& shares, const QStringList& places, int finished, int count);
+    void run(const std::vector<std::vector<int>>& shares, const QStringList& places, const std::vector<int>& positions,
+        int finished, int count);
 
 private:
     struct Worker;
@@ -37,6 +39,7 @@ private:
     ConsoleProgress& m_console;
     QStringList m_arguments;
     std::vector<std::unique_ptr<Worker>> m_workers;
+    std::vector<int> m_positions;
     int m_finished = 0;
     int m_count = 0;
     bool m_saidDone = false;

@@ -12,9 +12,8 @@ std::vector<std::vector<int>> ShareOut(const std::vector<qint64>& weights, int w
         return out;
     std::vector<int> order(static_cast<size_t>(count));
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return weights[static_cast<size_t>(a)] > weights[static_cast<size_t>(b)];
-    });
+    std::stable_sort(order.begin(), order.end(),
+        [&](int a, int b) { return weights[static_cast<size_t>(a)] > weights[static_cast<size_t>(b)]; });
     std::vector<qint64> load(static_cast<size_t>(shares), 0);
     for (int item : order) {
         const auto lightest = std::min_element(load.begin(), load.end()) - load.begin();

@@ -149,6 +149,7 @@ constexpr const char* bandTexts[] = { "Text", "TextLeft", "TextFirst" };
 struct OfficeDocument::Uno {
     Reference<frame::XModel> model;
     Reference<frame::XDesktop2> desktop; // that loaded it
+    Reference<uno::XComponentContext> context; // of the connection it was loaded through
 
     Reference<container::XNameAccess> pageStyles() const
     {
@@ -402,22 +403,35 @@ std::unique_ptr<OfficeDocument> OfficeDocument::load(OfficeConnection& office, c
     auto uno = std::make_unique<Uno>();
     uno->model.set(component, UNO_QUERY);
     uno->desktop = office.uno().desktop;
-    const auto closeAndThrow = [&](const std::string& text) {
+    uno->context = office.uno().context;
+    if (!uno->model.is()) {
         Reference<util::XCloseable>(component, UNO_QUERY_THROW)->close(true);
+        throw OfficeError::about(OfficeError::Kind::Unsupported, path,
+            "is not a Word document (LibreOffice reads it as another kind of document).");
+    }
+    return adopt(path, std::move(uno), office.generation(), office.scratchFolder(), office.watchdog());
+}
+
+std::unique_ptr<OfficeDocument> OfficeDocument::adopt(const std::string& path, std::unique_ptr<Uno> uno,
+    unsigned generation, std::string scratchFolder, std::shared_ptr<OfficeWatchdog> watchdog)
+{
+    const Reference<frame::XModel> model = uno->model;
+    const auto closeAndThrow = [&](const std::string& text) {
+        Reference<util::XCloseable>(model, UNO_QUERY_THROW)->close(true);
         throw OfficeError::about(OfficeError::Kind::Unsupported, path, text);
     };
-    Reference<lang::XServiceInfo> info(component, UNO_QUERY);
-    if (!uno->model.is() || !info.is() || !info->supportsService("com.sun.star.text.TextDocument"))
+    Reference<lang::XServiceInfo> info(model, UNO_QUERY);
+    if (!info.is() || !info->supportsService("com.sun.star.text.TextDocument"))
         closeAndThrow("is not a Word document (LibreOffice reads it as another kind of document).");
 
     rtl::OUString filter;
-    for (const auto& argument : uno->model->getArgs())
+    for (const auto& argument : model->getArgs())
         if (argument.Name == "FilterName")
             argument.Value >>= filter;
     rtl::OUString displayName;
     try {
         Reference<container::XNameAccess> filters(
-            Reference<lang::XMultiServiceFactory>(office.uno().context->getServiceManager(), UNO_QUERY_THROW)
+            Reference<lang::XMultiServiceFactory>(uno->context->getServiceManager(), UNO_QUERY_THROW)
                 ->createInstance("com.sun.star.document.FilterFactory"),
             UNO_QUERY_THROW);
         uno::Sequence<beans::PropertyValue> description;
@@ -431,7 +445,8 @@ std::unique_ptr<OfficeDocument> OfficeDocument::load(OfficeConnection& office, c
     if (format.exportFilter.empty())
         closeAndThrow("is a " + format.displayName + " file, not a Word document that can be saved in its own format.");
     std::unique_ptr<OfficeDocument> document(new OfficeDocument(
-        path, std::move(uno), std::move(format), office.generation(), office.scratchFolder(), office.watchdog()));
+        path, std::move(uno), std::move(format), generation, std::move(scratchFolder), std::move(watchdog)));
+    // Read from the file itself, which a read-back's `path` holds too by now.
     if (document->m_format.exportFilter.rfind("MS Word 97", 0) == 0) // and its templates
         document->m_wordSections = engine::wordBinarySectionCount(path);
     return document;
@@ -566,6 +581,8 @@ void OfficeDocument::saveAs(const std::string& path)
     // the document; the result is then copied into our temporary file and renamed into place.
     static unsigned saves = 0;
     const std::string written = m_scratchFolder + "/saved-" + std::to_string(++saves);
+    m_readBack.reset();
+    std::unique_ptr<Uno> readBack;
     guarded("saved", [&] {
         const uno::Sequence<beans::PropertyValue> arguments = properties({
             property("FilterName", uno::Any(toOUString(m_format.exportFilter))),
@@ -581,19 +598,47 @@ void OfficeDocument::saveAs(const std::string& path)
         }
         protect(false);
         keptSections(written);
-        keptStructure(written);
+        readBack = keptStructure(written);
     });
+    // Closed unless it is kept for a next pass: it must not outlive a failed save.
+    const auto close = [](std::unique_ptr<Uno>& kept) {
+        try {
+            if (kept)
+                Reference<util::XCloseable>(kept->model, UNO_QUERY_THROW)->close(true);
+        } catch (...) {
+        }
+        kept.reset();
+    };
     try {
         temporary.fillFrom(written);
     } catch (...) {
+        close(readBack);
         ::unlink(written.c_str());
         throw;
     }
     ::unlink(written.c_str());
-    temporary.commit();
+    try {
+        temporary.commit();
+    } catch (...) {
+        close(readBack);
+        throw;
+    }
+    // What LibreOffice read back is what a fresh open of the saved file gives: read as the
+    // format it was written in, with the protection and the change tracking the file holds.
+    try {
+        m_readBack = guarded(
+            "read back", [&] { return adopt(path, std::move(readBack), m_generation, m_scratchFolder, m_watchdog); });
+    } catch (const OfficeError&) {
+        close(readBack);
+    }
 }
 
-void OfficeDocument::keptStructure(const std::string& written) const
+std::unique_ptr<OfficeDocument> OfficeDocument::takeReadBack()
+{
+    return std::move(m_readBack);
+}
+
+std::unique_ptr<OfficeDocument::Uno> OfficeDocument::keptStructure(const std::string& written) const
 {
     // LibreOffice's writers do not keep every structure its readers take (sections merged,
     // even and odd pages or a first page of their own dropped): read the result back, and
@@ -612,7 +657,13 @@ void OfficeDocument::keptStructure(const std::string& written) const
         Reference<util::XCloseable>(saved, UNO_QUERY_THROW)->close(true);
         throw;
     }
-    Reference<util::XCloseable>(saved, UNO_QUERY_THROW)->close(true);
+    const auto kept = [&] {
+        auto uno = std::make_unique<Uno>();
+        uno->model = saved;
+        uno->desktop = m_uno->desktop;
+        uno->context = m_uno->context;
+        return uno;
+    };
     // A band that shows only here is left to what it shows on the pages; what differs in a
     // band that shows in both, or shows only in the result, is a change.
     const auto differs = [](const std::string& mine, const std::string& written) {
@@ -622,7 +673,8 @@ void OfficeDocument::keptStructure(const std::string& written) const
     while (i < ours.size() && i < theirs.size() && !differs(ours[i], theirs[i]))
         ++i;
     if (ours.size() == theirs.size() && i == ours.size())
-        return;
+        return kept();
+    Reference<util::XCloseable>(saved, UNO_QUERY_THROW)->close(true);
     std::string what;
     if (ours.size() != theirs.size()) {
         what = "it has " + sectionWord(ours.size()) + ", and LibreOffice would save " + sectionWord(theirs.size());

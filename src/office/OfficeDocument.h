@@ -58,6 +58,12 @@ public:
     // that LibreOffice cannot write without losing a section or a page layout fails, unsaved.
     void saveAs(const std::string& path);
     const std::vector<std::string>& warnings() const { return m_warnings; }
+    // The file the last saveAs wrote, as LibreOffice read it back to check it: the document a
+    // fresh open of that file gives, ready for a next pass over it without loading it again.
+    // Handed over once; null when there is none.
+    std::unique_ptr<OfficeDocument> takeReadBack();
+    // The generation of the connection it was loaded through (see OfficeConnection).
+    unsigned generation() const { return m_generation; }
     // Writes a copy with another LibreOffice export filter ("writer_pdf_Export" to see the
     // pages), straight to `path`; the document stays as it is.
     void exportCopy(const std::string& path, const std::string& filter) const;
@@ -67,11 +73,16 @@ private:
     OfficeDocument(std::string path, std::unique_ptr<Uno> uno, OfficeFormat format, unsigned generation,
         std::string scratchFolder, std::shared_ptr<OfficeWatchdog> watchdog);
     void protect(bool on);
-    // Throws unless the file LibreOffice wrote has the sections and page layout we hold.
-    void keptStructure(const std::string& written) const;
+    // Throws unless the file LibreOffice wrote has the sections and page layout we hold; gives
+    // that file as read back.
+    std::unique_ptr<Uno> keptStructure(const std::string& written) const;
     // Throws unless a Word 97 result has as many sections as the .doc it was read from.
     void keptSections(const std::string& written) const;
     static std::unique_ptr<OfficeDocument> load(OfficeConnection& office, const std::string& path);
+    // The document LibreOffice loaded from `path` into `uno`, in the format it was read as; closes
+    // it and throws for a document that is not one we can write back.
+    static std::unique_ptr<OfficeDocument> adopt(const std::string& path, std::unique_ptr<Uno> uno, unsigned generation,
+        std::string scratchFolder, std::shared_ptr<OfficeWatchdog> watchdog);
     // Runs the calls of f within the time limit; what fails leaves as an OfficeError naming the file.
     template <typename F> auto guarded(const char* what, F&& f) const -> decltype(f());
 
@@ -85,6 +96,7 @@ private:
     bool m_liftedForms = false;
     std::vector<std::string> m_liftedSections; // protected text sections, by name
     std::shared_ptr<OfficeWatchdog> m_watchdog;
+    std::unique_ptr<OfficeDocument> m_readBack;
 };
 
 } // namespace office

@@ -39,6 +39,20 @@ std::shared_ptr<WordDocument> OfficeWordApplication::DocumentsOpen(const QString
                           .arg(fileName, what.isEmpty() ? QStringLiteral("not a Word 2007 or later document") : what),
             Failure::CannotCreateObject);
     }
+    if (auto saved = reopenSaved(fileName)) {
+        // Only while the LibreOffice that holds it still runs; otherwise the file is opened afresh.
+        const unsigned generation = active().officeDocument().generation();
+        bool held = false;
+        try {
+            held = OfficeCall([&] {
+                office::OfficeConnection& office = office::OfficeConnection::shared(*program, m_callLimit);
+                return office.generation() == generation && office.alive();
+            });
+        } catch (const Failure&) {
+        }
+        if (held)
+            return saved;
+    }
     dropActive(); // one document at a time, as in the native engine
     auto document = OfficeCall([&] {
         endOfficeWithProgram();
@@ -63,5 +77,10 @@ void OfficeWordApplication::ActiveDocumentSaveAs(const QString& fileName)
         [](OfficeWordDocument& document, const QString& path) {
             OfficeCall([&] { document.officeDocument().saveAs(QFile::encodeName(path).toStdString()); });
         },
-        [](OfficeWordDocument& document) { return document.officeDocument().warnings(); });
+        [](OfficeWordDocument& document) { return document.officeDocument().warnings(); },
+        // LibreOffice reads every result back to check it; the next pass goes on from that reading.
+        [](OfficeWordDocument& document) {
+            auto readBack = document.officeDocument().takeReadBack();
+            return readBack ? std::make_shared<OfficeWordDocument>(std::move(readBack)) : nullptr;
+        });
 }

@@ -21,8 +21,11 @@ ProductionComponents::ProductionComponents(UserInteraction& ui, std::chrono::sec
     const auto saved = std::make_shared<SavedDocuments>();
     RoutingWordApplication::Factory office;
 #ifdef CLERESTINE_HAVE_OFFICE
-    office = [note, officeCallLimit] {
-        return std::make_shared<OfficeWordApplication>(&office::OfficeInstallation::find, note, officeCallLimit);
+    office = [note, officeCallLimit, saved] {
+        auto application
+            = std::make_shared<OfficeWordApplication>(&office::OfficeInstallation::find, note, officeCallLimit);
+        application->setSavedDocuments(saved);
+        return application;
     };
 #endif
     ComponentRegistry::instance().registerClass(

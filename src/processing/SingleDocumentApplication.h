@@ -85,6 +85,13 @@ protected:
     // Saves the active document with save(document, path) and passes on notes(document).
     template <class Save, class Notes> void saveActive(const QString& fileName, Save save, Notes notes)
     {
+        saveActive(fileName, save, notes, [this](Doc&) { return m_active; });
+    }
+
+    // The same; a next pass over the saved file goes on from next(document) (null: from nothing).
+    template <class Save, class Notes, class Next>
+    void saveActive(const QString& fileName, Save save, Notes notes, Next next)
+    {
         Doc& document = active();
         if (fileName.isEmpty())
             throw Failure(
@@ -99,7 +106,7 @@ protected:
                 m_warnings(QString::fromUtf8(all[i]));
         document.setNotesTold(all.size());
         if (m_saved)
-            m_saved->remember(target, m_active);
+            m_saved->remember(target, next(document));
     }
 
 private:
