@@ -27,6 +27,8 @@ if [ ! -f "$work/list" ]; then
     rm -rf "$work/probe-out"
     timeout 60 "$soffice" -env:UserInstallation="file://$work/probe-profile" --headless --convert-to doc \
       --outdir "$work/probe-out" "$work/probe/$name" >/dev/null 2>&1 || true
+    # WordPerfect files open too, but are no Word documents: we refuse them unopened.
+    [ "$(head -c 4 "$work/probe/$name" | od -An -tx1 | tr -d " ")" = ff575043 ] && continue
     [ -s "$work/probe-out/$name" ] && mv "$work/probe/$name" "$work/in/$name" && echo "$work/in/$name" >>"$work/list.tmp"
   done < <(tail -n +2 "$corpus/MANIFEST.tsv")
   mv "$work/list.tmp" "$work/list"

@@ -72,9 +72,18 @@ struct JobsRun {
         return { process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError()) };
     }
+    // What the run left in its TMPDIR: the documents' lock folder is ours to keep, its locks are not.
     QStringList leftInTemporary() const
     {
-        return QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QStringList left;
+        QDirIterator it(
+            temporary.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (!(it.fileInfo().isDir() && it.fileName().startsWith(QStringLiteral("clerestine-locks-"))))
+                left << path;
+        }
+        return left;
     }
 };
 
@@ -125,16 +134,18 @@ TEST(CliJobs, TwoAtOnceGiveWhatOneAtATimeGives)
         const QString out = tree.makeFolder(QStringLiteral("out%1").arg(jobs));
         const QString report = tree.path(QStringLiteral("run%1.jsonl").arg(jobs));
         JobsRun run;
-        run.start(QStringList { "--headers", "--footers", "--jobs", QString::number(jobs), "--out", out, "--report",
-                      report }
+        run.start(
+            QStringList { "--headers", "--footers", "--jobs", QString::number(jobs), "--out", out, "--report", report }
             + documents);
         const CliResult result = run.finish();
         EXPECT_EQ(result.status, 1) << qPrintable(result.err);
         // Every document is settled exactly once, under its place in the list.
         EXPECT_EQ(result.err.count(QRegularExpression(QStringLiteral("\\[\\d/7\\] "))), documents.size())
             << qPrintable(result.err);
-        EXPECT_EQ(result.err.count(QStringLiteral("[5/7] skipped: %1\n").arg(documents[4])), 1) << qPrintable(result.err);
-        EXPECT_EQ(result.err.count(QStringLiteral("[3/7] failed: %1\n").arg(documents[2])), 1) << qPrintable(result.err);
+        EXPECT_EQ(result.err.count(QStringLiteral("[5/7] skipped: %1\n").arg(documents[4])), 1)
+            << qPrintable(result.err);
+        EXPECT_EQ(result.err.count(QStringLiteral("[3/7] failed: %1\n").arg(documents[2])), 1)
+            << qPrintable(result.err);
         for (int i : { 0, 1, 3, 5, 6 })
             EXPECT_EQ(result.err.count(QStringLiteral("[%1/7] done: %2\n").arg(i + 1).arg(documents[i])), 1)
                 << qPrintable(result.err);
@@ -158,7 +169,8 @@ TEST(CliJobs, TwoAtOnceGiveWhatOneAtATimeGives)
         for (QJsonObject* record : { &one, &two }) {
             record->remove(QStringLiteral("seconds"));
             record->insert(QStringLiteral("output"), record->value("output").toString().section('/', -1));
-            record->insert(QStringLiteral("reason"), record->value("reason").toString().replace("out1", "OUT").replace("out2", "OUT"));
+            record->insert(QStringLiteral("reason"),
+                record->value("reason").toString().replace("out1", "OUT").replace("out2", "OUT"));
         }
         EXPECT_EQ(one, two) << i;
     }

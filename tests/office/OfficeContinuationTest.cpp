@@ -82,7 +82,8 @@ TEST(OfficeContinuation, GoingOnFromTheReadBackGivesWhatLoadingAgainGives)
             + (c.firstOnly ? " first page" : " all pages"));
         options.all = !c.firstOnly;
         options.firstOnly = c.firstOnly;
-        const QString source = dir.filePath(QStringLiteral("in/") + (c.source.isEmpty() ? QStringLiteral("fixture.rtf") : c.source.section('/', -1)));
+        const QString source = dir.filePath(
+            QStringLiteral("in/") + (c.source.isEmpty() ? QStringLiteral("fixture.rtf") : c.source.section('/', -1)));
         QDir().mkpath(dir.filePath(QStringLiteral("in")));
         QFile::remove(source);
         if (c.source.isEmpty())
@@ -126,7 +127,8 @@ TEST(OfficeContinuation, GoingOnFromTheReadBackGivesWhatLoadingAgainGives)
         if (c.source.contains(QStringLiteral("test07")))
             EXPECT_EQ(seen[1].protection, 2); // forms protection back in the result
         if (c.source.contains(QStringLiteral("NEWSSLID")))
-            EXPECT_EQ(seen[1].said.filter(QStringLiteral("Word 97-2003")).size(), 1) << seen[1].said.join('\n').toStdString();
+            EXPECT_EQ(seen[1].said.filter(QStringLiteral("Word 97-2003")).size(), 1)
+                << seen[1].said.join('\n').toStdString();
         saved->clear();
     }
     ComponentRegistry::instance().unregisterClass(kWordClass);
