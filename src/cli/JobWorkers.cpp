@@ -121,7 +121,9 @@ void JobWorkers::takeRecords(Worker& worker, bool ended)
         m_journal.settle(worker.share[static_cast<size_t>(at)], entry);
         settle(worker.share[static_cast<size_t>(at)]);
     }
-    if (!ended)
+    // A worker stopped by an interrupt before it could answer leaves its documents to the run's
+    // own account of the interrupt.
+    if (!ended || InterruptSignals::received() != 0)
         return;
     // A worker that ended without a record for a document cannot say what became of it.
     const QString how = worker.process.error() == QProcess::FailedToStart

@@ -25,7 +25,7 @@ public:
     // journal index; positions: its place in the run's list of `count` documents, of which
     // `finished` are settled already. Each entry is settled as its record arrives and shown on
     // the console under its list position. Returns once every worker has ended; an entry a
-    // worker never handed back has failed.
+    // worker never handed back has failed, or, once the run is interrupted, stays pending.
     void run(const std::vector<std::vector<int>>& shares, const QStringList& places, const std::vector<int>& positions,
         int finished, int count);
 

@@ -26,8 +26,8 @@ TEST(ShareOut, SharesComeOutEvenAndInListOrder)
         { { 5, 1, 1 }, 0, {} },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ShareOut(c.weights, c.workers), c.expected) << ::testing::PrintToString(c.weights) << " over "
-                                                              << c.workers;
+        EXPECT_EQ(ShareOut(c.weights, c.workers), c.expected)
+            << ::testing::PrintToString(c.weights) << " over " << c.workers;
 }
 
 // A document's entry crosses from a worker to the run that started it unchanged, whatever its
@@ -68,8 +68,8 @@ TEST(WorkerRecord, EntriesAndProblemsCrossUnchanged)
     ASSERT_TRUE(WorkerRecord::read(WorkerRecord::entryLine(0, entry).chopped(1), &index, &read, &problem));
     EXPECT_EQ(read.milliseconds, -1);
 
-    ASSERT_TRUE(WorkerRecord::read(WorkerRecord::problemLine(QStringLiteral("LibreOffice\nis gone")).chopped(1),
-        &index, &read, &problem));
+    ASSERT_TRUE(WorkerRecord::read(
+        WorkerRecord::problemLine(QStringLiteral("LibreOffice\nis gone")).chopped(1), &index, &read, &problem));
     EXPECT_EQ(index, -1);
     EXPECT_EQ(problem, QStringLiteral("LibreOffice\nis gone"));
 
