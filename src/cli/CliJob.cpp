@@ -237,8 +237,7 @@ void CliJob::runShared(UserInteraction& ui, const CliOptions& options, RunJourna
         journal.record(outcome);
         journal.setTime(0);
         journal.leave();
-        ++finished;
-        console.documentFinished(positions[static_cast<size_t>(i)], count, QStringLiteral("skipped"), path);
+        ++finished; // shown in its place by the workers' run
     }
 
     QStringList arguments { QStringLiteral("--worker"), QStringLiteral("--timeout"),

@@ -36,7 +36,11 @@ JobWorkers::~JobWorkers() = default;
 void JobWorkers::run(const std::vector<std::vector<int>>& shares, const QStringList& places,
     const std::vector<int>& positions, int finished, int count)
 {
-    m_positions = positions;
+    m_listed.assign(static_cast<size_t>(count), -1);
+    for (size_t i = 0; i < positions.size(); ++i)
+        if (positions[i] > 0 && positions[i] <= count)
+            m_listed[static_cast<size_t>(positions[i] - 1)] = static_cast<int>(i);
+    showInListOrder();
     m_finished = finished;
     m_count = count;
     QEventLoop loop;
@@ -171,6 +175,21 @@ void JobWorkers::settle(int journalIndex)
                           .arg(m_finished)
                           .arg(m_count)
                           .arg(QFileInfo(entry.path).fileName()));
-    m_console.documentFinished(m_positions.at(static_cast<size_t>(journalIndex)), m_count,
-        RunReport::outcomeWord(static_cast<int>(entry.status)), entry.path);
+    showInListOrder();
+}
+
+void JobWorkers::showInListOrder()
+{
+    // A log reads as one document after another does, whatever order they finish in.
+    while (m_shown < m_listed.size()) {
+        const int index = m_listed[m_shown];
+        if (index >= 0) {
+            const RunJournal::Entry& entry = m_journal.entry(index);
+            if (entry.status == RunJournal::Status::Pending)
+                return;
+            m_console.documentFinished(static_cast<int>(m_shown) + 1, m_count,
+                RunReport::outcomeWord(static_cast<int>(entry.status)), entry.path);
+        }
+        ++m_shown;
+    }
 }

@@ -44,6 +44,7 @@ struct Seen {
 struct Case {
     QString source; // a corpus file, or empty for the RTF fixture
     bool firstOnly;
+    bool asLibreOfficeWritesIt = false; // the file as LibreOffice stores it, not the original
 };
 
 TEST(OfficeContinuation, GoingOnFromTheReadBackGivesWhatLoadingAgainGives)
@@ -55,7 +56,8 @@ TEST(OfficeContinuation, GoingOnFromTheReadBackGivesWhatLoadingAgainGives)
         { QStringLiteral("poi/HeaderFooterUnicode.doc"), false },
         { QStringLiteral("poi/DiffFirstPageHeadFoot.doc"), false },
         { QStringLiteral("poi/DiffFirstPageHeadFoot.doc"), true },
-        { QStringLiteral("node-word-extractor/test07.doc"), false }, // forms protection, no password
+        // Forms protection, no password (the original is refused: LibreOffice would add a section).
+        { QStringLiteral("node-word-extractor/test07.doc"), false, true },
         { QStringLiteral("format-corpus/NEWSSLID.DOC"), false }, // Word 2: saved as Word 97, with a note
         { QString(), false }, // RTF, a first page of its own, a table and a text box in the header
         { QString(), true },
@@ -88,6 +90,8 @@ TEST(OfficeContinuation, GoingOnFromTheReadBackGivesWhatLoadingAgainGives)
         QFile::remove(source);
         if (c.source.isEmpty())
             ASSERT_TRUE((RtfFixture { true, true }).write(source));
+        else if (c.asLibreOfficeWritesIt)
+            OfficePages::convert(kCorpus + QLatin1Char('/') + c.source, source, QStringLiteral("MS Word 97"));
         else
             ASSERT_TRUE(QFile::copy(kCorpus + QLatin1Char('/') + c.source, source));
         QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner);
@@ -124,11 +128,13 @@ TEST(OfficeContinuation, GoingOnFromTheReadBackGivesWhatLoadingAgainGives)
         EXPECT_EQ(seen[1].text, seen[0].text);
         EXPECT_EQ(seen[1].protection, seen[0].protection);
         EXPECT_EQ(seen[1].said, seen[0].said);
-        if (c.source.contains(QStringLiteral("test07")))
+        if (c.source.contains(QStringLiteral("test07"))) {
             EXPECT_EQ(seen[1].protection, 2); // forms protection back in the result
-        if (c.source.contains(QStringLiteral("NEWSSLID")))
+        }
+        if (c.source.contains(QStringLiteral("NEWSSLID"))) {
             EXPECT_EQ(seen[1].said.filter(QStringLiteral("Word 97-2003")).size(), 1)
                 << seen[1].said.join('\n').toStdString();
+        }
         saved->clear();
     }
     ComponentRegistry::instance().unregisterClass(kWordClass);
