@@ -176,7 +176,8 @@ Removes page headers and/or footers from Word documents, as the Clerestine windo
                      document (open, edit, save) before that document fails (default 180)
   --jobs N           work on N documents at once, each share of the list with a
                      LibreOffice of its own (default: the number of cores; 1: one
-                     after another). The summary and the report keep the list's order
+                     after another). The summary, the report and the lines per
+                     document keep the list's order
   --files-from FILE  also take the documents and folders FILE lists, one a line ("-":
                      standard input), e.g. from find or GNU parallel
   -0, --null         the --files-from lists are NUL-separated (find -print0)
