@@ -172,7 +172,16 @@ std::vector<std::string> Document::storyFeatures(const StoryRef& ref) const
     });
 }
 
-void Document::clearStory(const StoryRef& ref)
+bool Document::storyPrintsPageNumber(const StoryRef& ref) const
+{
+    return guarded([&] {
+        checkSection(ref.section);
+        const auto part = resolve(ref.section, ref.kind, ref.slot);
+        return part && story(*part).printsPageNumber();
+    });
+}
+
+void Document::clearStory(const StoryRef& ref, bool keepPageNumbers)
 {
     guarded([&] {
         checkSection(ref.section);
@@ -182,7 +191,7 @@ void Document::clearStory(const StoryRef& ref)
         if (story(*part).empty())
             return;
         separateOtherKind(*part, ref.kind);
-        const auto kept = story(*part).clear();
+        const auto kept = story(*part).clear(keepPageNumbers);
         if (!kept)
             return;
         Relationships& rels = m_package->rels(*part);

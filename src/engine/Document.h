@@ -43,9 +43,12 @@ public:
     // What the resolved story shows besides text ("picture", "table", "field PAGE"); none if it
     // resolves to no story.
     std::vector<std::string> storyFeatures(const StoryRef& ref) const;
+    // Whether the resolved story prints a page number (PAGE, NUMPAGES, SECTIONPAGES fields).
+    bool storyPrintsPageNumber(const StoryRef& ref) const;
     // Empties the story the slot resolves to, for every slot sharing it; parts and media only
-    // it used leave the package. No-op if the slot resolves to none.
-    void clearStory(const StoryRef& ref);
+    // it used leave the package. No-op if the slot resolves to none. With `keepPageNumbers`,
+    // its paragraphs printing a page number stay (see PageNumberBlocks).
+    void clearStory(const StoryRef& ref, bool keepPageNumbers = false);
     // Turns on a different first page for the section. Its first page then has a private header
     // and footer, each starting as a copy of what that page showed before; every other page,
     // later sections' included, keeps showing what it showed.

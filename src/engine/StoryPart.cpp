@@ -2,6 +2,8 @@
 
 #include "EngineError.h"
 #include "Package.h"
+#include "PageNumberBlocks.h"
+#include "PageNumberFields.h"
 #include "RelationshipUse.h"
 #include "StoryText.h"
 #include "XmlLoader.h"
@@ -167,12 +169,24 @@ std::vector<std::string> StoryPart::features() const
     return found;
 }
 
-std::optional<std::set<std::string>> StoryPart::clear()
+bool StoryPart::printsPageNumber() const
+{
+    return !PageNumberFields::paragraphs(m_doc->document_element()).empty();
+}
+
+std::optional<std::set<std::string>> StoryPart::clear(bool keepPageNumbers)
 {
     pugi::xml_node root = this->root();
     if (alreadyEmpty(root))
         return std::nullopt;
-    const std::string paragraph = emptyParagraph(root);
+    pugi::xml_document scratch;
+    const std::vector<pugi::xml_node> kept
+        = keepPageNumbers ? PageNumberBlocks::of(root, scratch) : std::vector<pugi::xml_node>();
+    std::string paragraph;
+    for (const pugi::xml_node block : kept)
+        paragraph += XmlLoader::print(block);
+    if (kept.empty())
+        paragraph = emptyParagraph(root);
 
     std::string out;
     const auto span = XmlSpan::of(m_text, root);
@@ -188,7 +202,10 @@ std::optional<std::set<std::string>> StoryPart::clear()
             root.remove_child(root.first_child());
         pugi::xml_document fresh;
         fresh.load_string(paragraph.c_str());
-        root.append_copy(fresh.first_child());
+        if (kept.empty())
+            root.append_copy(fresh.first_child());
+        for (const pugi::xml_node block : kept)
+            root.append_copy(block);
         out = *m_encoding.toUtf8(XmlLoader::save(*m_doc, m_encoding));
     }
     m_package.replace(m_part, m_encoding.fromUtf8(out));

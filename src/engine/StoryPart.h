@@ -28,10 +28,13 @@ public:
     bool empty() const;
     // What shows besides text, in document order, once each: "picture", "table", "field PAGE".
     std::vector<std::string> features() const;
+    // Whether a paragraph of the story prints a page number (see PageNumberFields).
+    bool printsPageNumber() const;
     // Empties the story and returns the relationship ids the remaining XML still refers to
     // (the part's other relationships served only removed content); nullopt, and no change, if
-    // the story is already empty.
-    std::optional<std::set<std::string>> clear();
+    // the story is already empty. With `keepPageNumbers`, what PageNumberBlocks keeps stays in
+    // place of the empty paragraph; a story printing no page number is emptied as without it.
+    std::optional<std::set<std::string>> clear(bool keepPageNumbers = false);
 
 private:
     void take(XmlLoader::Loaded loaded) const;
