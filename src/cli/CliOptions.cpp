@@ -37,6 +37,11 @@ QString CliOptions::outputFolder() const
     return m_request.inPlace ? QString() : m_request.outputFolder + QLatin1Char('/');
 }
 
+bool CliOptions::keepPageNumbers() const
+{
+    return m_request.keepPageNumbers;
+}
+
 void CliOptions::place(const QString& document, const QString& relativeFolder)
 {
     m_places.insert(document, relativeFolder);

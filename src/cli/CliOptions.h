@@ -20,6 +20,7 @@ public:
     bool saveBesideOriginal() const override;
     // With --keep-tree, a document's own folder under the output folder, else the output folder.
     QString outputFolderFor(const QString& document) const override;
+    bool keepPageNumbers() const override;
 
     // Where under the output folder a document's result goes ("" for the top), for --keep-tree.
     void place(const QString& document, const QString& relativeFolder);

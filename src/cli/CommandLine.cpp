@@ -156,7 +156,8 @@ QString CommandLine::usage()
     return QStringLiteral(
         "Usage: clerestine-cli [--headers] [--footers] [--first-page-only] (--out DIR | --in-place)\n"
         "                      [--ext EXT] [--force] [--timeout SECONDS] [--jobs N] [--files-from FILE [-0]]\n"
-        "                      [--report FILE] [--keep-tree] [--backup SUFFIX] [--dry-run] PATH...\n");
+        "                      [--report FILE] [--keep-tree] [--backup SUFFIX] [--dry-run]\n"
+        "                      [--keep-page-numbers] PATH...\n");
 }
 
 QString CommandLine::help()

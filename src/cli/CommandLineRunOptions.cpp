@@ -24,6 +24,10 @@ bool CommandLine::parseRunOption(const QStringList& arguments, qsizetype& i, boo
         m_request.dryRun = true;
         return true;
     }
+    if (argument == QLatin1String("--keep-page-numbers")) {
+        m_request.keepPageNumbers = true;
+        return true;
+    }
     if (name != QLatin1String("--report") && name != QLatin1String("--backup")) {
         taken = false;
         return true;
@@ -76,6 +80,8 @@ QString CommandLine::runOptionsHelp()
   --backup SUFFIX    with --in-place: keep each original beside its result as its name
                      followed by SUFFIX
   --dry-run          write nothing; tell what each document's run would remove
+  --keep-page-numbers  keep the paragraphs that print a page number in the stories
+                     being emptied
 )");
 }
 
@@ -102,6 +108,18 @@ Backups (--backup SUFFIX)
   skipped instead. Folder walks with --backup pass over names ending in SUFFIX (a
   later run with the same suffix does not take the backups as documents).
     clerestine-cli --headers --in-place --backup .orig letters
+
+Keeping page numbers (--keep-page-numbers)
+  In each header or footer being emptied, the paragraphs that print a page number
+  (a PAGE, NUMPAGES or SECTIONPAGES field, with the text around it in that paragraph,
+  such as "Page 3 of 7") stay; everything else goes: other paragraphs, tables,
+  pictures, shapes and text boxes, also those anchored in a kept paragraph. A page
+  number standing in a table cell or a text box is moved out to the header or footer
+  itself, where its table or text box was. A story without a page number is emptied
+  as without the option, and a story that keeps one still counts as emptied. Through
+  LibreOffice (.doc, .rtf, .odt...), a page number in a table or frame cannot be kept
+  faithfully: that document fails by name, unchanged.
+    clerestine-cli --headers --footers --keep-page-numbers --out clean letters
 
 Dry run (--dry-run)
   No document is written, locked or opened for writing, and no folder is made; only a

@@ -46,7 +46,9 @@ std::vector<pugi::xml_node> PageNumberFields::paragraphs(pugi::xml_node root)
         if (open.empty())
             return;
         const pugi::xml_node p = paragraphOf(node);
-        if (p && std::find(open.back().paragraphs.begin(), open.back().paragraphs.end(), p) == open.back().paragraphs.end())
+        if (p
+            && std::find(open.back().paragraphs.begin(), open.back().paragraphs.end(), p)
+                == open.back().paragraphs.end())
             open.back().paragraphs.push_back(p);
     };
     // Depth first, in document order, past what a reader never sees.

@@ -5,6 +5,7 @@
 #include "OfficeInteraction.h"
 #include "OfficeUno.h"
 #include "OfficeWatchdog.h"
+#include "PageNumberText.h"
 #include "TemporaryBeside.h"
 #include "UnoText.h"
 #include "WordBinarySections.h"
@@ -258,8 +259,10 @@ struct OfficeDocument::Uno {
     {
         return Reference<beans::XPropertySet>(model, UNO_QUERY_THROW);
     }
-    // Removes everything a text holds: objects anchored in it, its tables, then its text.
-    void clearText(const Reference<text::XText>& text) const
+    // Removes everything a text holds: objects anchored in it, its tables, then its text. With
+    // `keepPageNumbers`, its paragraphs that print a page number stay (objects anchored in them
+    // go); a page number in a table or frame fails the document, named by `path`, untouched.
+    void clearText(const Reference<text::XText>& text, bool keepPageNumbers, const std::string& path) const
     {
         Reference<text::XTextRangeCompare> compare(text, UNO_QUERY_THROW);
         Reference<drawing::XDrawPageSupplier> pages(model, UNO_QUERY_THROW);
@@ -288,6 +291,14 @@ struct OfficeDocument::Uno {
             }
             return found;
         };
+        bool keeping = false;
+        if (keepPageNumbers) {
+            const std::string why = PageNumberText::outOfReach(text, anchoredHere());
+            if (!why.empty())
+                throw OfficeError::about(
+                    OfficeError::Kind::Unsupported, path, "cannot keep its page numbers: " + why + ".");
+            keeping = !PageNumberText::paragraphs(text).empty();
+        }
         // A text box is a shape and a frame that go together: the frame refuses to go alone
         // and goes with its shape.
         for (const auto& shape : anchoredHere()) {
@@ -300,16 +311,22 @@ struct OfficeDocument::Uno {
         if (!anchoredHere().empty())
             throw uno::RuntimeException("an object anchored in the header or footer could not be removed");
         Reference<container::XEnumerationAccess> paragraphs(text, UNO_QUERY_THROW);
-        std::vector<Reference<text::XTextContent>> tables;
+        std::vector<Reference<text::XTextContent>> tables, others;
         for (const auto each = paragraphs->createEnumeration(); each->hasMoreElements();) {
             Reference<lang::XServiceInfo> element(each->nextElement(), UNO_QUERY);
             if (element.is() && element->supportsService("com.sun.star.text.TextTable"))
                 tables.emplace_back(element, UNO_QUERY);
+            else if (keeping && element.is() && !PageNumberText::holds(element))
+                others.emplace_back(element, UNO_QUERY);
         }
         for (const auto& table : tables)
             if (table.is())
                 table->dispose();
-        text->setString(rtl::OUString());
+        if (!keeping)
+            text->setString(rtl::OUString());
+        for (const auto& paragraph : others)
+            if (paragraph.is())
+                paragraph->dispose();
     }
 };
 
@@ -487,7 +504,7 @@ std::vector<OfficeStory> OfficeDocument::shownStories(Band band) const
     });
 }
 
-void OfficeDocument::clearStory(Band band, const OfficeStory& story)
+void OfficeDocument::clearStory(Band band, const OfficeStory& story, bool keepPageNumbers)
 {
     guarded("changed", [&] {
         const auto style = m_uno->pageStyle(story.pageStyle);
@@ -502,7 +519,7 @@ void OfficeDocument::clearStory(Band band, const OfficeStory& story)
                 continue;
             Reference<text::XText> text(style->getPropertyValue(prefixed(band, name)), UNO_QUERY);
             if (text.is())
-                m_uno->clearText(text);
+                m_uno->clearText(text, keepPageNumbers, m_path);
         }
     });
 }

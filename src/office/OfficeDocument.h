@@ -43,7 +43,9 @@ public:
     std::vector<OfficeStory> shownStories(Band band) const;
     // Empties the story, with the frames, shapes and tables anchored in it: all of a page style's
     // texts of that band, or only its first page's own. Nothing else of the page style changes.
-    void clearStory(Band band, const OfficeStory& story);
+    // With `keepPageNumbers`, paragraphs printing a page number stay (see PageNumberText); one
+    // in a table or frame fails the document ("... cannot keep its page numbers: ...").
+    void clearStory(Band band, const OfficeStory& story, bool keepPageNumbers = false);
     // Gives page 1's page style a first page of its own that starts showing what it showed, once.
     void setDifferentFirstPage();
 

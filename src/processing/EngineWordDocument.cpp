@@ -39,7 +39,7 @@ void EngineWordDocument::SelectionWholeStory()
 void EngineWordDocument::SelectionDelete()
 {
     const StoryRef& story = m_walk.storyToDelete();
-    EngineCall([&] { m_document->clearStory(story); });
+    EngineCall([&] { m_document->clearStory(story, m_keepPageNumbers); });
 }
 
 void EngineWordDocument::NextHeaderFooter()

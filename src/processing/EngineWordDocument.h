@@ -18,6 +18,7 @@ public:
     void SetSeekView(int seekView) override;
     void SelectionWholeStory() override;
     void SelectionDelete() override;
+    void SetKeepPageNumbers(bool keep) override { m_keepPageNumbers = keep; }
     void NextHeaderFooter() override;
     void SetDifferentFirstPageHeaderFooter(bool on) override;
     int ProtectionType() override;
@@ -38,6 +39,7 @@ private:
 
     std::unique_ptr<engine::Document> m_document;
     StoryWalk<engine::StoryRef> m_walk;
+    bool m_keepPageNumbers = false;
     bool m_editableDespiteProtection = false; // protection kept in the file, passed over for our edits
     size_t m_notesTold = 0;
     QString m_lastSavedTo;

@@ -96,6 +96,8 @@ private:
         const bool ok = StepTrap::attempt(
             [&] {
                 WordDocument& doc = present(m_document);
+                if (m_context.options.keepPageNumbers())
+                    doc.SetKeepPageNumbers(true);
                 for (int pass = 0; passes == kUnbounded || pass < passes; ++pass) {
                     failedStep = firstStep;
                     doc.SelectionWholeStory();

@@ -34,7 +34,7 @@ void OfficeWordDocument::SelectionDelete()
     if (m_firstPageRefused)
         throw Failure(QStringLiteral("%1 has no first page of its own to delete from.").arg(Name()), 4605);
     const Band band = m_walk.headers() ? Band::Header : Band::Footer;
-    OfficeCall([&] { m_document->clearStory(band, story); });
+    OfficeCall([&] { m_document->clearStory(band, story, m_keepPageNumbers); });
 }
 
 void OfficeWordDocument::NextHeaderFooter()

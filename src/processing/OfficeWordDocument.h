@@ -18,6 +18,7 @@ public:
     void SetSeekView(int seekView) override;
     void SelectionWholeStory() override;
     void SelectionDelete() override;
+    void SetKeepPageNumbers(bool keep) override { m_keepPageNumbers = keep; }
     void NextHeaderFooter() override;
     void SetDifferentFirstPageHeaderFooter(bool on) override;
     int ProtectionType() override;
@@ -34,6 +35,7 @@ private:
 
     std::unique_ptr<office::OfficeDocument> m_document;
     StoryWalk<office::OfficeStory> m_walk;
+    bool m_keepPageNumbers = false;
     bool m_firstPageRefused = false; // a first page of its own could not be made
     size_t m_notesTold = 0;
 };

@@ -22,4 +22,7 @@ public:
         (void)document;
         return outputFolder();
     }
+    // Whether an emptied story keeps its paragraphs that print a page number. The window has
+    // no such choice.
+    virtual bool keepPageNumbers() const { return false; }
 };

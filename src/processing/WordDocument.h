@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Failure.h"
+
 #include <QString>
 
 // The document members removal and the checks call. Any member may throw Failure.
@@ -17,6 +19,13 @@ public:
     // ActiveWindow.Selection.WholeStory and Delete.
     virtual void SelectionWholeStory() = 0;
     virtual void SelectionDelete() = 0;
+    // Our own addition: from now on, a Delete of a whole story keeps its paragraphs that print a
+    // page number. A document that cannot keep them fails when asked to.
+    virtual void SetKeepPageNumbers(bool keep)
+    {
+        if (keep)
+            throw Failure(QStringLiteral("%1 cannot keep its page numbers here.").arg(Name()), 4605);
+    }
     // ActiveWindow.ActivePane.View.NextHeaderFooter: fails when there is no further one.
     virtual void NextHeaderFooter() = 0;
     // PageSetup.DifferentFirstPageHeaderFooter.

@@ -94,11 +94,10 @@ TEST_P(KeptPageNumber, KeepsOnlyThePageNumberParagraphs)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, KeptPageNumber,
-    ::testing::Values(
-        Shape { "Simple",
-            kLetterhead + "<w:p>" + run("Page ") + "<w:fldSimple w:instr=\" PAGE \\* MERGEFORMAT \">" + run("3")
-                + "</w:fldSimple></w:p>" + kTable,
-            "Page 3", "p" },
+    ::testing::Values(Shape { "Simple",
+                          kLetterhead + "<w:p>" + run("Page ") + "<w:fldSimple w:instr=\" PAGE \\* MERGEFORMAT \">"
+                              + run("3") + "</w:fldSimple></w:p>" + kTable,
+                          "Page 3", "p" },
         Shape { "ComplexWithTextAround",
             kLetterhead + "<w:p>" + run("Page ") + complexField(" PAGE ", "3") + run(" of ")
                 + complexField("NUMPAGES \\* Arabic", "7") + "</w:p>" + kPicture,
@@ -108,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, KeptPageNumber,
             "<w:r><w:instrText>GE </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
                 + run("4") + "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>" + kLetterhead,
             "4", "p" },
-        Shape { "LowerCaseSectionPages", kLetterhead + "<w:p>" + complexField(" sectionpages ", "2") + "</w:p>", "2",
-            "p" },
+        Shape {
+            "LowerCaseSectionPages", kLetterhead + "<w:p>" + complexField(" sectionpages ", "2") + "</w:p>", "2", "p" },
         Shape { "NestedInFormula",
             "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> = </w:instrText></w:r>"
                 + complexField("PAGE", "1") + "<w:r><w:instrText> + 1 </w:instrText></w:r>"
@@ -117,13 +116,15 @@ INSTANTIATE_TEST_SUITE_P(Shapes, KeptPageNumber,
                 + "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>" + kLetterhead,
             "12", "p" },
         Shape { "InHyperlinkSmartTagAndInsertion",
-            kLetterhead + "<w:p><w:hyperlink w:anchor=\"x\"><w:smartTag w:element=\"n\"><w:ins w:id=\"1\" w:author=\"a\">"
+            kLetterhead
+                + "<w:p><w:hyperlink w:anchor=\"x\"><w:smartTag w:element=\"n\"><w:ins w:id=\"1\" w:author=\"a\">"
                 + complexField("NUMPAGES", "9") + "</w:ins></w:smartTag></w:hyperlink></w:p>",
             "9", "p" },
         Shape { "InContentControl",
-            kLetterhead + "<w:sdt><w:sdtPr><w:docPartObj><w:docPartGallery w:val=\"Page Numbers (Bottom of Page)\"/>"
-                "</w:docPartObj></w:sdtPr><w:sdtContent>" + kLetterhead + "<w:p>" + complexField("PAGE", "5")
-                + "</w:p></w:sdtContent></w:sdt>",
+            kLetterhead
+                + "<w:sdt><w:sdtPr><w:docPartObj><w:docPartGallery w:val=\"Page Numbers (Bottom of Page)\"/>"
+                  "</w:docPartObj></w:sdtPr><w:sdtContent>"
+                + kLetterhead + "<w:p>" + complexField("PAGE", "5") + "</w:p></w:sdtContent></w:sdt>",
             "5", "sdt", "<w:docPartGallery w:val=\"Page Numbers (Bottom of Page)\"/></w:docPartObj></w:sdtPr>" },
         Shape { "InTableCellMovedOut",
             kLetterhead + "<w:tbl><w:tr><w:tc><w:p>" + run("Gone address") + "</w:p></w:tc><w:tc><w:p>" + run("Page ")
@@ -131,9 +132,10 @@ INSTANTIATE_TEST_SUITE_P(Shapes, KeptPageNumber,
             "Page 6", "p" },
         Shape { "InTextBoxMovedOut",
             "<w:p>" + run("Gone anchor text")
-                + "<w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wp:anchor><a:graphic><a:graphicData>"
-                  "<wps:wsp><wps:txbx><w:txbxContent><w:p>" + run("Gone box")
-                + "</w:p><w:p><w:fldSimple w:instr=\"PAGE\">" + run("8")
+                + "<w:r><mc:AlternateContent><mc:Choice "
+                  "Requires=\"wps\"><w:drawing><wp:anchor><a:graphic><a:graphicData>"
+                  "<wps:wsp><wps:txbx><w:txbxContent><w:p>"
+                + run("Gone box") + "</w:p><w:p><w:fldSimple w:instr=\"PAGE\">" + run("8")
                 + "</w:fldSimple></w:p></w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:anchor>"
                   "</w:drawing></mc:Choice><mc:Fallback><w:pict><v:shape><v:textbox><w:txbxContent><w:p>"
                 + "<w:fldSimple w:instr=\"PAGE\">" + run("Gone fallback")
@@ -141,9 +143,10 @@ INSTANTIATE_TEST_SUITE_P(Shapes, KeptPageNumber,
                   "</mc:AlternateContent></w:r></w:p>",
             "8", "p" },
         Shape { "PictureInTheKeptParagraphGoes",
-            "<w:p>" + run("Page ") + "<w:r><w:drawing><wp:anchor><a:graphic><a:graphicData><pic:pic/>"
-                "</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r><w:fldSimple w:instr=\"PAGE\">" + run("1")
-                + "</w:fldSimple></w:p>",
+            "<w:p>" + run("Page ")
+                + "<w:r><w:drawing><wp:anchor><a:graphic><a:graphicData><pic:pic/>"
+                  "</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r><w:fldSimple w:instr=\"PAGE\">"
+                + run("1") + "</w:fldSimple></w:p>",
             "Page 1", "p" },
         Shape { "TwoPageNumberParagraphs",
             "<w:p>" + complexField("PAGE", "1") + "</w:p>" + kLetterhead + "<w:p>" + run("of ")
@@ -176,7 +179,8 @@ TEST(KeptPageNumber, MediaOfAPictureInTheKeptParagraphLeavesThePackage)
     DocxBuilder b;
     const auto f = b.story('F',
         "<w:p>" + run("Page ")
-            + "<w:r><w:drawing><wp:inline><a:graphic><a:graphicData><pic:pic><pic:blipFill><a:blip r:embed=\"rIdImg1\"/>"
+            + "<w:r><w:drawing><wp:inline><a:graphic><a:graphicData><pic:pic><pic:blipFill><a:blip "
+              "r:embed=\"rIdImg1\"/>"
               "</pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r>"
               "<w:fldSimple w:instr=\"PAGE\">"
             + run("1") + "</w:fldSimple></w:p>");

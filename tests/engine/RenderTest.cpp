@@ -2,6 +2,8 @@
 // can tell whether other pages kept their headers and footers.
 #include "Document.h"
 #include "DocxBuilder.h"
+#include "PageNumberLines.h"
+#include "RealCorpus.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +142,78 @@ TEST(Rendering, AllPagesRemovesFootersOfEveryKindAndKeepsHeaders)
         EXPECT_EQ(shows(pages[1][p], "HEADBETA"), shows(pages[0][p], "HEADBETA"));
     }
     EXPECT_TRUE(footersBefore);
+}
+
+// Both kinds emptied everywhere from a copy of `input` named `name`, keeping page numbers or not.
+std::string emptiedCopy(const TempDir& dir, const std::string& input, const std::string& name, bool keepPageNumbers)
+{
+    const std::string path = dir.file(name);
+    std::filesystem::copy_file(input, path);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const auto doc = Document::open(path);
+    for (const StoryKind kind : { StoryKind::Header, StoryKind::Footer })
+        for (const auto& ref : doc->shownStories(kind))
+            doc->clearStory(ref, keepPageNumbers);
+    doc->saveAs(path);
+    return path;
+}
+
+// Each document's pages, emptied keeping page numbers, show a page number each and nothing
+// the plainly emptied document does not show.
+void expectJustPageNumbers(const TempDir& dir, const std::vector<std::string>& documents)
+{
+    std::vector<std::string> rendered;
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+        const std::string stem = "doc" + std::to_string(i);
+        rendered.push_back(emptiedCopy(dir, documents[i], stem + "-plain.docx", false));
+        rendered.push_back(emptiedCopy(dir, documents[i], stem + "-kept.docx", true));
+    }
+    const auto pages = pagesOf(dir, rendered);
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+        SCOPED_TRACE(documents[i]);
+        EXPECT_GE(pages[2 * i + 1].size(), 2u);
+        EXPECT_EQ(PageNumberLines::problems(pages[2 * i], pages[2 * i + 1], 1), std::vector<std::string>());
+    }
+}
+
+TEST(Rendering, KeptPageNumbersPrintOnEveryPageAndNothingElseStays)
+{
+    if (!haveTools())
+        GTEST_SKIP() << "soffice or pdftotext is not installed";
+    TempDir dir;
+    DocxBuilder b;
+    // A letterhead with a page number in a table cell, a footer of "Page X of Y" under an address.
+    const auto h = b.story('H',
+        DocxBuilder::paragraph("Brisvane Letterhead")
+            + "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>Letterhead Street 1</w:t></w:r></w:p></w:tc>"
+              "<w:tc><w:p><w:r><w:t xml:space=\"preserve\">Page </w:t></w:r><w:fldSimple w:instr=\" PAGE \">"
+              "<w:r><w:t>1</w:t></w:r></w:fldSimple></w:p></w:tc></w:tr></w:tbl><w:p/>");
+    const auto f = b.story('F',
+        DocxBuilder::paragraph("Registered office")
+            + "<w:p><w:r><w:t xml:space=\"preserve\">Page </w:t></w:r><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
+              "<w:r><w:instrText> page </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
+              "<w:r><w:t>1</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>"
+              "<w:r><w:t xml:space=\"preserve\"> of </w:t></w:r><w:fldSimple w:instr=\"NUMPAGES\">"
+              "<w:r><w:t>1</w:t></w:r></w:fldSimple></w:p>");
+    DocxBuilder::Section section = DocxBuilder::sectionWith({ { 'H', "default", h }, { 'F', "default", f } });
+    section.pages = 3;
+    b.section(section);
+    b.write(dir.file("letter.docx"));
+    expectJustPageNumbers(dir, { dir.file("letter.docx") });
+}
+
+TEST(Rendering, KeptPageNumbersOfRealDocuments)
+{
+    CLERESTINE_REQUIRE_CORPUS();
+    if (!haveTools())
+        GTEST_SKIP() << "soffice or pdftotext is not installed";
+    TempDir dir;
+    // "Page X of Y" over three sections; a footer of picture, table and page numbers.
+    std::vector<std::string> documents;
+    for (const char* name :
+        { "Aspose.Words-for-.NET/Continuous section page numbering.docx", "Aspose.Words-for-.NET/Footer.docx" })
+        documents.push_back(RealCorpus::folder() + "/" + name);
+    expectJustPageNumbers(dir, documents);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // Options a test sets directly.
 struct FakeOptions : OptionsView {
     bool headers = true, footers = true, all = true, firstOnly = false, toFolder = true, beside = false;
+    bool keepNumbers = false;
     QString folder;
 
     bool removeHeaders() const override { return headers; }
@@ -14,4 +15,5 @@ struct FakeOptions : OptionsView {
     bool saveToFolder() const override { return toFolder; }
     QString outputFolder() const override { return folder; }
     bool saveBesideOriginal() const override { return beside; }
+    bool keepPageNumbers() const override { return keepNumbers; }
 };
