@@ -126,9 +126,11 @@ Dry run (--dry-run)
   --report is written, with the outcome would-do. For each document: whether it would
   be done, skipped or refused and why, and the stories the run would empty, per
   section, kind and type (first, even, default), whether each shows anything and a
-  one-line excerpt ("picture", "table", "field PAGE" for what is not text). Documents
-  that go through LibreOffice (.doc, .rtf, .odt...) are not opened: their stories are
-  not listed. The exit status is the one the real run would have.
+  one-line excerpt ("picture", "table", "field PAGE" for what is not text), and with
+  --keep-page-numbers, "keeps page number" for a story that would keep one. Documents
+  that go through LibreOffice (.doc, .rtf, .odt...) are opened read-only in our own
+  LibreOffice, which leaves nothing beside them; there a section is a page style in
+  use. The exit status is the one the real run would have.
     clerestine-cli --headers --footers --in-place --dry-run letters
 )");
 }

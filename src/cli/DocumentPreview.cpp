@@ -6,6 +6,18 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <map>
+#include <set>
+
+#ifdef CLERESTINE_HAVE_OFFICE
+#include "OfficeConnection.h"
+#include "OfficeDocument.h"
+#include "OfficeError.h"
+#include "OfficeInstallation.h"
+#include "OfficeWordApplication.h"
+#endif
+
 namespace {
 using engine::StoryKind;
 using engine::StoryRef;
@@ -26,22 +38,29 @@ QString typeName(StorySlot slot)
     return QStringLiteral("default");
 }
 
-DocumentPreview::Story describe(const engine::Document& document, const StoryRef& ref)
+// Its excerpt from what it shows: text first, then what else is there.
+void excerpt(DocumentPreview::Story& story, const std::string& text, const std::vector<std::string>& features)
+{
+    QStringList parts;
+    const QString simple = QString::fromStdString(text).simplified();
+    if (!simple.isEmpty())
+        parts << QLatin1Char('"')
+                + (simple.size() > kExcerptLength ? simple.left(kExcerptLength - 3) + QStringLiteral("...") : simple)
+                + QLatin1Char('"');
+    for (const std::string& feature : features)
+        parts << QString::fromStdString(feature);
+    story.shows = !parts.isEmpty();
+    story.excerpt = story.shows ? parts.join(QStringLiteral(", ")) : QStringLiteral("blank");
+}
+
+DocumentPreview::Story describe(const engine::Document& document, const StoryRef& ref, bool keepPageNumbers)
 {
     DocumentPreview::Story story;
     story.section = ref.section + 1;
     story.kind = ref.kind == StoryKind::Header ? QStringLiteral("header") : QStringLiteral("footer");
     story.type = typeName(ref.slot);
-    QStringList parts;
-    const QString text = QString::fromStdString(document.storyText(ref)).simplified();
-    if (!text.isEmpty())
-        parts << QLatin1Char('"')
-                + (text.size() > kExcerptLength ? text.left(kExcerptLength - 3) + QStringLiteral("...") : text)
-                + QLatin1Char('"');
-    for (const std::string& feature : document.storyFeatures(ref))
-        parts << QString::fromStdString(feature);
-    story.shows = !parts.isEmpty();
-    story.excerpt = story.shows ? parts.join(QStringLiteral(", ")) : QStringLiteral("blank");
+    excerpt(story, document.storyText(ref), document.storyFeatures(ref));
+    story.keepsPageNumber = keepPageNumbers && document.storyPrintsPageNumber(ref);
     return story;
 }
 }
@@ -54,13 +73,12 @@ int DocumentPreview::count(const QString& kind) const
     return n;
 }
 
-DocumentPreview DocumentPreview::of(const QString& path, bool headers, bool footers, bool firstPageOnly)
+DocumentPreview DocumentPreview::of(const QString& path, const Request& request)
 {
     DocumentPreview preview;
-    const DocumentRoute route = DocumentRoute::of(path);
-    if (route.engine == DocumentRoute::Engine::Office) {
-        preview.notes << QStringLiteral("%1, handled through LibreOffice: its stories are not listed in a dry run")
-                             .arg(route.description);
+    const bool headers = request.headers, footers = request.footers, firstPageOnly = request.firstPageOnly;
+    if (DocumentRoute::of(path).engine == DocumentRoute::Engine::Office) {
+        ofOffice(preview, path, request);
         return preview;
     }
     try {
@@ -79,17 +97,87 @@ DocumentPreview DocumentPreview::of(const QString& path, bool headers, bool foot
                 continue;
             if (firstPageOnly) {
                 const StorySlot slot = document->differentFirstPage(0) ? StorySlot::First : StorySlot::Default;
-                Story story = describe(*document, StoryRef { 0, kind, slot });
+                Story story = describe(*document, StoryRef { 0, kind, slot }, request.keepPageNumbers);
                 story.type = QStringLiteral("first");
                 preview.stories.push_back(story);
                 continue;
             }
             for (const StoryRef& ref : document->shownStories(kind))
-                preview.stories.push_back(describe(*document, ref));
+                preview.stories.push_back(describe(*document, ref, request.keepPageNumbers));
         }
     } catch (const engine::EngineError& e) {
         preview.refused = true;
         preview.reason = QString::fromStdString(e.what());
     }
     return preview;
+}
+
+void DocumentPreview::ofOffice(DocumentPreview& preview, const QString& path, const Request& request)
+{
+#ifdef CLERESTINE_HAVE_OFFICE
+    const std::optional<std::string> program = office::OfficeInstallation::find();
+    if (!program) {
+        preview.refused = true;
+        preview.reason = QStringLiteral("it is %1; LibreOffice is needed for this format and it is not installed")
+                             .arg(DocumentRoute::of(path).description);
+        return;
+    }
+    OfficeWordApplication::endOfficeWithProgram();
+    try {
+        const auto document = office::OfficeDocument::openToRead(
+            office::OfficeConnection::shared(*program, request.officeCallLimit), QFile::encodeName(path).toStdString());
+        preview.inspected = true;
+        preview.notes << QStringLiteral("%1, handled through LibreOffice")
+                             .arg(QString::fromStdString(document->format().displayName));
+        const int protection = document->protection();
+        if (protection == office::OfficeDocument::TrackedChanges) {
+            preview.refused = true;
+            preview.reason = QStringLiteral("its tracked changes are protected with a password");
+            return;
+        }
+        if (protection == office::OfficeDocument::Forms)
+            preview.notes << QStringLiteral("its protection (without a password) is kept in the result");
+        std::map<std::string, int> sections; // page style -> its number, in the order met
+        for (const office::Band band : { office::Band::Header, office::Band::Footer }) {
+            if (!(band == office::Band::Header ? request.headers : request.footers))
+                continue;
+            std::vector<office::OfficeStory> stories = document->shownStories(band);
+            if (request.firstPageOnly)
+                stories.resize(std::min<std::size_t>(stories.size(), 1));
+            std::set<std::pair<std::string, std::string>> listed;
+            for (const office::OfficeStory& story : stories) {
+                const int section
+                    = sections.emplace(story.pageStyle, static_cast<int>(sections.size()) + 1).first->second;
+                for (const office::OfficeStoryView& view : document->describeStory(band, story)) {
+                    const std::string type = request.firstPageOnly ? std::string("first") : view.type;
+                    if (!listed.insert({ story.pageStyle, type }).second)
+                        continue;
+                    if (request.keepPageNumbers && !view.cannotKeep.empty()) {
+                        preview.refused = true;
+                        preview.reason = QStringLiteral("\"%1\" cannot keep its page numbers: %2.")
+                                             .arg(path, QString::fromStdString(view.cannotKeep));
+                        return;
+                    }
+                    Story out;
+                    out.section = section;
+                    out.kind = band == office::Band::Header ? QStringLiteral("header") : QStringLiteral("footer");
+                    out.type = QString::fromStdString(type);
+                    excerpt(out, view.text, view.features);
+                    out.keepsPageNumber = request.keepPageNumbers
+                        && std::any_of(view.features.begin(), view.features.end(), [](const std::string& f) {
+                               return f == "field PAGE" || f == "field NUMPAGES" || f == "field SECTIONPAGES";
+                           });
+                    preview.stories.push_back(out);
+                }
+            }
+        }
+    } catch (const office::OfficeError& e) {
+        preview.refused = true;
+        preview.reason = QString::fromStdString(e.what());
+    }
+#else
+    preview.refused = true;
+    preview.reason = QStringLiteral("it is %1; this build has no LibreOffice engine for it")
+                         .arg(DocumentRoute::of(path).description);
+#endif
 }

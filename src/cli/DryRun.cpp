@@ -59,8 +59,13 @@ void DryRun::run(const std::function<void()>& afterEach)
             m_journal.recordPreview(RunJournal::Status::Skipped, {}, skip, 0, 0);
             m_out << document << QStringLiteral(": would be skipped: ") << skip << '\n';
         } else {
-            const DocumentPreview preview = DocumentPreview::of(
-                document, m_options.removeHeaders(), m_options.removeFooters(), m_options.firstPageOnly());
+            DocumentPreview::Request asked;
+            asked.headers = m_options.removeHeaders();
+            asked.footers = m_options.removeFooters();
+            asked.firstPageOnly = m_options.firstPageOnly();
+            asked.keepPageNumbers = m_options.keepPageNumbers();
+            asked.officeCallLimit = std::chrono::seconds(m_options.request().timeoutSeconds);
+            const DocumentPreview preview = DocumentPreview::of(document, asked);
             QString refusal = preview.reason;
             if (!preview.refused && m_options.saveBesideOriginal()
                 && (!writable(document) || !writable(QFileInfo(document).path())))
@@ -74,8 +79,9 @@ void DryRun::run(const std::function<void()>& afterEach)
             else
                 m_out << document << QStringLiteral(": would be done -> ") << result << '\n';
             for (const DocumentPreview::Story& story : preview.stories)
-                m_out << QStringLiteral("  section %1 %2 %3: %4\n")
-                             .arg(QString::number(story.section), story.kind, story.type, story.excerpt);
+                m_out << QStringLiteral("  section %1 %2 %3: %4%5\n")
+                             .arg(QString::number(story.section), story.kind, story.type, story.excerpt,
+                                 story.keepsPageNumber ? QStringLiteral("; keeps page number") : QString());
             for (const QString& note : preview.notes) {
                 m_out << QStringLiteral("  note: ") << note << '\n';
                 m_journal.said(RunJournal::Said::Note, note);

@@ -99,11 +99,12 @@ OfficeError failureOf(const std::string& path, unsigned generation, const Office
 }
 
 // Loads hidden, without running macros, fetching linked content or asking anyone anything.
-uno::Sequence<beans::PropertyValue> loadArguments(const rtl::Reference<OfficeInteraction>& interaction)
+uno::Sequence<beans::PropertyValue> loadArguments(
+    const rtl::Reference<OfficeInteraction>& interaction, bool readOnly = false)
 {
     return properties({
         property("Hidden", uno::Any(true)),
-        property("ReadOnly", uno::Any(false)),
+        property("ReadOnly", uno::Any(readOnly)),
         property("MacroExecutionMode", uno::Any(sal_Int16(0))), // never run the document's macros
         property("UpdateDocMode", uno::Any(sal_Int16(0))), // never fetch linked content
         property("InteractionHandler", uno::Any(Reference<task::XInteractionHandler>(interaction.get()))),
@@ -259,10 +260,8 @@ struct OfficeDocument::Uno {
     {
         return Reference<beans::XPropertySet>(model, UNO_QUERY_THROW);
     }
-    // Removes everything a text holds: objects anchored in it, its tables, then its text. With
-    // `keepPageNumbers`, its paragraphs that print a page number stay (objects anchored in them
-    // go); a page number in a table or frame fails the document, named by `path`, untouched.
-    void clearText(const Reference<text::XText>& text, bool keepPageNumbers, const std::string& path) const
+    // The frames and shapes anchored in a text.
+    std::vector<Reference<text::XTextContent>> anchoredIn(const Reference<text::XText>& text) const
     {
         Reference<text::XTextRangeCompare> compare(text, UNO_QUERY_THROW);
         Reference<drawing::XDrawPageSupplier> pages(model, UNO_QUERY_THROW);
@@ -271,7 +270,7 @@ struct OfficeDocument::Uno {
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
         const auto drawPage = pages->getDrawPage();
 #pragma GCC diagnostic pop
-        const auto anchoredHere = [&] {
+        {
             std::vector<Reference<text::XTextContent>> found;
             for (sal_Int32 i = 0; i < drawPage->getCount(); ++i) {
                 Reference<text::XTextContent> shape(drawPage->getByIndex(i), UNO_QUERY);
@@ -290,7 +289,54 @@ struct OfficeDocument::Uno {
                     found.push_back(shape);
             }
             return found;
+        }
+    }
+
+    // What a text shows besides its words, once each: "picture", "table", "field PAGE"...
+    std::vector<std::string> featuresOf(const Reference<text::XText>& text) const
+    {
+        std::vector<std::string> found;
+        const auto add = [&](const std::string& feature) {
+            if (std::find(found.begin(), found.end(), feature) == found.end())
+                found.push_back(feature);
         };
+        if (!anchoredIn(text).empty())
+            add("picture");
+        Reference<container::XEnumerationAccess> paragraphs(text, UNO_QUERY_THROW);
+        for (const auto each = paragraphs->createEnumeration(); each->hasMoreElements();) {
+            const uno::Any element = each->nextElement();
+            Reference<lang::XServiceInfo> info(element, UNO_QUERY);
+            if (info.is() && info->supportsService("com.sun.star.text.TextTable"))
+                add("table");
+            Reference<container::XEnumerationAccess> portions(element, UNO_QUERY);
+            if (!portions.is() || !info.is() || !info->supportsService("com.sun.star.text.Paragraph"))
+                continue;
+            for (const auto portion = portions->createEnumeration(); portion->hasMoreElements();) {
+                Reference<beans::XPropertySet> properties(portion->nextElement(), UNO_QUERY);
+                if (!properties.is() || valueOr(properties, "TextPortionType", rtl::OUString()) != "TextField")
+                    continue;
+                Reference<lang::XServiceInfo> field(properties->getPropertyValue("TextField"), UNO_QUERY);
+                if (!field.is())
+                    continue;
+                if (field->supportsService("com.sun.star.text.textfield.PageNumber"))
+                    add("field PAGE");
+                else if (field->supportsService("com.sun.star.text.textfield.PageCount"))
+                    add("field NUMPAGES");
+                else if (field->supportsService("com.sun.star.text.textfield.PageCountRange"))
+                    add("field SECTIONPAGES");
+                else
+                    add("field");
+            }
+        }
+        return found;
+    }
+
+    // Removes everything a text holds: objects anchored in it, its tables, then its text. With
+    // `keepPageNumbers`, its paragraphs that print a page number stay (objects anchored in them
+    // go); a page number in a table or frame fails the document, named by `path`, untouched.
+    void clearText(const Reference<text::XText>& text, bool keepPageNumbers, const std::string& path) const
+    {
+        const auto anchoredHere = [&] { return anchoredIn(text); };
         bool keeping = false;
         if (keepPageNumbers) {
             const std::string why = PageNumberText::outOfReach(text, anchoredHere());
@@ -372,10 +418,20 @@ OfficeDocument::~OfficeDocument()
 
 std::unique_ptr<OfficeDocument> OfficeDocument::open(OfficeConnection& office, const std::string& path)
 {
+    return open(office, path, false);
+}
+
+std::unique_ptr<OfficeDocument> OfficeDocument::openToRead(OfficeConnection& office, const std::string& path)
+{
+    return open(office, path, true);
+}
+
+std::unique_ptr<OfficeDocument> OfficeDocument::open(OfficeConnection& office, const std::string& path, bool readOnly)
+{
     const std::shared_ptr<OfficeWatchdog> watchdog = office.watchdog();
     try {
         const OfficeWatchdog::Call watched(*watchdog);
-        return load(office, path);
+        return load(office, path, readOnly);
     } catch (const OfficeError&) {
         throw;
     } catch (const lang::DisposedException& e) {
@@ -388,13 +444,13 @@ std::unique_ptr<OfficeDocument> OfficeDocument::open(OfficeConnection& office, c
     }
 }
 
-std::unique_ptr<OfficeDocument> OfficeDocument::load(OfficeConnection& office, const std::string& path)
+std::unique_ptr<OfficeDocument> OfficeDocument::load(OfficeConnection& office, const std::string& path, bool readOnly)
 {
     struct stat st { };
     if (::stat(path.c_str(), &st) != 0)
         throw OfficeError::about(OfficeError::Kind::CannotOpen, path, "cannot be read (the file does not exist).");
     const rtl::Reference<OfficeInteraction> interaction = new OfficeInteraction;
-    const uno::Sequence<beans::PropertyValue> arguments = loadArguments(interaction);
+    const uno::Sequence<beans::PropertyValue> arguments = loadArguments(interaction, readOnly);
     Reference<lang::XComponent> component;
     std::string detail;
     try {
@@ -501,6 +557,31 @@ std::vector<OfficeStory> OfficeDocument::shownStories(Band band) const
                 stories.push_back({ fromOUString(name), false });
         }
         return stories;
+    });
+}
+
+std::vector<OfficeStoryView> OfficeDocument::describeStory(Band band, const OfficeStory& story) const
+{
+    return guarded("read", [&] {
+        const auto style = m_uno->pageStyle(story.pageStyle);
+        std::vector<OfficeStoryView> views;
+        if (!valueOr(style, prefixed(band, "IsOn"), false))
+            return views;
+        const auto view = [&](const char* type, const char* name) {
+            Reference<text::XText> text(style->getPropertyValue(prefixed(band, name)), UNO_QUERY);
+            if (text.is())
+                views.push_back({ type, fromOUString(text->getString()), m_uno->featuresOf(text),
+                    PageNumberText::outOfReach(text, m_uno->anchoredIn(text)) });
+        };
+        const bool firstOwn = !valueOr(style, "FirstIsShared", true);
+        if (story.firstPageOnly || firstOwn)
+            view("first", firstOwn ? "TextFirst" : "Text");
+        if (story.firstPageOnly)
+            return views;
+        if (!valueOr(style, prefixed(band, "IsShared"), true))
+            view("even", "TextLeft");
+        view("default", "Text");
+        return views;
     });
 }
 

@@ -23,6 +23,15 @@ struct OfficeStory {
     bool operator==(const OfficeStory&) const = default;
 };
 
+// What one text of a page style's band shows, for a reader: "first", "even" or "default"
+// pages', its text and what else it holds ("picture", "table", "field PAGE"...).
+struct OfficeStoryView {
+    std::string type;
+    std::string text;
+    std::vector<std::string> features;
+    std::string cannotKeep; // why its page numbers could not be kept ("" when they could)
+};
+
 // A Writer document loaded hidden in our LibreOffice, edited through its page styles. Every
 // member throws only OfficeError, whose text names the file. The document is closed on
 // destruction.
@@ -33,6 +42,8 @@ public:
     // Loads `path` in whatever format LibreOffice recognises; refuses formats it cannot write
     // back and documents that need a password to open.
     static std::unique_ptr<OfficeDocument> open(OfficeConnection& office, const std::string& path);
+    // Loads `path` read-only, only to look at it: it cannot be saved.
+    static std::unique_ptr<OfficeDocument> openToRead(OfficeConnection& office, const std::string& path);
     ~OfficeDocument();
 
     const std::string& path() const { return m_path; }
@@ -41,6 +52,9 @@ public:
     // The stories of that band that show on some page: first the one page 1 shows (its page
     // style's first-page variant when it has one), then every other page style in use.
     std::vector<OfficeStory> shownStories(Band band) const;
+    // The texts of the story as the run would empty them: the first page's own only for a
+    // first-page story, else each text of the page style that shows on some of its pages.
+    std::vector<OfficeStoryView> describeStory(Band band, const OfficeStory& story) const;
     // Empties the story, with the frames, shapes and tables anchored in it: all of a page style's
     // texts of that band, or only its first page's own. Nothing else of the page style changes.
     // With `keepPageNumbers`, paragraphs printing a page number stay (see PageNumberText); one
@@ -80,7 +94,8 @@ private:
     std::unique_ptr<Uno> keptStructure(const std::string& written) const;
     // Throws unless a Word 97 result has as many sections as the .doc it was read from.
     void keptSections(const std::string& written) const;
-    static std::unique_ptr<OfficeDocument> load(OfficeConnection& office, const std::string& path);
+    static std::unique_ptr<OfficeDocument> open(OfficeConnection& office, const std::string& path, bool readOnly);
+    static std::unique_ptr<OfficeDocument> load(OfficeConnection& office, const std::string& path, bool readOnly);
     // The document LibreOffice loaded from `path` into `uno`, in the format it was read as; closes
     // it and throws for a document that is not one we can write back.
     static std::unique_ptr<OfficeDocument> adopt(const std::string& path, std::unique_ptr<Uno> uno, unsigned generation,

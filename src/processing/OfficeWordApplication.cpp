@@ -10,16 +10,11 @@
 
 #include <QFile>
 
-namespace {
-
-// Our LibreOffice must not outlive the program, also when it ends at once.
-void endOfficeWithProgram()
+void OfficeWordApplication::endOfficeWithProgram()
 {
     static const int hook = ShutdownHooks::add([] { office::OfficeConnection::endShared(); });
     (void)hook;
 }
-
-} // namespace
 
 OfficeWordApplication::OfficeWordApplication(
     office::OfficeLocator locate, WarningSink warnings, std::chrono::milliseconds callLimit)

@@ -19,6 +19,9 @@ public:
         WarningSink warnings = {}, std::chrono::milliseconds callLimit = office::OfficeConnection::defaultCallLimit);
 
     std::shared_ptr<WordDocument> DocumentsOpen(const QString& fileName) override;
+    // Our LibreOffice must not outlive the program, also when it ends at once: whoever starts it
+    // calls this first.
+    static void endOfficeWithProgram();
     void ActiveDocumentSaveAs(const QString& fileName) override;
 
 private:

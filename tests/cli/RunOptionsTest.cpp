@@ -294,6 +294,14 @@ TEST(CliRunOptions, DryRunTellsEachStoryAndWhatWouldBecomeOfEachDocument)
     EXPECT_TRUE(o.contains(locked + QStringLiteral(": would be refused: "))) << qPrintable(o);
     EXPECT_TRUE(o.contains(legacy + QStringLiteral(": would be done"))) << qPrintable(o);
     EXPECT_TRUE(o.contains(QStringLiteral("handled through LibreOffice"))) << qPrintable(o);
+#ifdef CLERESTINE_HAVE_OFFICE
+    if (office::OfficeInstallation::find()) {
+        for (const char* line :
+            { "  section 1 header default: \"This is a simple header, with a \u20ac euro symbol in it.\"\n",
+                "  section 1 footer default: \"The footer, with Moli\u00e8re, has Unicode in it.\"\n" })
+            EXPECT_TRUE(o.contains(QString::fromUtf8(line))) << line << "\n" << qPrintable(o);
+    }
+#endif
     EXPECT_TRUE(o.contains(twin + QStringLiteral(": would be skipped: its result "))) << qPrintable(o);
     EXPECT_TRUE(
         o.contains(QStringLiteral("Dry run, no document written: 2 would be done, 1 would fail, 1 would be skipped\n")))
@@ -401,6 +409,17 @@ TEST(CliRunOptions, DryRunOverTheWholeCorpusWritesNothing)
             tree.root());
         EXPECT_EQ(result.status, 1) << qPrintable(result.err); // the corpus holds damaged documents
         EXPECT_TRUE(result.out.contains(QStringLiteral("would be refused: "))) << qPrintable(result.out);
+#ifdef CLERESTINE_HAVE_OFFICE
+        // The older formats were opened and their stories listed, not just named.
+        if (office::OfficeInstallation::find()) {
+            const qsizetype at = result.out.indexOf(QStringLiteral("/HeaderFooterUnicode.doc: would be done -> "));
+            ASSERT_GE(at, 0) << qPrintable(result.out);
+            EXPECT_TRUE(result.out.mid(at)
+                            .section(QLatin1Char('\n'), 1, 2)
+                            .contains(QStringLiteral("  section 1 footer default: \"The footer, with Moli")))
+                << qPrintable(result.out.mid(at, 400));
+        }
+#endif
         // No folder made, no lock file left; only the report asked for.
         const QStringList made = QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         EXPECT_TRUE(made.isEmpty() || made == QStringList { "run.csv" }) << qPrintable(made.join(' '));

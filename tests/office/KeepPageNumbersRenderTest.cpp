@@ -31,8 +31,8 @@ protected:
     // messages shown, and the pages after when it was saved.
     std::vector<std::string> emptied(const QString& input, bool keepNumbers, QStringList* messages)
     {
-        const QString path = m_dir.filePath((keepNumbers ? QStringLiteral("kept-") : QStringLiteral("plain-"))
-            + QFileInfo(input).fileName());
+        const QString path = m_dir.filePath(
+            (keepNumbers ? QStringLiteral("kept-") : QStringLiteral("plain-")) + QFileInfo(input).fileName());
         EXPECT_TRUE(QFile::copy(input, path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         FakeOptions options;

@@ -42,8 +42,8 @@ std::vector<std::string> PageNumberLines::problems(
 {
     std::vector<std::string> found;
     if (plain.size() != kept.size())
-        found.push_back("page count " + std::to_string(kept.size()) + ", without keeping "
-            + std::to_string(plain.size()));
+        found.push_back(
+            "page count " + std::to_string(kept.size()) + ", without keeping " + std::to_string(plain.size()));
     // Lines may move to another page (a kept page number can change a footer's height).
     std::vector<std::string> rest;
     for (const std::string& page : plain)
@@ -61,7 +61,8 @@ std::vector<std::string> PageNumberLines::problems(
                 numbered = numbered || std::regex_search(line, own);
         }
         if (!numbered)
-            found.push_back("page " + std::to_string(p + 1) + " shows no page number " + std::to_string(firstNumber + static_cast<int>(p)));
+            found.push_back("page " + std::to_string(p + 1) + " shows no page number "
+                + std::to_string(firstNumber + static_cast<int>(p)));
     }
     return found;
 }
