@@ -118,7 +118,7 @@ Keeping page numbers (--keep-page-numbers)
   itself, where its table or text box was. A story without a page number is emptied
   as without the option, and a story that keeps one still counts as emptied. Through
   LibreOffice (.doc, .rtf, .odt...), a page number in a table or frame cannot be kept
-  faithfully: that document fails by name, unchanged.
+  faithfully: that document fails by name, and that pass saves nothing.
     clerestine-cli --headers --footers --keep-page-numbers --out clean letters
 
 Dry run (--dry-run)

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <csignal>
 
@@ -377,6 +378,53 @@ TEST(CliRunOptions, LegacyDocumentsAreKeptInTheTreeBackedUpAndReported)
     EXPECT_NE(contents(deep), original);
 #else
     GTEST_SKIP() << "built without LibreOffice";
+#endif
+}
+
+// Page-number paragraphs stay, the rest of the stories goes; the dry run says which stories keep
+// one; a legacy document whose page number sits in a frame fails by name, left as it was.
+TEST(CliRunOptions, KeepPageNumbersKeepsJustThePageNumbers)
+{
+    CLERESTINE_REQUIRE_CORPUS();
+    CorpusTree tree;
+    // A footer of "Page X of Y" with a table and a picture; a header without any page number.
+    const QString footer = tree.place(QStringLiteral("Aspose.Words-for-.NET/Footer.docx"), QStringLiteral("in/f.docx"));
+    const QStringList arguments { "--headers", "--footers", "--force", "--in-place", "--keep-page-numbers" };
+    const CliResult dry = RunCli(arguments + QStringList { "--dry-run", footer }, tree.root());
+    EXPECT_EQ(dry.status, 0) << qPrintable(dry.err);
+    EXPECT_TRUE(dry.out.contains(QStringLiteral("field NUMPAGES; keeps page number\n"))) << qPrintable(dry.out);
+    EXPECT_FALSE(dry.out.contains(QStringLiteral("picture; keeps page number"))) << qPrintable(dry.out);
+
+    const CliResult real = RunCli(arguments + QStringList { "--report", "run.jsonl", footer }, tree.root());
+    EXPECT_EQ(real.status, 0) << qPrintable(real.err);
+    auto doc = engine::Document::open(QFile::encodeName(footer).toStdString());
+    for (const auto& ref : doc->shownStories(StoryKind::Footer)) {
+        const QString text = QString::fromStdString(doc->storyText(ref)).simplified();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^Page \\d+ of \\d+$")).match(text).hasMatch())
+            << qPrintable(text);
+        const auto features = doc->storyFeatures(ref);
+        EXPECT_EQ(features, (std::vector<std::string> { "field PAGE", "field NUMPAGES" }));
+    }
+    EXPECT_TRUE(blank(footer, StoryKind::Header));
+    const auto records = jsonLines(tree.path("run.jsonl"));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_GE(records[0]["emptied"].toObject()["footers"].toInt(), 1); // a story keeping its number counts
+
+#ifdef CLERESTINE_HAVE_OFFICE
+    if (!office::OfficeInstallation::find())
+        return;
+    const QString framed
+        = tree.place(QStringLiteral("node-word-extractor/test07.doc"), QStringLiteral("in/framed.doc"));
+    const QByteArray original = contents(framed);
+    // Its page numbers are in its footers: that pass saves nothing.
+    const CliResult refused
+        = RunCli({ "--footers", "--force", "--in-place", "--keep-page-numbers", framed }, tree.root());
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains(
+        QStringLiteral("\"%1\" cannot keep its page numbers: a page number stands in a frame or text box.")
+            .arg(framed)))
+        << qPrintable(refused.err);
+    EXPECT_EQ(contents(framed), original);
 #endif
 }
 
