@@ -90,7 +90,8 @@ QString CommandLine::runOptionsNotes()
     return QStringLiteral(R"(
 Report (--report FILE)
   One record per document: input, output, outcome (done, failed, skipped, would-do),
-  reason, stories emptied per kind (headers, footers), notes, seconds taken. The file is
+  reason, stories emptied per kind (headers, footers) and per kind and type (first, even,
+  default pages), notes, seconds taken. The file is
   written whole at the end (through a temporary file beside it), also when the run is
   interrupted (Ctrl-C, SIGTERM): it then holds what was done so far, and the run ends
   with status 130 (143 for SIGTERM) after the document it was working on.

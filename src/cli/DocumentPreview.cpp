@@ -67,10 +67,8 @@ DocumentPreview::Story describe(const engine::Document& document, const StoryRef
 
 int DocumentPreview::count(const QString& kind) const
 {
-    int n = 0;
-    for (const Story& story : stories)
-        n += story.kind == kind ? 1 : 0;
-    return n;
+    const EmptiedTypes& t = kind == QLatin1String("header") ? headerTypes : footerTypes;
+    return t.first + t.even + t.primary;
 }
 
 DocumentPreview DocumentPreview::of(const QString& path, const Request& request)
@@ -100,10 +98,16 @@ DocumentPreview DocumentPreview::of(const QString& path, const Request& request)
                 Story story = describe(*document, StoryRef { 0, kind, slot }, request.keepPageNumbers);
                 story.type = QStringLiteral("first");
                 preview.stories.push_back(story);
+                (kind == StoryKind::Header ? preview.headerTypes : preview.footerTypes).count(2);
                 continue;
             }
-            for (const StoryRef& ref : document->shownStories(kind))
+            for (const StoryRef& ref : document->shownStories(kind)) {
                 preview.stories.push_back(describe(*document, ref, request.keepPageNumbers));
+                (kind == StoryKind::Header ? preview.headerTypes : preview.footerTypes)
+                    .count(ref.slot == StorySlot::First   ? 2
+                            : ref.slot == StorySlot::Even ? 3
+                                                          : 1);
+            }
         }
     } catch (const engine::EngineError& e) {
         preview.refused = true;
@@ -146,6 +150,9 @@ void DocumentPreview::ofOffice(DocumentPreview& preview, const QString& path, co
                 stories.resize(std::min<std::size_t>(stories.size(), 1));
             std::set<std::pair<std::string, std::string>> listed;
             for (const office::OfficeStory& story : stories) {
+                // Counted as the run counts them: a page style's texts are one story.
+                (band == office::Band::Header ? preview.headerTypes : preview.footerTypes)
+                    .count(story.firstPageOnly || request.firstPageOnly ? 2 : 1);
                 const int section
                     = sections.emplace(story.pageStyle, static_cast<int>(sections.size()) + 1).first->second;
                 for (const office::OfficeStoryView& view : document->describeStory(band, story)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EmptiedTypes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +28,9 @@ struct DocumentPreview {
     QStringList notes;
     std::vector<Story> stories; // the stories the run would empty, in the run's order
 
+    // The stories of that kind ("header", "footer") the run would empty, by the pages they serve,
+    // counted as the run counts them; and their number.
+    EmptiedTypes headerTypes, footerTypes;
     int count(const QString& kind) const;
 
     struct Request {

@@ -73,7 +73,7 @@ void DryRun::run(const std::function<void()>& afterEach)
             const bool refused = !refusal.isEmpty();
             m_journal.recordPreview(refused ? RunJournal::Status::Failed : RunJournal::Status::WouldDo,
                 refused ? QString() : result, refusal, preview.count(QStringLiteral("header")),
-                preview.count(QStringLiteral("footer")));
+                preview.count(QStringLiteral("footer")), preview.headerTypes, preview.footerTypes);
             if (refused)
                 m_out << document << QStringLiteral(": would be refused: ") << refusal << '\n';
             else

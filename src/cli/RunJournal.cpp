@@ -37,6 +37,8 @@ void RunJournal::record(const DocumentOutcome& outcome)
     e.reason = outcome.reason;
     e.headersEmptied = outcome.headersEmptied;
     e.footersEmptied = outcome.footersEmptied;
+    e.headerTypes = outcome.headerTypes;
+    e.footerTypes = outcome.footerTypes;
     switch (outcome.status) {
     case DocumentOutcome::Status::Done:
         e.status = Status::Done;
@@ -50,7 +52,8 @@ void RunJournal::record(const DocumentOutcome& outcome)
     }
 }
 
-void RunJournal::recordPreview(Status status, const QString& output, const QString& reason, int headers, int footers)
+void RunJournal::recordPreview(Status status, const QString& output, const QString& reason, int headers, int footers,
+    const EmptiedTypes& headerTypes, const EmptiedTypes& footerTypes)
 {
     if (m_current < 0)
         return;
@@ -60,6 +63,8 @@ void RunJournal::recordPreview(Status status, const QString& output, const QStri
     e.reason = reason;
     e.headersEmptied = headers;
     e.footersEmptied = footers;
+    e.headerTypes = headerTypes;
+    e.footerTypes = footerTypes;
 }
 
 void RunJournal::setTime(qint64 milliseconds)

@@ -22,6 +22,8 @@ public:
         QStringList notes;
         int headersEmptied = 0; // stories emptied in the result (that a dry run would empty)
         int footersEmptied = 0;
+        EmptiedTypes headerTypes {}; // the same, by the pages they serve
+        EmptiedTypes footerTypes {};
         qint64 milliseconds = -1; // time the run spent on it; -1 when it was not worked on
     };
 
@@ -39,7 +41,8 @@ public:
     // What the batch run decided about the current document.
     void record(const DocumentOutcome& outcome);
     // What a dry run found the run would do with the current document.
-    void recordPreview(Status status, const QString& output, const QString& reason, int headers, int footers);
+    void recordPreview(Status status, const QString& output, const QString& reason, int headers, int footers,
+        const EmptiedTypes& headerTypes = {}, const EmptiedTypes& footerTypes = {});
     void setTime(qint64 milliseconds); // of the current document
     // Takes over what another process's journal holds about document `index` (a worker's record).
     void settle(int index, const Entry& worked);

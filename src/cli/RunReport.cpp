@@ -52,13 +52,17 @@ QByteArray RunReport::render(const RunJournal& journal) const
 {
     QByteArray out;
     if (m_csv)
-        out += "input,output,outcome,reason,headers_emptied,footers_emptied,notes,seconds\r\n";
+        out += "input,output,outcome,reason,headers_emptied,footers_emptied,header_first,header_even,header_default,"
+               "footer_first,footer_even,footer_default,notes,seconds\r\n";
     for (int i = 0; i < journal.size(); ++i) {
         const RunJournal::Entry& e = journal.entry(i);
         const QString outcome = outcomeWord(static_cast<int>(e.status));
         if (m_csv) {
             const QStringList fields { csvField(e.path), csvField(e.output), outcome, csvField(e.reason),
                 QString::number(e.headersEmptied), QString::number(e.footersEmptied),
+                QString::number(e.headerTypes.first), QString::number(e.headerTypes.even),
+                QString::number(e.headerTypes.primary), QString::number(e.footerTypes.first),
+                QString::number(e.footerTypes.even), QString::number(e.footerTypes.primary),
                 csvField(e.notes.join(QStringLiteral("; "))), seconds(e.milliseconds) };
             out += fields.join(QLatin1Char(',')).toUtf8() + "\r\n";
             continue;
@@ -71,7 +75,13 @@ QByteArray RunReport::render(const RunJournal& journal) const
             { "reason", e.reason },
             { "emptied",
                 QJsonObject { { QStringLiteral("headers"), e.headersEmptied },
-                    { QStringLiteral("footers"), e.footersEmptied } } },
+                    { QStringLiteral("footers"), e.footersEmptied },
+                    { QStringLiteral("header_first"), e.headerTypes.first },
+                    { QStringLiteral("header_even"), e.headerTypes.even },
+                    { QStringLiteral("header_default"), e.headerTypes.primary },
+                    { QStringLiteral("footer_first"), e.footerTypes.first },
+                    { QStringLiteral("footer_even"), e.footerTypes.even },
+                    { QStringLiteral("footer_default"), e.footerTypes.primary } } },
             { "notes", QJsonArray::fromStringList(e.notes) },
             { "seconds", e.milliseconds < 0 ? QJsonValue() : QJsonValue(static_cast<double>(e.milliseconds) / 1000.0) },
         };

@@ -72,6 +72,7 @@ DocumentOutcome BatchRun::processDocument(
         if (result.saved) {
             outcome.output = result.outputPath;
             (clear == &ClearHeaderFromFile ? outcome.headersEmptied : outcome.footersEmptied) = result.storiesEmptied;
+            (clear == &ClearHeaderFromFile ? outcome.headerTypes : outcome.footerTypes) = result.emptiedTypes;
         }
         if (outcome.reason.isEmpty() && !result.failure.isEmpty())
             outcome.reason = result.failure;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EmptiedTypes.h"
+
 #include <QString>
 
 // What became of one listed document in a run: the record the window marks its entries
@@ -13,4 +15,6 @@ struct DocumentOutcome {
     QString reason; // why it failed or was skipped; empty when done
     int headersEmptied = 0; // header (footer) stories emptied in the saved result
     int footersEmptied = 0;
+    EmptiedTypes headerTypes {}; // the same, by the pages they serve
+    EmptiedTypes footerTypes {};
 };

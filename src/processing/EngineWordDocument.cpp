@@ -42,6 +42,22 @@ void EngineWordDocument::SelectionDelete()
     EngineCall([&] { m_document->clearStory(story, m_keepPageNumbers); });
 }
 
+int EngineWordDocument::HeaderFooterIndex()
+{
+    const StoryRef* story = m_walk.current();
+    if (!story)
+        return 0;
+    switch (story->slot) {
+    case StorySlot::First:
+        return 2;
+    case StorySlot::Even:
+        return 3;
+    case StorySlot::Default:
+        break;
+    }
+    return 1;
+}
+
 void EngineWordDocument::NextHeaderFooter()
 {
     m_walk.next();

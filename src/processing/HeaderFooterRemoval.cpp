@@ -92,6 +92,7 @@ private:
     {
         int failedStep = firstStep;
         int emptied = 0;
+        EmptiedTypes types;
         QString description;
         const bool ok = StepTrap::attempt(
             [&] {
@@ -102,8 +103,10 @@ private:
                     failedStep = firstStep;
                     doc.SelectionWholeStory();
                     failedStep = firstStep + 2;
+                    const int index = doc.HeaderFooterIndex();
                     doc.SelectionDelete();
                     ++emptied;
+                    types.count(index);
                     failedStep = firstStep + 4;
                     try {
                         doc.NextHeaderFooter();
@@ -118,6 +121,7 @@ private:
         if (!ok)
             m_trap.report(description, failedStep);
         m_result.storiesEmptied = ok ? emptied : 0;
+        m_result.emptiedTypes = ok ? types : EmptiedTypes();
         return ok;
     }
 

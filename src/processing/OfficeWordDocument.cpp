@@ -37,6 +37,13 @@ void OfficeWordDocument::SelectionDelete()
     OfficeCall([&] { m_document->clearStory(band, story, m_keepPageNumbers); });
 }
 
+int OfficeWordDocument::HeaderFooterIndex()
+{
+    // A page style's texts go as one story, counted with the default pages.
+    const office::OfficeStory* story = m_walk.current();
+    return !story ? 0 : story->firstPageOnly ? 2 : 1;
+}
+
 void OfficeWordDocument::NextHeaderFooter()
 {
     m_walk.next();

@@ -18,6 +18,7 @@ public:
     void SetSeekView(int seekView) override;
     void SelectionWholeStory() override;
     void SelectionDelete() override;
+    int HeaderFooterIndex() override;
     void SetKeepPageNumbers(bool keep) override { m_keepPageNumbers = keep; }
     void NextHeaderFooter() override;
     void SetDifferentFirstPageHeaderFooter(bool on) override;

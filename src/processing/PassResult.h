@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EmptiedTypes.h"
+
 #include <QString>
 
 // What one removal pass did with its document, for the batch run to decide what follows.
@@ -8,4 +10,5 @@ struct PassResult {
     QString outputPath;
     QString failure; // the first thing that went wrong, as reported; empty when nothing did
     int storiesEmptied = 0; // stories of the pass's kind emptied in what was saved
+    EmptiedTypes emptiedTypes {}; // the same, by the pages they serve (where the document tells)
 };

@@ -54,6 +54,9 @@ public:
         return m_walk[m_position];
     }
 
+    // The story the walk is on; none outside the header and footer panes.
+    const Story* current() const { return inHeaderOrFooter() ? &m_walk[m_position] : nullptr; }
+
     void next()
     {
         if (!inHeaderOrFooter())

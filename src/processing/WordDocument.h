@@ -21,6 +21,9 @@ public:
     virtual void SelectionDelete() = 0;
     // Our own addition: from now on, a Delete of a whole story keeps its paragraphs that print a
     // page number. A document that cannot keep them fails when asked to.
+    // Selection.HeaderFooter.Index of the story the walk is on: 1 the default (odd or all)
+    // pages', 2 the first page's, 3 the even pages'; 0 when the document cannot tell.
+    virtual int HeaderFooterIndex() { return 0; }
     virtual void SetKeepPageNumbers(bool keep)
     {
         if (keep)

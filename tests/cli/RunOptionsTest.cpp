@@ -125,6 +125,8 @@ TEST(CliRunOptions, ReportHasOneRecordPerDocumentInEitherFormat)
                 EXPECT_EQ(r["outcome"].toString(), expected[i].outcome);
                 EXPECT_EQ(r["emptied"].toObject()["headers"].toInt(), expected[i].headers) << i;
                 EXPECT_EQ(r["emptied"].toObject()["footers"].toInt(), expected[i].footers) << i;
+                EXPECT_EQ(r["emptied"].toObject()["header_default"].toInt(), expected[i].headers) << i;
+                EXPECT_EQ(r["emptied"].toObject()["footer_first"].toInt(), 0) << i;
                 EXPECT_EQ(!r["reason"].toString().isEmpty(), expected[i].reasonGiven) << i;
                 EXPECT_TRUE(r["notes"].isArray());
                 EXPECT_GE(r["seconds"].toDouble(-1), 0.0) << i;
@@ -133,13 +135,16 @@ TEST(CliRunOptions, ReportHasOneRecordPerDocumentInEitherFormat)
         } else {
             const QList<QByteArray> lines = contents(report).trimmed().split('\n');
             ASSERT_EQ(lines.size(), 4) << contents(report).constData();
-            EXPECT_EQ(lines[0].trimmed(), "input,output,outcome,reason,headers_emptied,footers_emptied,notes,seconds");
+            EXPECT_EQ(lines[0].trimmed(),
+                "input,output,outcome,reason,headers_emptied,footers_emptied,header_first,header_even,header_default,"
+                "footer_first,footer_even,footer_default,notes,seconds");
             for (int i = 0; i < 3; ++i) {
                 const QString line = QString::fromUtf8(lines[i + 1].trimmed());
                 const Row& row = expected[i];
                 EXPECT_TRUE(line.startsWith(row.input + ',' + row.output + ',' + row.outcome + ','))
                     << qPrintable(line);
-                EXPECT_TRUE(line.contains(QStringLiteral(",%1,%2,").arg(row.headers).arg(row.footers)))
+                // Its one header and one footer serve the default pages.
+                EXPECT_TRUE(line.contains(QStringLiteral(",%1,%2,0,0,%1,0,0,%2,").arg(row.headers).arg(row.footers)))
                     << qPrintable(line);
             }
         }
@@ -341,6 +346,13 @@ TEST(CliRunOptions, DryRunAndRealRunAgree)
             EXPECT_EQ(d == QLatin1String("would-do") ? QStringLiteral("done") : d, r) << qPrintable(paths[int(i)]);
             if (r == QLatin1String("done")) {
                 EXPECT_EQ(dryRecords[i]["emptied"], realRecords[i]["emptied"]) << qPrintable(paths[int(i)]);
+                const QJsonObject emptied = realRecords[i]["emptied"].toObject();
+                EXPECT_EQ(emptied["headers"].toInt(),
+                    emptied["header_first"].toInt() + emptied["header_even"].toInt()
+                        + emptied["header_default"].toInt());
+                if (c.documents.value(int(i)) == QLatin1String("docx4j/sections_multiple.docx")) { // a title page
+                    EXPECT_EQ(emptied["header_first"].toInt(), 1);
+                }
                 EXPECT_EQ(dryRecords[i]["output"], realRecords[i]["output"]) << qPrintable(paths[int(i)]);
             }
         }
