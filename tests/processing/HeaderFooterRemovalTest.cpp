@@ -175,4 +175,15 @@ TEST_F(Removal, ProtectedDocumentIsLeftAloneAndWordQuit)
     EXPECT_EQ(script.count(QStringLiteral("SaveAs")), 0);
     EXPECT_EQ(script.calls.last(), QStringLiteral("Quit"));
 }
+// A document that cannot keep its page numbers empties nothing and saves nothing when asked to.
+TEST_F(Removal, KeepingPageNumbersWhereTheyCannotBeKeptRemovesNothing)
+{
+    options.keepNumbers = true;
+    const PassResult result = ClearFooterFromFile(QStringLiteral("/in/a.docx"), context);
+    EXPECT_FALSE(result.saved);
+    EXPECT_TRUE(result.failure.contains(QStringLiteral("cannot keep its page numbers"))) << qPrintable(result.failure);
+    EXPECT_EQ(script.count(QStringLiteral("Delete")), 0);
+    EXPECT_EQ(script.count(QStringLiteral("SaveAs")), 0);
+    EXPECT_EQ(reportedSteps(QStringLiteral("ClearFooterFromFile")), std::vector<int>({ 116 }));
+}
 }
