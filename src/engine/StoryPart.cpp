@@ -171,7 +171,7 @@ std::vector<std::string> StoryPart::features() const
 
 bool StoryPart::printsPageNumber() const
 {
-    return !PageNumberFields::paragraphs(m_doc->document_element()).empty();
+    return !PageNumberFields::paragraphs(root()).empty();
 }
 
 std::optional<std::set<std::string>> StoryPart::clear(bool keepPageNumbers)
