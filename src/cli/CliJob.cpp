@@ -244,7 +244,7 @@ void CliJob::runShared(UserInteraction& ui, const CliOptions& options, RunJourna
         QString::number(request.timeoutSeconds) };
     const std::pair<bool, const char*> flags[] = { { request.headers, "--headers" }, { request.footers, "--footers" },
         { request.firstPageOnly, "--first-page-only" }, { request.inPlace, "--in-place" }, { request.force, "--force" },
-        { request.keepTree, "--keep-tree" } };
+        { request.keepTree, "--keep-tree" }, { request.keepPageNumbers, "--keep-page-numbers" } };
     for (const auto& [on, flag] : flags)
         if (on)
             arguments << QLatin1String(flag);

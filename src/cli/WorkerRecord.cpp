@@ -25,6 +25,9 @@ QByteArray WorkerRecord::entryLine(int index, const RunJournal::Entry& entry)
         { QStringLiteral("notes"), QJsonArray::fromStringList(entry.notes) },
         { QStringLiteral("headers"), entry.headersEmptied },
         { QStringLiteral("footers"), entry.footersEmptied },
+        { QStringLiteral("types"),
+            QJsonArray { entry.headerTypes.first, entry.headerTypes.even, entry.headerTypes.primary,
+                entry.footerTypes.first, entry.footerTypes.even, entry.footerTypes.primary } },
         { QStringLiteral("ms"), static_cast<double>(entry.milliseconds) },
     });
 }
@@ -62,6 +65,9 @@ bool WorkerRecord::read(const QByteArray& text, int* index, RunJournal::Entry* e
         entry->notes << note.toString();
     entry->headersEmptied = object.value(QStringLiteral("headers")).toInt();
     entry->footersEmptied = object.value(QStringLiteral("footers")).toInt();
+    const QJsonArray types = object.value(QStringLiteral("types")).toArray();
+    entry->headerTypes = { types.at(0).toInt(), types.at(1).toInt(), types.at(2).toInt() };
+    entry->footerTypes = { types.at(3).toInt(), types.at(4).toInt(), types.at(5).toInt() };
     entry->milliseconds = static_cast<qint64>(object.value(QStringLiteral("ms")).toDouble(-1));
     return true;
 }

@@ -41,6 +41,8 @@ TEST(WorkerRecord, EntriesAndProblemsCrossUnchanged)
     entry.notes = QStringList { QStringLiteral("saved as Word 97"), QStringLiteral("tab\there") };
     entry.headersEmptied = 3;
     entry.footersEmptied = 7;
+    entry.headerTypes = { 1, 0, 2 };
+    entry.footerTypes = { 2, 2, 3 };
     entry.milliseconds = 1234567;
     for (const RunJournal::Status status : { RunJournal::Status::Done, RunJournal::Status::Failed,
              RunJournal::Status::Skipped, RunJournal::Status::WouldDo }) {
@@ -58,6 +60,8 @@ TEST(WorkerRecord, EntriesAndProblemsCrossUnchanged)
         EXPECT_EQ(read.reason, entry.reason);
         EXPECT_EQ(read.notes, entry.notes);
         EXPECT_EQ(read.headersEmptied, 3);
+        EXPECT_EQ(read.headerTypes, entry.headerTypes);
+        EXPECT_EQ(read.footerTypes, entry.footerTypes);
         EXPECT_EQ(read.footersEmptied, 7);
         EXPECT_EQ(read.milliseconds, 1234567);
     }
