@@ -44,7 +44,13 @@ template <typename F> bool fetch(std::vector<char>& out, F&& call)
 } // namespace
 
 AtomicFile::AtomicFile(const std::string& path)
+    : AtomicFile(path, Options {})
+{
+}
+
+AtomicFile::AtomicFile(const std::string& path, const Options& options)
     : m_path(path)
+    , m_options(options)
 {
     if (path.empty())
         fail("no file name was given");
@@ -63,7 +69,7 @@ AtomicFile::AtomicFile(const std::string& path)
         fail("the file is read-only: there is no permission to write it");
 
     TemporaryName::removeStale(m_folder);
-    if (!openUnnamed(m_folder.empty() ? std::string(".") : m_folder))
+    if (m_options.namedTemporary || !openUnnamed(m_folder.empty() ? std::string(".") : m_folder))
         openNamed();
     if (replaces)
         keepAttributes(existing);
@@ -141,7 +147,8 @@ void AtomicFile::keepExtendedAttributes()
         if (fetch(ours, [&](char* buffer, std::size_t size) { return ::fgetxattr(m_fd, name.c_str(), buffer, size); })
             && ours == value)
             continue; // given to every new file here already (a security label, an inherited ACL)
-        if (::fsetxattr(m_fd, name.c_str(), value.data(), value.size(), 0) != 0)
+        const auto set = m_options.setAttribute ? m_options.setAttribute : ::fsetxattr;
+        if (set(m_fd, name.c_str(), value.data(), value.size(), 0) != 0)
             fail(reason("its extended attribute " + name + " cannot be kept", errno));
     }
 }
@@ -161,8 +168,23 @@ void AtomicFile::link()
     fail("no temporary file could be created");
 }
 
+void AtomicFile::write(const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t put = ::write(m_fd, data, size);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            fail(WriteFailureReason(errno));
+        data += put;
+        size -= static_cast<std::size_t>(put);
+    }
+}
+
 void AtomicFile::commit()
 {
+    if (syncsBeforeCommit() && ::fdatasync(m_fd) != 0)
+        fail(WriteFailureReason(errno));
     if (m_tempPath.empty())
         link();
     // A second descriptor keeps the lock through the rename, so another save's clean-up never

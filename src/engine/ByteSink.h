@@ -6,8 +6,8 @@
 
 namespace engine {
 
-// Where a saved package's bytes go. write() either takes all bytes or throws; finish() makes
-// them durable (or throws). Any exception aborts the save and removes the temporary file.
+// Where a saved package's bytes go. write() either takes all bytes or throws; finish() completes
+// them (or throws). Any exception aborts the save and removes the temporary file.
 class ByteSink {
 public:
     virtual ~ByteSink() = default;

@@ -11,9 +11,8 @@ namespace {
 constexpr std::size_t bufferSize = 1 << 16; // below malloc's mmap threshold: no page faults per save
 }
 
-FileSink::FileSink(int fd, bool syncOnFinish)
+FileSink::FileSink(int fd)
     : m_fd(fd)
-    , m_sync(syncOnFinish)
 {
     m_buffer.reserve(bufferSize);
 }
@@ -50,8 +49,6 @@ void FileSink::flush()
 void FileSink::finish()
 {
     flush();
-    if (m_sync && ::fdatasync(m_fd) != 0)
-        throw std::runtime_error(std::strerror(errno));
 }
 
 } // namespace engine

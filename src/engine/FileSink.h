@@ -7,12 +7,11 @@
 
 namespace engine {
 
-// Buffered writes to an open file descriptor it does not own; finish() flushes and, when asked
-// to, syncs the data (needed before a rename replaces a user's file, not for a new file).
-// Failures throw std::runtime_error carrying the system's reason.
+// Buffered writes to an open file descriptor it does not own; finish() flushes (syncing is the
+// saving file's decision). Failures throw std::runtime_error carrying the system's reason.
 class FileSink : public ByteSink {
 public:
-    FileSink(int fd, bool syncOnFinish);
+    explicit FileSink(int fd);
     void write(const char* data, std::size_t size) override;
     void finish() override;
 
@@ -20,7 +19,6 @@ private:
     void flush();
 
     int m_fd;
-    bool m_sync;
     std::vector<char> m_buffer;
 };
 

@@ -307,10 +307,11 @@ void Package::save(const std::string& target, const SinkDecorator& decorate, boo
 {
     flush();
     m_zip.renewReadBudget(); // opening and editing had theirs; a failed save may be tried again
-    AtomicFile file(target);
+    AtomicFile::Options options;
+    options.syncBeforeReplacing = syncBeforeReplace;
+    AtomicFile file(target, options);
     try {
-        std::unique_ptr<ByteSink> sink
-            = std::make_unique<FileSink>(file.fd(), syncBeforeReplace && file.replacesExisting());
+        std::unique_ptr<ByteSink> sink = std::make_unique<FileSink>(file.fd());
         if (decorate)
             sink = decorate(std::move(sink));
         sink = std::make_unique<BoundedSink>(

@@ -1,14 +1,16 @@
 #include "OfficeDocument.h"
 
+#include "AtomicFile.h"
+#include "EngineError.h"
 #include "OfficeConnection.h"
 #include "OfficeError.h"
 #include "OfficeInteraction.h"
 #include "OfficeUno.h"
 #include "OfficeWatchdog.h"
 #include "PageNumberText.h"
-#include "TemporaryBeside.h"
 #include "UnoText.h"
 #include "WordBinarySections.h"
+#include "WriteFailureReason.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -34,7 +36,10 @@
 #include <rtl/ref.hxx>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <fcntl.h>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -145,6 +150,46 @@ private:
 
 // A page style's texts of one band: every page's, the left pages' and the first page's own.
 constexpr const char* bandTexts[] = { "Text", "TextLeft", "TextFirst" };
+
+// The saving file's failures, worded as the engine words them, as this engine's own.
+template <typename F> void asWriteFailure(F&& f)
+{
+    try {
+        f();
+    } catch (const engine::EngineError& e) {
+        throw OfficeError(OfficeError::Kind::WriteFailed, e.what());
+    }
+}
+
+// The bytes LibreOffice wrote, into the saving file.
+void copyInto(engine::AtomicFile& file, const std::string& source, const std::string& target)
+{
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        throw engine::EngineError::make(engine::EngineError::Kind::WriteFailed, target,
+            "what LibreOffice wrote cannot be read: " + engine::WriteFailureReason(errno));
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error = errno;
+            ::close(in);
+            throw engine::EngineError::make(engine::EngineError::Kind::WriteFailed, target,
+                "what LibreOffice wrote cannot be read: " + engine::WriteFailureReason(error));
+        }
+        if (got == 0)
+            break;
+        try {
+            file.write(buffer.data(), static_cast<std::size_t>(got));
+        } catch (...) {
+            ::close(in);
+            throw;
+        }
+    }
+    ::close(in);
+}
 
 } // namespace
 
@@ -672,32 +717,18 @@ void OfficeDocument::protect(bool on)
                 ->setPropertyValue("IsProtected", uno::Any(on));
 }
 
-void OfficeDocument::saveAs(const std::string& path)
+void OfficeDocument::saveAs(const std::string& path, bool syncBeforeReplacing)
 {
-    TemporaryBeside temporary(path);
+    engine::AtomicFile::Options options;
+    options.syncBeforeReplacing = syncBeforeReplacing;
+    std::optional<engine::AtomicFile> file;
+    asWriteFailure([&] { file.emplace(path, options); });
     // LibreOffice writes into a folder of its own, so nothing of its making is ever left beside
     // the document; the result is then copied into our temporary file and renamed into place.
     static unsigned saves = 0;
     const std::string written = m_scratchFolder + "/saved-" + std::to_string(++saves);
     m_readBack.reset();
     std::unique_ptr<Uno> readBack;
-    guarded("saved", [&] {
-        const uno::Sequence<beans::PropertyValue> arguments = properties({
-            property("FilterName", uno::Any(toOUString(m_format.exportFilter))),
-            property("Overwrite", uno::Any(true)),
-        });
-        // The result keeps the protection the document came with.
-        protect(true);
-        try {
-            Reference<frame::XStorable>(m_uno->model, UNO_QUERY_THROW)->storeToURL(fileUrl(written), arguments);
-        } catch (...) {
-            protect(false);
-            throw;
-        }
-        protect(false);
-        keptSections(written);
-        readBack = keptStructure(written);
-    });
     // Closed unless it is kept for a next pass: it must not outlive a failed save.
     const auto close = [](std::unique_ptr<Uno>& kept) {
         try {
@@ -707,20 +738,35 @@ void OfficeDocument::saveAs(const std::string& path)
         }
         kept.reset();
     };
+    const auto removeWritten = [&] { ::unlink(written.c_str()); };
     try {
-        temporary.fillFrom(written);
+        guarded("saved", [&] {
+            const uno::Sequence<beans::PropertyValue> arguments = properties({
+                property("FilterName", uno::Any(toOUString(m_format.exportFilter))),
+                property("Overwrite", uno::Any(true)),
+            });
+            // The result keeps the protection the document came with.
+            protect(true);
+            try {
+                Reference<frame::XStorable>(m_uno->model, UNO_QUERY_THROW)->storeToURL(fileUrl(written), arguments);
+            } catch (...) {
+                protect(false);
+                throw;
+            }
+            protect(false);
+            keptSections(written);
+            readBack = keptStructure(written);
+        });
+        asWriteFailure([&] {
+            copyInto(*file, written, path);
+            file->commit();
+        });
     } catch (...) {
         close(readBack);
-        ::unlink(written.c_str());
+        removeWritten();
         throw;
     }
-    ::unlink(written.c_str());
-    try {
-        temporary.commit();
-    } catch (...) {
-        close(readBack);
-        throw;
-    }
+    removeWritten();
     // What LibreOffice read back is what a fresh open of the saved file gives: read as the
     // format it was written in, with the protection and the change tracking the file holds.
     try {

@@ -69,10 +69,11 @@ public:
     void unprotect();
 
     // Writes the document in its own format (see OfficeFormat) and with the protection it was
-    // opened with, through a temporary file in the target folder renamed into place: `path`
-    // ends as the old or the complete new file, and nothing else is left beside it. A document
-    // that LibreOffice cannot write without losing a section or a page layout fails, unsaved.
-    void saveAs(const std::string& path);
+    // opened with, through the engine's AtomicFile (its rules for temporaries, attributes and
+    // syncing; `syncBeforeReplacing` as there): `path` ends as the old or the complete new
+    // file, and nothing else is left beside it. A document that LibreOffice cannot write
+    // without losing a section or a page layout fails, unsaved.
+    void saveAs(const std::string& path, bool syncBeforeReplacing = true);
     const std::vector<std::string>& warnings() const { return m_warnings; }
     // The file the last saveAs wrote, as LibreOffice read it back to check it: the document a
     // fresh open of that file gives, ready for a next pass over it without loading it again.

@@ -3,7 +3,6 @@
 #include "EngineCall.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 EngineWordApplication::EngineWordApplication(WarningSink warnings)
     : SingleDocumentApplication(std::move(warnings))
@@ -23,15 +22,10 @@ void EngineWordApplication::ActiveDocumentSaveAs(const QString& fileName)
 {
     saveActive(
         fileName,
-        [](EngineWordDocument& document, const QString& path) {
-            // Replacing its own earlier result while the original stays elsewhere puts no user's
-            // only copy at risk: that save needs no sync of its own (the run is made durable at its end).
-            const QString target = QFileInfo(path).absoluteFilePath();
-            const bool ownResult
-                = target == document.lastSavedTo() && target != QFileInfo(document.FullName()).absoluteFilePath();
-            EngineCall(
-                [&] { document.engineDocument().saveAs(QFile::encodeName(path).toStdString(), {}, !ownResult); });
-            document.setLastSavedTo(target);
+        [](EngineWordDocument& document, const QString& path, bool syncBeforeReplacing) {
+            EngineCall([&] {
+                document.engineDocument().saveAs(QFile::encodeName(path).toStdString(), {}, syncBeforeReplacing);
+            });
         },
         [](EngineWordDocument& document) { return document.engineDocument().warnings(); });
 }

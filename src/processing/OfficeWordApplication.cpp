@@ -69,8 +69,9 @@ void OfficeWordApplication::ActiveDocumentSaveAs(const QString& fileName)
 {
     saveActive(
         fileName,
-        [](OfficeWordDocument& document, const QString& path) {
-            OfficeCall([&] { document.officeDocument().saveAs(QFile::encodeName(path).toStdString()); });
+        [](OfficeWordDocument& document, const QString& path, bool syncBeforeReplacing) {
+            OfficeCall(
+                [&] { document.officeDocument().saveAs(QFile::encodeName(path).toStdString(), syncBeforeReplacing); });
         },
         [](OfficeWordDocument& document) { return document.officeDocument().warnings(); },
         // LibreOffice reads every result back to check it; the next pass goes on from that reading.

@@ -30,6 +30,9 @@ public:
     // How many of the document's notes were passed on to the user already.
     size_t notesTold() const { return m_notesTold; }
     void setNotesTold(size_t count) { m_notesTold = count; }
+    // Where this document was last saved (absolute), empty before its first save.
+    const QString& lastSavedTo() const { return m_lastSavedTo; }
+    void setLastSavedTo(const QString& path) { m_lastSavedTo = path; }
 
 private:
     std::vector<office::OfficeStory> storiesOf(bool headers) const;
@@ -39,4 +42,5 @@ private:
     bool m_keepPageNumbers = false;
     bool m_firstPageRefused = false; // a first page of its own could not be made
     size_t m_notesTold = 0;
+    QString m_lastSavedTo;
 };

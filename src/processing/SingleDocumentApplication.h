@@ -82,7 +82,10 @@ protected:
         return *m_active;
     }
 
-    // Saves the active document with save(document, path) and passes on notes(document).
+    // Saves the active document with save(document, path, syncBeforeReplacing) and passes on
+    // notes(document). Replacing its own earlier result while the original stays elsewhere puts
+    // no user's only copy at risk: that save needs no sync of its own (the run is made durable
+    // at its end).
     template <class Save, class Notes> void saveActive(const QString& fileName, Save save, Notes notes)
     {
         saveActive(fileName, save, notes, [this](Doc&) { return m_active; });
@@ -98,7 +101,11 @@ protected:
                 QStringLiteral("The document %1 could not be saved: no file name was given.").arg(document.Name()),
                 5152);
         const QString target = throughLink(fileName, document.FullName());
-        save(document, target);
+        const QString absolute = QFileInfo(target).absoluteFilePath();
+        const bool ownResult
+            = absolute == document.lastSavedTo() && absolute != QFileInfo(document.FullName()).absoluteFilePath();
+        save(document, target, !ownResult);
+        document.setLastSavedTo(absolute);
         // A document saved before (by the previous pass) tells each note once.
         const std::vector<std::string>& all = notes(document);
         if (m_warnings)

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -296,6 +297,54 @@ TEST_F(OfficeLifetime, ACleanRunLeavesNothingBehind)
     EXPECT_EQ(QDir(temporary.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
         QStringList { QStringLiteral("DiffFirstPageHeadFoot.doc") });
+}
+
+// LibreOffice's results are saved as the engine saves: a temporary of ours that nobody holds is
+// removed, nothing that merely looks like one is touched, and the replaced file's mode is kept.
+TEST_F(OfficeLifetime, SavesKeepTheEngineRulesForTemporaries)
+{
+    QTemporaryDir dir;
+    const QString doc = copyOf(dir, QStringLiteral("poi/DiffFirstPageHeadFoot.doc"));
+    const auto mode = [&] {
+        struct stat st { };
+        return ::stat(QFile::encodeName(doc).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    ::chmod(QFile::encodeName(doc).constData(), 0640);
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write(QStringLiteral(".clerestine-0123abcd.tmp"), "left by a killed save");
+    write(QStringLiteral(".DiffFirstPageHeadFoot.doc.1-0.tmp"), "user data");
+    {
+        OfficeWordApplication word;
+        word.DocumentsOpen(doc);
+        word.ActiveDocumentSaveAs(doc);
+        word.Quit();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden, QDir::Name),
+        (QStringList {
+            QStringLiteral(".DiffFirstPageHeadFoot.doc.1-0.tmp"), QStringLiteral("DiffFirstPageHeadFoot.doc") }));
+    EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral(".DiffFirstPageHeadFoot.doc.1-0.tmp"))), QByteArray("user data"));
+    EXPECT_EQ(mode(), 0640u);
+    EXPECT_TRUE(bytesOf(doc).startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1"))) << "still a Word 97-2003 document";
+
+    // A document nobody may write is refused by name, as the engine refuses it.
+    ::chmod(QFile::encodeName(doc).constData(), 0440);
+    const QByteArray before = bytesOf(doc);
+    OfficeWordApplication word;
+    word.DocumentsOpen(doc);
+    try {
+        word.ActiveDocumentSaveAs(doc);
+        ADD_FAILURE() << "a read-only document was replaced";
+    } catch (const Failure& failure) {
+        EXPECT_TRUE(failure.description().contains(QStringLiteral("read-only"))) << failure.description().toStdString();
+        EXPECT_TRUE(failure.description().contains(doc)) << failure.description().toStdString();
+    }
+    word.Quit();
+    EXPECT_EQ(bytesOf(doc), before);
+    office::OfficeConnection::endShared();
 }
 
 // No LibreOffice of ours outlives the program, whether it returns from main or ends at once
