@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <string>
+
+// File names as the file system holds them: any bytes but "/" and NUL, not always UTF-8.
+// Qt decodes names as UTF-8 and replaces what is not, so a name such as "caf\xE9.docx" could
+// never be opened again. Every path that goes to or comes from the system passes through
+// here instead: valid UTF-8 decodes as usual, and each byte that is not part of it becomes a
+// lone surrogate U+DC80..U+DCFF (never valid in any text), which encodes back to that byte.
+namespace FileNameCodec {
+QString decode(const QByteArray& native);
+QString decode(const std::string& native);
+QString decode(const char* native);
+QByteArray encode(const QString& path);
+std::string encodeStd(const QString& path);
+// Whether the path holds bytes that are not UTF-8.
+bool hasRawBytes(const QString& path);
+// The path for people to read: each such byte shown as "\xE9", everything else as it is.
+QString visible(const QString& path);
+}
