@@ -1,5 +1,7 @@
 #include "BackupCopy.h"
 
+#include "FileNameCodec.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -67,19 +69,19 @@ bool copyAll(int from, int to)
 
 QString BackupCopy(const QString& document, const QString& backup)
 {
-    const QByteArray target = QFile::encodeName(backup);
+    const QByteArray target = FileNameCodec::encode(backup);
     struct stat existing;
     if (::lstat(target.constData(), &existing) == 0)
         return QStringLiteral("its backup %1 already exists").arg(backup);
 
     const QString failed = QStringLiteral("its backup %1 could not be written: %2");
-    const Fd source(::open(QFile::encodeName(document).constData(), O_RDONLY | O_CLOEXEC));
+    const Fd source(::open(FileNameCodec::encode(document).constData(), O_RDONLY | O_CLOEXEC));
     struct stat info;
     if (source.get() < 0 || ::fstat(source.get(), &info) != 0)
         return failed.arg(backup, cause());
 
     const QFileInfo where(backup);
-    QByteArray pattern = QFile::encodeName(where.path() + QStringLiteral("/.") + where.fileName()) + ".XXXXXX";
+    QByteArray pattern = FileNameCodec::encode(where.path() + QStringLiteral("/.") + where.fileName()) + ".XXXXXX";
     Fd temp(::mkostemp(pattern.data(), O_CLOEXEC));
     if (temp.get() < 0)
         return failed.arg(backup, cause());
@@ -107,7 +109,7 @@ QString BackupCopy(const QString& document, const QString& backup)
     } else if (::rename(pattern.constData(), target.constData()) != 0) {
         return abandon(cause());
     }
-    const Fd folder(::open(QFile::encodeName(where.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Fd folder(::open(FileNameCodec::encode(where.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // A folder that cannot be synced at all (EINVAL) is one whose file system keeps no such promise.
     if (folder.get() < 0 || (::fsync(folder.get()) != 0 && errno != EINVAL)) {
         const QString why = cause();

@@ -4,11 +4,15 @@
 #include "CliOptions.h"
 #include "ConsoleProgress.h"
 #include "Failure.h"
+#include "FileNameCodec.h"
+#include "PathHelpers.h"
 #include "RunJournal.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+
+#include <unistd.h>
 
 CliBatchHost::CliBatchHost(
     UserInteraction& ui, const CliOptions& options, RunJournal& journal, ConsoleProgress& console)
@@ -74,7 +78,7 @@ QString CliBatchHost::prepareDocument(const QString& document)
     const CliRequest& request = m_options.request();
     if (request.keepTree && m_options.saveToFolder()) {
         const QString folder = m_options.outputFolderFor(document);
-        if (!QDir().mkpath(folder))
+        if (!MakeFolders(folder))
             return QStringLiteral("the folder %1 for its result could not be made").arg(folder);
     }
     if (!request.backupSuffix.isEmpty() && m_options.saveBesideOriginal()) {
@@ -92,7 +96,7 @@ void CliBatchHost::documentFinished(const DocumentOutcome& outcome)
     m_journal.setTime(m_clock.elapsed());
     // An original that was not replaced needs no backup, and one left would skip it next time.
     if (!m_backup.isEmpty() && outcome.output.isEmpty())
-        QFile::remove(m_backup);
+        ::unlink(FileNameCodec::encode(m_backup).constData());
     m_backup.clear();
     m_journal.record(outcome);
     static const QString words[] = { QStringLiteral("done"), QStringLiteral("failed"), QStringLiteral("skipped") };

@@ -9,6 +9,7 @@
 #include "ConsoleUserInteraction.h"
 #include "DocumentRoute.h"
 #include "DryRun.h"
+#include "FileNameCodec.h"
 #include "InterruptSignals.h"
 #include "JobWorkers.h"
 #include "MakeDurable.h"
@@ -53,7 +54,7 @@ int CliJob::run(const QStringList& arguments)
         m_out << program << ' ' << CLERESTINE_VERSION << '\n';
         return AllDone;
     case CommandLine::Outcome::BadArguments:
-        m_err << program << ": " << commandLine.error() << '\n'
+        m_err << program << ": " << FileNameCodec::visible(commandLine.error()) << '\n'
               << CommandLine::usage() << "Try '" << program << " --help' for more.\n";
         return BadArguments;
     case CommandLine::Outcome::Run:
@@ -101,7 +102,7 @@ int CliJob::run(const QStringList& arguments)
             if (!journal.entry(i).output.isEmpty())
                 written << journal.entry(i).output;
         for (const QString& failure : MakeDurable(written))
-            m_err << program << ": " << failure << '\n';
+            m_err << program << ": " << FileNameCodec::visible(failure) << '\n';
         finishRun(journal, request);
         ShutdownHooks::runAll();
         std::fflush(nullptr);
@@ -147,12 +148,12 @@ bool CliJob::finishRun(const RunJournal& journal, const CliRequest& request)
     if (!request.reportFile.isEmpty()) {
         const QString failure = RunReport(request.reportFile).write(journal);
         if (!failure.isEmpty()) {
-            m_err << ConsoleProgress::programName() << ": " << failure << '\n';
+            m_err << ConsoleProgress::programName() << ": " << FileNameCodec::visible(failure) << '\n';
             reported = false;
         }
     }
     m_err.flush();
-    m_out << journal.summary(request.pattern);
+    m_out << FileNameCodec::visible(journal.summary(request.pattern));
     m_out.flush();
     return reported;
 }

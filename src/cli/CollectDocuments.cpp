@@ -18,12 +18,12 @@ QStringList CollectDocuments(UserInteraction& ui, const QStringList& paths, cons
     // stays, and a document reached both directly and through links is taken once.
     const auto append = [&](const QString& path) {
         const QFileInfo info(path);
-        const QString canonical = info.canonicalFilePath();
+        const QString canonical = CanonicalPath(path);
         const QString key = canonical.isEmpty() ? path : canonical;
         if (seen.contains(key))
             return;
         seen.insert(key);
-        documents << (info.isSymLink() && !canonical.isEmpty() ? canonical : path);
+        documents << (IsSymbolicLink(path) && !canonical.isEmpty() ? canonical : path);
         if (places) {
             QString place = root.isEmpty() ? QString() : QDir(root).relativeFilePath(info.path());
             if (place == QLatin1String(".") || place.startsWith(QLatin1String("..")))

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "FileNameCodec.h"
 #include "FileScan.h"
 #include "FilesFrom.h"
 #include "PathHelpers.h"
@@ -134,15 +135,15 @@ bool CommandLine::check()
     if (m_outGiven) {
         if (!IsFolder(r.outputFolder))
             return refuse(QStringLiteral("--out \"%1\": not an existing folder").arg(r.outputFolder));
-        if (::access(QFile::encodeName(r.outputFolder).constData(), W_OK | X_OK) != 0)
+        if (::access(FileNameCodec::encode(r.outputFolder).constData(), W_OK | X_OK) != 0)
             return refuse(QStringLiteral("--out \"%1\": this folder cannot be written to").arg(r.outputFolder));
-        r.outputFolder = QFileInfo(r.outputFolder).canonicalFilePath();
+        r.outputFolder = CanonicalPath(r.outputFolder);
     }
     for (QString& path : r.paths) {
         if (path.isEmpty())
             return refuse(QStringLiteral("an empty text was given as a document or folder"));
         const QString given = path;
-        path = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        path = AbsolutePath(path);
         if (IsFolder(path) || FileExists(path))
             continue;
         return refuse(PathExists(path) ? QStringLiteral("\"%1\": neither a document nor a folder").arg(given)

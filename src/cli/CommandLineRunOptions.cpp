@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "FileNameCodec.h"
 #include "PathHelpers.h"
 
 #include <QDir>
@@ -59,13 +60,13 @@ bool CommandLine::checkRunOptions()
         const QString lower = given.toLower();
         if (!lower.endsWith(QLatin1String(".jsonl")) && !lower.endsWith(QLatin1String(".csv")))
             return refuse(QStringLiteral("--report \"%1\": the name must end in .jsonl or .csv").arg(given));
-        r.reportFile = QDir::cleanPath(QFileInfo(given).absoluteFilePath());
+        r.reportFile = AbsolutePath(given);
         if (IsFolder(r.reportFile))
             return refuse(QStringLiteral("--report \"%1\": this is a folder").arg(given));
         const QString folder = QFileInfo(r.reportFile).path();
         if (!IsFolder(folder))
             return refuse(QStringLiteral("--report \"%1\": its folder does not exist").arg(given));
-        if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        if (::access(FileNameCodec::encode(folder).constData(), W_OK | X_OK) != 0)
             return refuse(QStringLiteral("--report \"%1\": its folder cannot be written to").arg(given));
     }
     return true;

@@ -1,5 +1,7 @@
 #include "ConsoleProgress.h"
 
+#include "FileNameCodec.h"
+
 #include <QTextStream>
 
 namespace {
@@ -21,7 +23,7 @@ void ConsoleProgress::say(const QString& line)
 {
     const bool wasShown = m_shown;
     clear();
-    m_err << line << '\n';
+    m_err << FileNameCodec::visible(line) << '\n';
     if (wasShown)
         redraw();
     m_err.flush();
@@ -68,7 +70,8 @@ void ConsoleProgress::redraw()
         return;
     }
     // Kept short: a line that wraps could no longer be redrawn in place.
-    const QString text = m_text.size() > 70 ? m_text.left(67) + QStringLiteral("...") : m_text;
+    const QString shown = FileNameCodec::visible(m_text);
+    const QString text = shown.size() > 70 ? shown.left(67) + QStringLiteral("...") : shown;
     m_err << kEraseLine << QStringLiteral("[%1%] ").arg(m_percent, 3) << text;
     m_err.flush();
     m_shown = true;

@@ -3,6 +3,7 @@
 #include "Document.h"
 #include "DocumentRoute.h"
 #include "EngineError.h"
+#include "FileNameCodec.h"
 
 #include <QFile>
 
@@ -80,7 +81,7 @@ DocumentPreview DocumentPreview::of(const QString& path, const Request& request)
         return preview;
     }
     try {
-        const auto document = engine::Document::open(QFile::encodeName(path).toStdString());
+        const auto document = engine::Document::open(FileNameCodec::encodeStd(path));
         preview.inspected = true;
         if (document->protection() != engine::Protection::None) {
             if (document->protectionNeedsPassword()) {

@@ -3,6 +3,7 @@
 #include "BatchRun.h"
 #include "CliOptions.h"
 #include "DocumentPreview.h"
+#include "FileNameCodec.h"
 #include "OutputClaims.h"
 #include "PathHelpers.h"
 #include "RunJournal.h"
@@ -18,7 +19,7 @@
 namespace {
 bool writable(const QString& path)
 {
-    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+    return ::access(FileNameCodec::encode(path).constData(), W_OK) == 0;
 }
 }
 
@@ -57,7 +58,7 @@ void DryRun::run(const std::function<void()>& afterEach)
             skip = QStringLiteral("its backup %1 already exists").arg(document + backupSuffix);
         if (!skip.isEmpty()) {
             m_journal.recordPreview(RunJournal::Status::Skipped, {}, skip, 0, 0);
-            m_out << document << QStringLiteral(": would be skipped: ") << skip << '\n';
+            m_out << FileNameCodec::visible(document + QStringLiteral(": would be skipped: ") + skip) << '\n';
         } else {
             DocumentPreview::Request asked;
             asked.headers = m_options.removeHeaders();
@@ -75,15 +76,15 @@ void DryRun::run(const std::function<void()>& afterEach)
                 refused ? QString() : result, refusal, preview.count(QStringLiteral("header")),
                 preview.count(QStringLiteral("footer")), preview.headerTypes, preview.footerTypes);
             if (refused)
-                m_out << document << QStringLiteral(": would be refused: ") << refusal << '\n';
+                m_out << FileNameCodec::visible(document + QStringLiteral(": would be refused: ") + refusal) << '\n';
             else
-                m_out << document << QStringLiteral(": would be done -> ") << result << '\n';
+                m_out << FileNameCodec::visible(document + QStringLiteral(": would be done -> ") + result) << '\n';
             for (const DocumentPreview::Story& story : preview.stories)
                 m_out << QStringLiteral("  section %1 %2 %3: %4%5\n")
                              .arg(QString::number(story.section), story.kind, story.type, story.excerpt,
                                  story.keepsPageNumber ? QStringLiteral("; keeps page number") : QString());
             for (const QString& note : preview.notes) {
-                m_out << QStringLiteral("  note: ") << note << '\n';
+                m_out << QStringLiteral("  note: ") << FileNameCodec::visible(note) << '\n';
                 m_journal.said(RunJournal::Said::Note, note);
             }
         }

@@ -1,5 +1,7 @@
 #include "FilesFrom.h"
 
+#include "FileNameCodec.h"
+
 #include <QFile>
 
 #include <cstdio>
@@ -24,7 +26,7 @@ std::optional<QStringList> ReadFilesFrom(const QString& source, bool nulSeparate
         if (!nulSeparated && line.endsWith('\r'))
             line.chop(1);
         if (!line.isEmpty())
-            paths << QFile::decodeName(line);
+            paths << FileNameCodec::decode(line);
     }
     return paths;
 }

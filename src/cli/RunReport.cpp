@@ -1,5 +1,6 @@
 #include "RunReport.h"
 
+#include "FileNameCodec.h"
 #include "RunJournal.h"
 
 #include <QJsonArray>
@@ -55,7 +56,13 @@ QByteArray RunReport::render(const RunJournal& journal) const
         out += "input,output,outcome,reason,headers_emptied,footers_emptied,header_first,header_even,header_default,"
                "footer_first,footer_even,footer_default,notes,seconds\r\n";
     for (int i = 0; i < journal.size(); ++i) {
-        const RunJournal::Entry& e = journal.entry(i);
+        // A report is text: a byte of a name that is not UTF-8 is written as "\xE9".
+        RunJournal::Entry e = journal.entry(i);
+        e.path = FileNameCodec::visible(e.path);
+        e.output = FileNameCodec::visible(e.output);
+        e.reason = FileNameCodec::visible(e.reason);
+        for (QString& note : e.notes)
+            note = FileNameCodec::visible(note);
         const QString outcome = outcomeWord(static_cast<int>(e.status));
         if (m_csv) {
             const QStringList fields { csvField(e.path), csvField(e.output), outcome, csvField(e.reason),

@@ -1,4 +1,5 @@
 #include "CliJob.h"
+#include "FileNameCodec.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -16,5 +17,9 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("clerestine-cli"));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return CliJob(out, err, ::isatty(STDERR_FILENO) == 1).run(QCoreApplication::arguments());
+    // Qt would decode them as UTF-8 and lose every byte of a name that is not.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << FileNameCodec::decode(argv[i]);
+    return CliJob(out, err, ::isatty(STDERR_FILENO) == 1).run(arguments);
 }

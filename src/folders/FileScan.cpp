@@ -1,8 +1,7 @@
 #include "FileScan.h"
 
 #include "DirectoryListing.h"
-
-#include <QFile>
+#include "FileNameCodec.h"
 
 #include <sys/stat.h>
 
@@ -25,7 +24,7 @@ QStringList GetFilesInFolder(const QString& folder, const QString& pattern)
 bool FileExists(const QString& path)
 {
     // Only regular files: a pipe or a device in a scanned folder would hang or harm a run.
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = FileNameCodec::encode(path);
     struct stat st;
     return !path.isEmpty() && !native.contains('\0') && ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode);
 }

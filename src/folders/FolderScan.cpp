@@ -2,13 +2,13 @@
 
 #include "Failure.h"
 #include "FileAttributes.h"
+#include "FileNameCodec.h"
 #include "FileSystemObject.h"
 #include "FolderNameTest.h"
 #include "PathHelpers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <climits>
 
@@ -74,7 +74,7 @@ void FolderScan::run(QStringList& folders, bool recurse)
         if (!guarded(108, folder, [&] { skip = !IsFolder(folder); }) || skip)
             continue;
         skip = true;
-        if (!guarded(110, folder, [&] { skip = QFile::encodeName(folder).size() >= PATH_MAX; }) || skip)
+        if (!guarded(110, folder, [&] { skip = FileNameCodec::encode(folder).size() >= PATH_MAX; }) || skip)
             continue;
         std::unique_ptr<FolderObject> object;
         if (!guarded(112, folder, [&] { object = require(m_fso).GetFolder(folder); }))

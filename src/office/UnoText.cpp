@@ -2,8 +2,6 @@
 
 #include "OfficeError.h"
 
-#include <osl/file.hxx>
-
 #include <filesystem>
 
 namespace office {
@@ -21,11 +19,27 @@ std::string fromOUString(const rtl::OUString& text)
 
 rtl::OUString fileUrl(const std::string& path)
 {
-    rtl::OUString url;
-    if (osl::FileBase::getFileURLFromSystemPath(toOUString(std::filesystem::absolute(path).string()), url)
-        != osl::FileBase::E_None)
+    // Each byte of the path as it is, so a name that is not UTF-8 names the same file.
+    std::string absolute;
+    try {
+        absolute = std::filesystem::absolute(path).string();
+    } catch (const std::filesystem::filesystem_error&) {
         throw OfficeError::about(OfficeError::Kind::CannotOpen, path, "is not a path LibreOffice can use.");
-    return url;
+    }
+    static const char hex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const char c : absolute) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '/' || b == '-'
+            || b == '.' || b == '_' || b == '~') {
+            url += c;
+        } else {
+            url += '%';
+            url += hex[b >> 4];
+            url += hex[b & 0xF];
+        }
+    }
+    return rtl::OUString::createFromAscii(url.c_str());
 }
 
 } // namespace office

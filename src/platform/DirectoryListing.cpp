@@ -1,9 +1,8 @@
 #include "DirectoryListing.h"
 
 #include "Failure.h"
+#include "FileNameCodec.h"
 #include "WildcardPattern.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -52,7 +51,7 @@ Kind kindOf(int fd, const dirent& entry)
 // Calls keep(name, kind) for every entry but "." and "..".
 void readEntries(const QString& folder, const std::function<void(const QString&, const Kind&)>& keep)
 {
-    const QByteArray native = QFile::encodeName(folder);
+    const QByteArray native = FileNameCodec::encode(folder);
     DIR* dir = native.contains('\0') ? nullptr : ::opendir(native.constData());
     if (!dir)
         DirectoryListing::fail(native.contains('\0') ? ENOENT : errno, folder);
@@ -64,7 +63,7 @@ void readEntries(const QString& folder, const std::function<void(const QString&,
             break;
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
-        keep(QFile::decodeName(entry->d_name), kindOf(fd, *entry));
+        keep(FileNameCodec::decode(entry->d_name), kindOf(fd, *entry));
     }
     const int readError = errno;
     ::closedir(dir);

@@ -1,8 +1,7 @@
 #include "FileAttributes.h"
 
 #include "Failure.h"
-
-#include <QFile>
+#include "FileNameCodec.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,7 +28,7 @@ int GetAttr(const QString& path)
         if (const std::optional<int> value = hook()(plain))
             return *value;
     }
-    const QByteArray native = QFile::encodeName(plain);
+    const QByteArray native = FileNameCodec::encode(plain);
     struct stat link;
     if (plain.isEmpty() || native.contains('\0') || ::lstat(native.constData(), &link) != 0)
         throw Failure(QStringLiteral("File not found: %1").arg(path), Failure::FileNotFound);

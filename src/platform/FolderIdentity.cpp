@@ -1,12 +1,12 @@
 #include "FolderIdentity.h"
 
-#include <QFile>
+#include "FileNameCodec.h"
 
 #include <sys/stat.h>
 
 std::optional<FolderIdentity> FolderIdentityOf(const QString& path)
 {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = FileNameCodec::encode(path);
     struct stat st;
     if (path.isEmpty() || native.contains('\0') || ::stat(native.constData(), &st) != 0)
         return std::nullopt;

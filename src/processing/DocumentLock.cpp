@@ -1,5 +1,6 @@
 #include "DocumentLock.h"
 
+#include "FileNameCodec.h"
 #include "OutputClaims.h"
 
 #include <QCryptographicHash>
@@ -27,7 +28,7 @@ DocumentLock::DocumentLock(const QString& document, int waitMs)
     const QString dir = folder();
     ::mkdir(QFile::encodeName(dir).constData(), 0700);
     const QByteArray key
-        = QCryptographicHash::hash(OutputClaims::resolved(document).toUtf8(), QCryptographicHash::Sha256);
+        = QCryptographicHash::hash(FileNameCodec::encode(OutputClaims::resolved(document)), QCryptographicHash::Sha256);
     m_lockPath = dir + QLatin1Char('/') + QString::fromLatin1(key.toHex().left(32)) + QStringLiteral(".lock");
     for (int waited = 0;; waited += 50) {
         if (tryOnce() || waited >= waitMs)

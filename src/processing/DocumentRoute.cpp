@@ -1,9 +1,13 @@
 #include "DocumentRoute.h"
 
 #include "EngineError.h"
+#include "FileNameCodec.h"
 #include "FormatSniffer.h"
 
 #include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -14,8 +18,14 @@ DocumentRoute office(const char* description)
 
 QByteArray head(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.read(4096) : QByteArray();
+    QFile file;
+    const int fd = ::open(FileNameCodec::encode(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        return {};
+    }
+    return file.read(4096);
 }
 
 } // namespace
@@ -24,7 +34,7 @@ DocumentRoute DocumentRoute::of(const QString& path)
 {
     using Kind = engine::EngineError::Kind;
     try {
-        engine::FormatSniffer::requireZip(QFile::encodeName(path).toStdString());
+        engine::FormatSniffer::requireZip(FileNameCodec::encodeStd(path));
         // An OpenDocument package names its type in a first, stored entry "mimetype".
         const QByteArray bytes = head(path);
         if (bytes.mid(30, 8) == "mimetype"

@@ -2,6 +2,7 @@
 
 #include "EngineError.h"
 #include "Failure.h"
+#include "FileNameCodec.h"
 
 #include <QString>
 
@@ -14,7 +15,7 @@ template <typename F> auto EngineCall(F&& f) -> decltype(f())
     try {
         return f();
     } catch (const engine::EngineError& e) {
-        throw Failure(QString::fromUtf8(e.what()));
+        throw Failure(FileNameCodec::decode(e.what()));
     } catch (const std::bad_alloc&) {
         throw Failure(QStringLiteral("Out of memory"), 7);
     }

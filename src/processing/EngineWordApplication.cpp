@@ -1,8 +1,7 @@
 #include "EngineWordApplication.h"
 
 #include "EngineCall.h"
-
-#include <QFile>
+#include "FileNameCodec.h"
 
 EngineWordApplication::EngineWordApplication(WarningSink warnings)
     : SingleDocumentApplication(std::move(warnings))
@@ -14,7 +13,7 @@ std::shared_ptr<WordDocument> EngineWordApplication::DocumentsOpen(const QString
     requireFileName(fileName);
     if (auto saved = reopenSaved(fileName))
         return saved;
-    auto document = EngineCall([&] { return engine::Document::open(QFile::encodeName(fileName).toStdString()); });
+    auto document = EngineCall([&] { return engine::Document::open(FileNameCodec::encodeStd(fileName)); });
     return activate(std::make_shared<EngineWordDocument>(std::move(document)));
 }
 
@@ -23,9 +22,8 @@ void EngineWordApplication::ActiveDocumentSaveAs(const QString& fileName)
     saveActive(
         fileName,
         [](EngineWordDocument& document, const QString& path, bool syncBeforeReplacing) {
-            EngineCall([&] {
-                document.engineDocument().saveAs(QFile::encodeName(path).toStdString(), {}, syncBeforeReplacing);
-            });
+            EngineCall(
+                [&] { document.engineDocument().saveAs(FileNameCodec::encodeStd(path), {}, syncBeforeReplacing); });
         },
         [](EngineWordDocument& document) { return document.engineDocument().warnings(); });
 }

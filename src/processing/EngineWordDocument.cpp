@@ -2,9 +2,8 @@
 
 #include "EngineCall.h"
 #include "Failure.h"
+#include "FileNameCodec.h"
 #include "PathHelpers.h"
-
-#include <QFile>
 
 using engine::StoryKind;
 using engine::StoryRef;
@@ -99,10 +98,10 @@ void EngineWordDocument::Unprotect()
 
 QString EngineWordDocument::Name()
 {
-    return FileNameOfPath(QFile::decodeName(QByteArray::fromStdString(m_document->path())));
+    return FileNameOfPath(FileNameCodec::decode(m_document->path()));
 }
 
 QString EngineWordDocument::FullName() const
 {
-    return QFile::decodeName(QByteArray::fromStdString(m_document->path()));
+    return FileNameCodec::decode(m_document->path());
 }

@@ -1,6 +1,6 @@
 #include "MakeDurable.h"
 
-#include <QFile>
+#include "FileNameCodec.h"
 
 #include <cerrno>
 #include <cstring>
@@ -15,7 +15,7 @@ QStringList MakeDurable(const QStringList& files)
     QStringList failures;
     std::set<dev_t> synced;
     for (const QString& file : files) {
-        const QByteArray path = QFile::encodeName(file);
+        const QByteArray path = FileNameCodec::encode(file);
         struct stat st;
         if (::stat(path.constData(), &st) != 0 || synced.count(st.st_dev))
             continue;
@@ -26,7 +26,7 @@ QStringList MakeDurable(const QStringList& files)
             ::close(fd);
         if (error != 0)
             failures << QStringLiteral("The results on the disk of %1 could not be made durable: %2.")
-                            .arg(file, QString::fromLocal8Bit(std::strerror(error)));
+                            .arg(FileNameCodec::visible(file), QString::fromLocal8Bit(std::strerror(error)));
     }
     return failures;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Failure.h"
+#include "FileNameCodec.h"
 #include "OfficeError.h"
 
 #include <QString>
@@ -15,7 +16,7 @@ template <typename F> auto OfficeCall(F&& f) -> decltype(f())
     } catch (const office::OfficeError& e) {
         const bool ended
             = e.kind() == office::OfficeError::Kind::Lost || e.kind() == office::OfficeError::Kind::TimedOut;
-        throw Failure(QString::fromUtf8(e.what()), ended ? Failure::ServerUnavailable : 0);
+        throw Failure(FileNameCodec::decode(e.what()), ended ? Failure::ServerUnavailable : 0);
     } catch (const std::bad_alloc&) {
         throw Failure(QStringLiteral("Out of memory"), 7);
     }

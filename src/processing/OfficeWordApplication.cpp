@@ -1,14 +1,13 @@
 #include "OfficeWordApplication.h"
 
 #include "DocumentRoute.h"
+#include "FileNameCodec.h"
 #include "OfficeCall.h"
 #include "OfficeConnection.h"
 #include "OfficeDocument.h"
 #include "OfficeError.h"
 #include "OfficeWordDocument.h"
 #include "ShutdownHooks.h"
-
-#include <QFile>
 
 void OfficeWordApplication::endOfficeWithProgram()
 {
@@ -51,7 +50,7 @@ std::shared_ptr<WordDocument> OfficeWordApplication::DocumentsOpen(const QString
     dropActive(); // one document at a time, as in the native engine
     auto document = OfficeCall([&] {
         endOfficeWithProgram();
-        const std::string path = QFile::encodeName(fileName).toStdString();
+        const std::string path = FileNameCodec::encodeStd(fileName);
         try {
             return office::OfficeDocument::open(office::OfficeConnection::shared(*program, m_callLimit), path);
         } catch (const office::OfficeError& e) {
@@ -70,8 +69,7 @@ void OfficeWordApplication::ActiveDocumentSaveAs(const QString& fileName)
     saveActive(
         fileName,
         [](OfficeWordDocument& document, const QString& path, bool syncBeforeReplacing) {
-            OfficeCall(
-                [&] { document.officeDocument().saveAs(QFile::encodeName(path).toStdString(), syncBeforeReplacing); });
+            OfficeCall([&] { document.officeDocument().saveAs(FileNameCodec::encodeStd(path), syncBeforeReplacing); });
         },
         [](OfficeWordDocument& document) { return document.officeDocument().warnings(); },
         // LibreOffice reads every result back to check it; the next pass goes on from that reading.

@@ -1,10 +1,9 @@
 #include "OfficeWordDocument.h"
 
 #include "Failure.h"
+#include "FileNameCodec.h"
 #include "OfficeCall.h"
 #include "PathHelpers.h"
-
-#include <QFile>
 
 using office::Band;
 
@@ -76,10 +75,10 @@ void OfficeWordDocument::Unprotect()
 
 QString OfficeWordDocument::Name()
 {
-    return FileNameOfPath(QFile::decodeName(QByteArray::fromStdString(m_document->path())));
+    return FileNameOfPath(FileNameCodec::decode(m_document->path()));
 }
 
 QString OfficeWordDocument::FullName() const
 {
-    return QFile::decodeName(QByteArray::fromStdString(m_document->path()));
+    return FileNameCodec::decode(m_document->path());
 }

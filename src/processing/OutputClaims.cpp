@@ -13,10 +13,10 @@ OutputClaims::OutputClaims(const QStringList& listed)
 QString OutputClaims::resolved(const QString& path)
 {
     const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
+    const QString canonical = CanonicalPath(path);
     if (!canonical.isEmpty())
         return canonical;
-    const QString folder = QFileInfo(info.path()).canonicalFilePath();
+    const QString folder = CanonicalPath(info.path());
     if (!folder.isEmpty())
         return CollapseBackslashes(folder + QLatin1Char('/') + info.fileName());
     return CollapseBackslashes(path);

@@ -1,8 +1,7 @@
 #include "SavedDocuments.h"
 
+#include "FileNameCodec.h"
 #include "WordDocument.h"
-
-#include <QFile>
 
 #include <sys/stat.h>
 
@@ -15,7 +14,7 @@ bool SavedDocuments::Identity::operator==(const Identity& other) const
 bool SavedDocuments::identify(const QString& path, Identity* identity)
 {
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::stat(FileNameCodec::encode(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     *identity = Identity { st.st_dev, st.st_ino, st.st_size, st.st_mtim };
     return true;

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "Failure.h"
+#include "FileNameCodec.h"
+#include "PathHelpers.h"
 #include "SavedDocuments.h"
 #include "WordApplication.h"
 
-#include <QFileInfo>
 #include <QString>
 
 #include <cmath>
@@ -101,16 +102,15 @@ protected:
                 QStringLiteral("The document %1 could not be saved: no file name was given.").arg(document.Name()),
                 5152);
         const QString target = throughLink(fileName, document.FullName());
-        const QString absolute = QFileInfo(target).absoluteFilePath();
-        const bool ownResult
-            = absolute == document.lastSavedTo() && absolute != QFileInfo(document.FullName()).absoluteFilePath();
+        const QString absolute = AbsolutePath(target);
+        const bool ownResult = absolute == document.lastSavedTo() && absolute != AbsolutePath(document.FullName());
         save(document, target, !ownResult);
         document.setLastSavedTo(absolute);
         // A document saved before (by the previous pass) tells each note once.
         const std::vector<std::string>& all = notes(document);
         if (m_warnings)
             for (size_t i = document.notesTold(); i < all.size(); ++i)
-                m_warnings(QString::fromUtf8(all[i]));
+                m_warnings(FileNameCodec::decode(all[i]));
         document.setNotesTold(all.size());
         if (m_saved)
             m_saved->remember(target, next(document));
@@ -121,11 +121,10 @@ private:
     // its target gets the result; any other name is written as it is.
     static QString throughLink(const QString& fileName, const QString& documentPath)
     {
-        const QFileInfo target(fileName);
-        if (!target.isSymLink())
+        if (!IsSymbolicLink(fileName))
             return fileName;
-        const QString resolved = target.canonicalFilePath();
-        return !resolved.isEmpty() && resolved == QFileInfo(documentPath).canonicalFilePath() ? resolved : fileName;
+        const QString resolved = CanonicalPath(fileName);
+        return !resolved.isEmpty() && resolved == CanonicalPath(documentPath) ? resolved : fileName;
     }
 
     WarningSink m_warnings;
