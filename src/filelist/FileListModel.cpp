@@ -2,6 +2,7 @@
 
 #include "EntryMarkIcon.h"
 #include "Failure.h"
+#include "FileNameCodec.h"
 
 FileListModel::FileListModel(QObject* parent)
     : QAbstractListModel(parent)
@@ -105,7 +106,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= m_paths.size())
         return {};
     if (role == Qt::DisplayRole)
-        return m_paths[index.row()];
+        return FileNameCodec::visible(m_paths[index.row()]); // a byte of a name that is not UTF-8 as "\xE9"
     if (role == Qt::DecorationRole && m_marks.contains(index.row()))
         return EntryMarkIcon(m_marks.value(index.row()).kind);
     return {};

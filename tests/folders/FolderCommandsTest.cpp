@@ -2,6 +2,7 @@
 #include "Failure.h"
 #include "FakeFileSystemObject.h"
 #include "FileListModel.h"
+#include "FileNameCodec.h"
 #include "FormHarness.h"
 #include "OptionsPanel.h"
 #include "ScopedAttributes.h"
@@ -11,6 +12,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 using Kind = ScriptedUserInteraction::Kind;
@@ -88,6 +93,38 @@ TEST(AddAllFilesInFolder, DocumentsInFoldersNamedWithQuestionMarksAreAdded)
     h.ui.take();
     expectPicker(h.ui, QString());
     EXPECT_EQ(listed(form), (QStringList { t.path("A/?/b.doc"), t.path("A/plain/c.doc"), t.path("A/what?/a.doc") }));
+    EXPECT_FALSE(h.ui.hasPrompts());
+}
+
+// A name the file system holds is added whatever its bytes: ones that are not UTF-8 (kept as
+// they are, shown as "\xE9") and newlines, in file and folder names.
+TEST(AddAllFilesInFolder, NamesThatAreNotUtf8OrHoldNewlinesAreAdded)
+{
+    FormHarness h;
+    Form1& form = h.start();
+    TestTree t;
+    const QByteArray root = FileNameCodec::encode(t.path(QStringLiteral("A")));
+    const std::vector<QByteArray> folders { root, root + "/sub\xE9", root + "/new\nline" };
+    for (const QByteArray& folder : folders)
+        ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    const std::vector<QByteArray> files { root + "/caf\xE9.doc", root + "/caf\xE8.doc", root + "/sub\xE9/a.doc",
+        root + "/new\nline/b\xFF.doc" };
+    for (const QByteArray& file : files) {
+        const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    h.ui.answerText(QStringLiteral("doc"));
+    h.ui.answerText(t.path("A"));
+    form.PushButton6->click();
+    h.ui.take();
+    expectPicker(h.ui, QString());
+
+    QList<QByteArray> added;
+    for (const QString& path : listed(form))
+        added << FileNameCodec::encode(path);
+    EXPECT_EQ(added, (QList<QByteArray> { files[1], files[0], files[3], files[2] }));
+    EXPECT_EQ(form.fileList()->index(0, 0).data().toString(), FileNameCodec::decode(root) + "/caf\\xE8.doc");
     EXPECT_FALSE(h.ui.hasPrompts());
 }
 

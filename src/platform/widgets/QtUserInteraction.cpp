@@ -1,6 +1,7 @@
 #include "QtUserInteraction.h"
 
 #include "Failure.h"
+#include "FileNameCodec.h"
 #include "ShutdownHooks.h"
 
 #include <QDesktopServices>
@@ -21,7 +22,7 @@ UserInteraction::Answer QtUserInteraction::showMessage(
     box.setWindowTitle(title);
     // Plain text: a file name holding "<" must show as it is, not as markup.
     box.setTextFormat(Qt::PlainText);
-    box.setText(lineBreaks(text));
+    box.setText(lineBreaks(FileNameCodec::visible(text)));
     switch (icon) {
     case Icon::None:
         box.setIcon(QMessageBox::NoIcon);
