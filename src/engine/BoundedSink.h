@@ -9,10 +9,11 @@
 namespace engine {
 
 // Passes bytes on until `limit` of them have gone through, then refuses with
-// EngineError(Hostile) naming `path`: a save never writes more than its document justifies.
+// EngineError(Hostile) naming `path` and the bound (`bound` says how it was reckoned): a save
+// never writes more than its document justifies.
 class BoundedSink : public ByteSink {
 public:
-    BoundedSink(std::unique_ptr<ByteSink> next, std::uint64_t limit, std::string path);
+    BoundedSink(std::unique_ptr<ByteSink> next, std::uint64_t limit, std::string path, std::string bound);
     void write(const char* data, std::size_t size) override;
     void finish() override;
 
@@ -20,6 +21,7 @@ private:
     std::unique_ptr<ByteSink> m_next;
     std::uint64_t m_left;
     std::string m_path;
+    std::string m_bound;
 };
 
 } // namespace engine

@@ -59,19 +59,19 @@ Document::Document(std::string path)
 
 Document::~Document() = default;
 
-std::unique_ptr<Document> Document::open(const std::string& path)
+std::unique_ptr<Document> Document::open(const std::string& path, const Budgets& budgets)
 {
     std::unique_ptr<Document> document(new Document(path));
     document->guarded([&] {
         FormatSniffer::requireZip(path);
-        document->load();
+        document->load(budgets);
     });
     return document;
 }
 
-void Document::load()
+void Document::load(const Budgets& budgets)
 {
-    m_package = std::make_unique<Package>(m_path);
+    m_package = std::make_unique<Package>(m_path, budgets);
     if (!m_package->exists("_rels/.rels"))
         throw EngineError::make(Kind::NotWord, m_path, "it is a zip archive without a Word document inside");
     std::optional<std::string> main;

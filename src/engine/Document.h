@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Budgets.h"
 #include "ByteSink.h"
 #include "EngineError.h"
 #include "Protection.h"
@@ -25,7 +26,8 @@ class StoryPart;
 class Document {
 public:
     // Opens and checks the package; EngineError says why a file is not an editable document.
-    static std::unique_ptr<Document> open(const std::string& path);
+    // `budgets` bound the bytes read and written for it (tests scale them down).
+    static std::unique_ptr<Document> open(const std::string& path, const Budgets& budgets = {});
     ~Document();
 
     const std::string& path() const { return m_path; }
@@ -71,7 +73,7 @@ public:
 
 private:
     explicit Document(std::string path);
-    void load();
+    void load(const Budgets& budgets);
     void checkSection(int section) const;
     // The part (lower-cased) a slot resolves to, following inheritance; nullopt if none.
     std::optional<std::string> resolve(int section, StoryKind kind, StorySlot slot) const;

@@ -19,8 +19,8 @@ constexpr const char* relsType = "application/vnd.openxmlformats-package.relatio
 
 } // namespace
 
-Package::Package(const std::string& path)
-    : m_zip(path)
+Package::Package(const std::string& path, const Budgets& budgets)
+    : m_zip(path, budgets)
 {
     if (const ZipEntry* types = m_zip.find(typesPart))
         m_types = std::make_unique<ContentTypes>(readOriginal(*types), path);
@@ -314,8 +314,9 @@ void Package::save(const std::string& target, const SinkDecorator& decorate, boo
         std::unique_ptr<ByteSink> sink = std::make_unique<FileSink>(file.fd());
         if (decorate)
             sink = decorate(std::move(sink));
-        sink = std::make_unique<BoundedSink>(
-            std::move(sink), Limits::writeMultiple * m_zip.size() + Limits::budgetFloor, path());
+        const Budgets& budgets = m_zip.budgets();
+        sink = std::make_unique<BoundedSink>(std::move(sink), budgets.writeFor(m_zip.size()), path(),
+            budgets.describe(budgets.writeMultiple, m_zip.size()));
         write(*sink);
         sink->finish();
     } catch (const EngineError&) {

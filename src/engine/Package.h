@@ -20,7 +20,7 @@ class ZipWriter;
 // Parts we did not touch are written back with their stored bytes; save() is atomic.
 class Package {
 public:
-    explicit Package(const std::string& path); // throws EngineError
+    explicit Package(const std::string& path, const Budgets& budgets = {}); // throws EngineError
     ~Package();
 
     const std::string& path() const { return m_zip.path(); }

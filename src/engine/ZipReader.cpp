@@ -43,8 +43,9 @@ struct FileCloser {
 
 } // namespace
 
-ZipReader::ZipReader(const std::string& path)
+ZipReader::ZipReader(const std::string& path, const Budgets& budgets)
     : m_path(path)
+    , m_budgets(budgets)
 {
     int error = 0;
     m_zip.reset(zip_open(path.c_str(), ZIP_RDONLY, &error));
@@ -100,7 +101,7 @@ ZipReader::~ZipReader() = default;
 
 void ZipReader::renewReadBudget()
 {
-    m_readLeft = Limits::readMultiple * m_size + Limits::budgetFloor;
+    m_readLeft = m_budgets.readFor(m_size);
 }
 
 void ZipReader::Closer::operator()(zip* archive) const
@@ -136,7 +137,9 @@ std::uint64_t ZipReader::read(
         if (n == 0)
             return total;
         if (static_cast<std::uint64_t>(n) > m_readLeft)
-            fail(Kind::Hostile, "working on it would read far more bytes out of it than its size justifies");
+            fail(Kind::Hostile,
+                "working on it would read more bytes out of it than its bound on bytes read allows ("
+                    + m_budgets.describe(m_budgets.readMultiple, m_size) + ")");
         m_readLeft -= static_cast<std::uint64_t>(n);
         total += static_cast<std::uint64_t>(n);
         out(buffer, static_cast<std::size_t>(n));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Budgets.h"
 #include "EngineError.h"
 #include "ZipEntry.h"
 
@@ -18,11 +19,11 @@ namespace engine {
 // Read access to a zip archive that refuses what could hurt us: path-traversal or duplicate
 // names, too many entries, encrypted entries. Inflating is capped in size and in ratio to the
 // stored size (zip bombs); raw copies stream. Entries must not share stored bytes, and all that is
-// read out of the archive, inflated or raw, is bounded by a multiple of its size (Limits).
+// read out of the archive, inflated or raw, is bounded by a multiple of its size (Budgets).
 // Every failure is an EngineError naming the archive.
 class ZipReader {
 public:
-    explicit ZipReader(const std::string& path);
+    explicit ZipReader(const std::string& path, const Budgets& budgets = {});
     ~ZipReader();
     ZipReader(const ZipReader&) = delete;
     ZipReader& operator=(const ZipReader&) = delete;
@@ -43,6 +44,7 @@ public:
     std::uint64_t size() const { return m_size; }
     // Starts a new allowance of bytes read (each save of the same document gets its own).
     void renewReadBudget();
+    const Budgets& budgets() const { return m_budgets; }
 
 private:
     void check(const ZipEntry& entry) const;
@@ -59,6 +61,7 @@ private:
     std::vector<ZipEntry> m_entries;
     std::unordered_map<std::string, std::size_t> m_byName;
     std::uint64_t m_size = 0;
+    Budgets m_budgets;
     mutable std::uint64_t m_readLeft = 0;
 };
 
