@@ -23,7 +23,8 @@ struct Budgets {
         const std::uint64_t mb = 1ull << 20;
         std::string text = std::to_string(multiple) + " times its size";
         if (floor != 0)
-            text += " plus " + (floor % mb == 0 ? std::to_string(floor / mb) + " MB" : std::to_string(floor) + " bytes");
+            text
+                += " plus " + (floor % mb == 0 ? std::to_string(floor / mb) + " MB" : std::to_string(floor) + " bytes");
         return text + ", " + std::to_string(multiple * size + floor) + " bytes for this document";
     }
 };

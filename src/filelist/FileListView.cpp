@@ -1,6 +1,7 @@
 #include "FileListView.h"
 
 #include "FileListModel.h"
+#include "FileNameCodec.h"
 #include "WindowPointer.h"
 
 #include <QDropEvent>
@@ -172,7 +173,7 @@ void FileListView::dropEvent(QDropEvent* event)
     }
     QStringList paths;
     for (const QUrl& url : event->mimeData()->urls())
-        paths << url.toLocalFile();
+        paths << FileNameCodec::fromLocalUrl(url);
     event->acceptProposedAction();
     emit filesDropped(paths);
 }

@@ -97,6 +97,11 @@ std::string encodeStd(const QString& path)
     return encode(path).toStdString();
 }
 
+QString fromLocalUrl(const QUrl& url)
+{
+    return decode(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+}
+
 bool hasRawBytes(const QString& path)
 {
     for (qsizetype i = 0; i < path.size(); ++i)

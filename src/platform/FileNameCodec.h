@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QUrl>
 
 #include <string>
 
@@ -16,6 +17,9 @@ QString decode(const std::string& native);
 QString decode(const char* native);
 QByteArray encode(const QString& path);
 std::string encodeStd(const QString& path);
+// The path of a local file URL, its percent-encoded bytes kept (QUrl::toLocalFile would
+// replace those that are not UTF-8).
+QString fromLocalUrl(const QUrl& url);
 // Whether the path holds bytes that are not UTF-8.
 bool hasRawBytes(const QString& path);
 // The path for people to read: each such byte shown as "\xE9", everything else as it is.

@@ -91,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(Bounds, DocumentBudgets,
             [](const std::string& path, bool crafted) {
                 sharedHeader(path, 1, crafted ? std::string(300000, 'x') : "Header");
             },
-            [](Document& doc) { doc.clearStory({ 0, StoryKind::Header, StorySlot::Default }); },
+            [](Document& doc) {
+                doc.clearStory({ 0, StoryKind::Header, StorySlot::Default });
+            },
             "bound on bytes read allows (8 times its size, " },
         // One header shared by many sections, each given a first page of its own: every first
         // page gets a copy of it, so the result multiplies the header's bytes.

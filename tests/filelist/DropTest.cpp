@@ -2,6 +2,7 @@
 
 #include "FileListModel.h"
 #include "FileListView.h"
+#include "FileNameCodec.h"
 #include "ScopedAttributes.h"
 #include "TestTree.h"
 
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -113,6 +115,18 @@ TEST_F(DropFixture, FilesAreAddedUnchangedInDropOrder)
     ASSERT_TRUE(drop(*filesData(dropped)));
     EXPECT_EQ(entries(), QStringList { tree.path(QStringLiteral("b.doc")) } + dropped);
     EXPECT_FALSE(h.ui.hasPrompts());
+}
+
+// A dropped name that is not UTF-8 arrives percent-encoded and is added under its own bytes.
+TEST_F(DropFixture, ANameThatIsNotUtf8KeepsItsBytes)
+{
+    const QByteArray file = FileNameCodec::encode(tree.root()) + "/caf\xE9.docx";
+    std::ofstream(file.constData()) << "x";
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls({ QUrl(QStringLiteral("file://") + QString::fromLatin1(file.toPercentEncoding("/"))) });
+    ASSERT_TRUE(drop(*data));
+    ASSERT_EQ(entries().size(), 1);
+    EXPECT_EQ(FileNameCodec::encode(entries().first()), file);
 }
 
 TEST_F(DropFixture, FolderAddsEveryFileOfItsTreeButLockFilesAndHiddenArchives)
