@@ -53,7 +53,7 @@ QString FileListView::toolTipAt(const QPoint& viewportPos) const
     const int shownUpTo = std::min(row.right() + 1, viewport()->width());
     if (row.left() + sizeHintForIndex(index).width() > shownUpTo)
         lines << index.data(Qt::DisplayRole).toString();
-    const QString outcome = m_model->mark(index.row() + 1).line();
+    const QString outcome = FileNameCodec::visible(m_model->mark(index.row() + 1).line());
     if (!outcome.isEmpty())
         lines << outcome;
     lines << toolTip();
