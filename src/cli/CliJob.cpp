@@ -166,9 +166,9 @@ void CliJob::takeShare(RunJournal& journal, CliOptions& options)
         list = in.readAll();
     const QList<QByteArray> fields = list.split('\0');
     for (qsizetype i = 0; i + 1 < fields.size(); i += 2) {
-        const QString document = QString::fromUtf8(fields[i]);
+        const QString document = FileNameCodec::decode(fields[i]);
         journal.add(document);
-        options.place(document, QString::fromUtf8(fields[i + 1]));
+        options.place(document, FileNameCodec::decode(fields[i + 1]));
     }
     m_handedBack.assign(static_cast<size_t>(journal.size()), false);
 }

@@ -130,7 +130,7 @@ void DocumentPreview::ofOffice(DocumentPreview& preview, const QString& path, co
     OfficeWordApplication::endOfficeWithProgram();
     try {
         const auto document = office::OfficeDocument::openToRead(
-            office::OfficeConnection::shared(*program, request.officeCallLimit), QFile::encodeName(path).toStdString());
+            office::OfficeConnection::shared(*program, request.officeCallLimit), FileNameCodec::encodeStd(path));
         preview.inspected = true;
         preview.notes << QStringLiteral("%1, handled through LibreOffice")
                              .arg(QString::fromStdString(document->format().displayName));

@@ -1,5 +1,7 @@
 #include "JobWorkers.h"
 
+#include "FileNameCodec.h"
+
 #include "ConsoleProgress.h"
 #include "InterruptSignals.h"
 #include "RunJournal.h"
@@ -77,8 +79,8 @@ void JobWorkers::run(const std::vector<std::vector<int>>& shares, const QStringL
         }
         QByteArray list;
         for (int index : share) {
-            list += m_journal.entry(index).path.toUtf8() + '\0';
-            list += places.value(index).toUtf8() + '\0';
+            list += FileNameCodec::encode(m_journal.entry(index).path) + '\0';
+            list += FileNameCodec::encode(places.value(index)) + '\0';
         }
         worker.process.write(list);
         worker.process.closeWriteChannel();

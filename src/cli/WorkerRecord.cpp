@@ -1,5 +1,7 @@
 #include "WorkerRecord.h"
 
+#include "FileNameCodec.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -9,6 +11,18 @@
 namespace {
 const char* const kStatuses[] = { "pending", "done", "failed", "skipped", "would-do" };
 
+// Texts that may hold a name's bytes that are not UTF-8 travel as those bytes, which JSON's
+// UTF-8 would not keep.
+QString packed(const QString& text)
+{
+    return QString::fromLatin1(FileNameCodec::encode(text).toBase64());
+}
+
+QString unpacked(const QJsonValue& value)
+{
+    return FileNameCodec::decode(QByteArray::fromBase64(value.toString().toLatin1()));
+}
+
 QByteArray line(const QJsonObject& object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
@@ -17,12 +31,15 @@ QByteArray line(const QJsonObject& object)
 
 QByteArray WorkerRecord::entryLine(int index, const RunJournal::Entry& entry)
 {
+    QJsonArray notes;
+    for (const QString& note : entry.notes)
+        notes.append(packed(note));
     return line({
         { QStringLiteral("at"), index },
         { QStringLiteral("status"), QLatin1String(kStatuses[static_cast<int>(entry.status)]) },
-        { QStringLiteral("output"), entry.output },
-        { QStringLiteral("reason"), entry.reason },
-        { QStringLiteral("notes"), QJsonArray::fromStringList(entry.notes) },
+        { QStringLiteral("output"), packed(entry.output) },
+        { QStringLiteral("reason"), packed(entry.reason) },
+        { QStringLiteral("notes"), notes },
         { QStringLiteral("headers"), entry.headersEmptied },
         { QStringLiteral("footers"), entry.footersEmptied },
         { QStringLiteral("types"),
@@ -34,7 +51,7 @@ QByteArray WorkerRecord::entryLine(int index, const RunJournal::Entry& entry)
 
 QByteArray WorkerRecord::problemLine(const QString& problem)
 {
-    return line({ { QStringLiteral("problem"), problem } });
+    return line({ { QStringLiteral("problem"), packed(problem) } });
 }
 
 bool WorkerRecord::read(const QByteArray& text, int* index, RunJournal::Entry* entry, QString* problem)
@@ -45,7 +62,7 @@ bool WorkerRecord::read(const QByteArray& text, int* index, RunJournal::Entry* e
         return false;
     if (object.value(QStringLiteral("problem")).isString()) {
         *index = -1;
-        *problem = object.value(QStringLiteral("problem")).toString();
+        *problem = unpacked(object.value(QStringLiteral("problem")));
         return true;
     }
     const int at = object.value(QStringLiteral("at")).toInt(-1);
@@ -58,11 +75,11 @@ bool WorkerRecord::read(const QByteArray& text, int* index, RunJournal::Entry* e
         return false;
     *index = at;
     entry->status = static_cast<RunJournal::Status>(statusIndex);
-    entry->output = object.value(QStringLiteral("output")).toString();
-    entry->reason = object.value(QStringLiteral("reason")).toString();
+    entry->output = unpacked(object.value(QStringLiteral("output")));
+    entry->reason = unpacked(object.value(QStringLiteral("reason")));
     entry->notes.clear();
     for (const QJsonValue& note : object.value(QStringLiteral("notes")).toArray())
-        entry->notes << note.toString();
+        entry->notes << unpacked(note);
     entry->headersEmptied = object.value(QStringLiteral("headers")).toInt();
     entry->footersEmptied = object.value(QStringLiteral("footers")).toInt();
     const QJsonArray types = object.value(QStringLiteral("types")).toArray();

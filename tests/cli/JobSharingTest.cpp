@@ -35,9 +35,10 @@ TEST(ShareOut, SharesComeOutEvenAndInListOrder)
 TEST(WorkerRecord, EntriesAndProblemsCrossUnchanged)
 {
     RunJournal::Entry entry;
-    entry.output = QStringLiteral("/out/é \"quoted\".doc");
+    // A name's byte that is not UTF-8 (caf\xE9) stands as the lone surrogate U+DCE9.
+    entry.output = QStringLiteral("/out/é \"quoted\" caf") + QChar(0xDCE9) + QStringLiteral(".doc");
     entry.status = RunJournal::Status::Skipped;
-    entry.reason = QStringLiteral("line one\nline two, {brace}");
+    entry.reason = QStringLiteral("line one\nline two, {brace} ") + QChar(0xDCE9);
     entry.notes = QStringList { QStringLiteral("saved as Word 97"), QStringLiteral("tab\there") };
     entry.headersEmptied = 3;
     entry.footersEmptied = 7;
