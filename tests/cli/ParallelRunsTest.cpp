@@ -104,7 +104,8 @@ TEST(CliFolderRun, ASignalEndsTheRunCleanlyAfterTheDocumentAtHand)
     const QString out = tree.makeFolder(QStringLiteral("out"));
     QProcess run;
     run.setProgram(QStringLiteral(CLERESTINE_CLI));
-    run.setArguments({ "--headers", "--footers", "--force", "--out", out, tree.path("in") });
+    // One document at a time, so the one not reached is known (--jobs has a test of its own).
+    run.setArguments({ "--headers", "--footers", "--force", "--jobs", "1", "--out", out, tree.path("in") });
     run.setReadChannel(QProcess::StandardError);
     run.start();
     QByteArray err;
