@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,5 +37,8 @@ private:
     Form m_form = Form::Utf8;
     bool m_mark = false;
 };
+
+// Appends code point c (up to U+10FFFF) as UTF-8.
+void appendUtf8(std::string& out, std::uint32_t c);
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "EngineError.h"
 #include "Limits.h"
+#include "PartEncoding.h"
 
 #include <cstring>
 
@@ -26,25 +27,6 @@ bool isNameStart(char c)
 bool breaksName(char c)
 {
     return c == '<' || c == '"' || c == '\'' || c == '=' || c == '&';
-}
-
-void appendUtf8(std::string& out, unsigned long c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // An attribute value with its references replaced, as a parser hands it on.
@@ -73,7 +55,7 @@ std::string unescape(const std::string& raw)
             char* end = nullptr;
             const unsigned long c = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
             if (!digits.empty() && end && *end == 0 && c > 0 && c <= 0x10FFFF) {
-                appendUtf8(out, c);
+                appendUtf8(out, static_cast<std::uint32_t>(c));
                 done = true;
             }
         }
