@@ -24,6 +24,17 @@ def story(kind, text):
     return f'{DECL}<{root} xmlns:w="{W}" xmlns:r="{R}"><w:p><w:r><w:t>{text}</w:t></w:r></w:p></{root}>'
 
 
+def finish(z, main_rels, overrides):
+    """The parts every generated package shares: styles, relationships and content types."""
+    z.writestr("word/styles.xml", f'{DECL}<w:styles xmlns:w="{W}"/>')
+    z.writestr("word/_rels/document.xml.rels", rels(main_rels))
+    z.writestr("_rels/.rels", rels([("rId1", "officeDocument", "word/document.xml")]))
+    types = "".join(f'<Override PartName="{p}" ContentType="{t}"/>' for p, t in overrides.items())
+    z.writestr("[Content_Types].xml", f'{DECL}<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+               '<Default Extension="xml" ContentType="application/xml"/>'
+               f'<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>{types}</Types>')
+
+
 def write(path, sections, kinds, types, small_per_story):
     """`sections` sections; each has its own stories of `kinds` for `types` (a different first page
     when "first" is one); each header relates to `small_per_story` small parts, each with a
@@ -55,13 +66,7 @@ def write(path, sections, kinds, types, small_per_story):
             text = f'<w:r><w:t>Section {s + 1}</w:t></w:r>'
             body.append(f"<w:p><w:pPr>{sect}</w:pPr>{text}</w:p>" if s + 1 < sections else f"<w:p>{text}</w:p>{sect}")
         z.writestr("word/document.xml", f'{DECL}<w:document xmlns:w="{W}" xmlns:r="{R}"><w:body>{"".join(body)}</w:body></w:document>')
-        z.writestr("word/styles.xml", f'{DECL}<w:styles xmlns:w="{W}"/>')
-        z.writestr("word/_rels/document.xml.rels", rels(main_rels))
-        z.writestr("_rels/.rels", rels([("rId1", "officeDocument", "word/document.xml")]))
-        types = "".join(f'<Override PartName="{p}" ContentType="{t}"/>' for p, t in overrides.items())
-        z.writestr("[Content_Types].xml", f'{DECL}<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
-                   '<Default Extension="xml" ContentType="application/xml"/>'
-                   f'<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>{types}</Types>')
+        finish(z, main_rels, overrides)
 
 
 if __name__ == "__main__":

@@ -7,7 +7,7 @@ import random
 import sys
 import zipfile
 
-from make_heavy import CT, DECL, R, W, rels, story
+from make_heavy import CT, DECL, R, W, finish, rels, story
 
 WORDS = ["lorem", "ipsum", "dolor", "sit", "amet", "consectetur", "adipiscing", "elit", "sed", "eiusmod"]
 SECTIONS = 10
@@ -55,13 +55,7 @@ def write(path, megabytes):
                 out.write(data)
                 written += len(data)
             out.write(b"</w:body></w:document>")
-        z.writestr("word/styles.xml", f'{DECL}<w:styles xmlns:w="{W}"/>')
-        z.writestr("word/_rels/document.xml.rels", rels(main_rels))
-        z.writestr("_rels/.rels", rels([("rId1", "officeDocument", "word/document.xml")]))
-        types = "".join(f'<Override PartName="{p}" ContentType="{t}"/>' for p, t in overrides.items())
-        z.writestr("[Content_Types].xml", f'{DECL}<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
-                   '<Default Extension="xml" ContentType="application/xml"/>'
-                   f'<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>{types}</Types>')
+        finish(z, main_rels, overrides)
 
 
 if __name__ == "__main__":
