@@ -14,6 +14,7 @@
 #include <rtl/bootstrap.hxx>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -70,6 +71,25 @@ void endAtExit()
     }
 }
 
+// The bridge writes to LibreOffice's pipe without asking the system to spare us the signal: a
+// LibreOffice that dies between two calls would end this process unreported. With a handler
+// that does nothing the write fails instead, and the call reports the dead LibreOffice. A handler
+// (unlike an ignored signal) is not passed on to the programs we start.
+void surviveBrokenPipes()
+{
+    static const bool installed = [] {
+        struct sigaction current { };
+        if (::sigaction(SIGPIPE, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
+            return false; // someone decided already
+        struct sigaction action { };
+        action.sa_handler = [](int) {};
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        return ::sigaction(SIGPIPE, &action, nullptr) == 0;
+    }();
+    (void)installed;
+}
+
 } // namespace
 
 OfficeConnection::OfficeConnection(const std::string& programFolder)
@@ -78,6 +98,7 @@ OfficeConnection::OfficeConnection(const std::string& programFolder)
 {
     static unsigned generations = 0;
     m_generation = ++generations;
+    surviveBrokenPipes();
     try {
         const auto resolver = bridge::UnoUrlResolver::create(localContext(programFolder));
         const rtl::OUString url

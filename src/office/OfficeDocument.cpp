@@ -8,6 +8,7 @@
 #include "OfficeUno.h"
 #include "OfficeWatchdog.h"
 #include "PageNumberText.h"
+#include "SectionStarts.h"
 #include "UnoText.h"
 #include "WordBinarySections.h"
 #include "WriteFailureReason.h"
@@ -223,9 +224,11 @@ struct OfficeDocument::Uno {
         return Reference<beans::XPropertySet>(
             factory->createInstance("com.sun.star.text.DocumentSettings"), UNO_QUERY_THROW);
     }
-    // LibreOffice starts a first page of its own as a copy of what the page showed, both bands.
+    // LibreOffice starts a first page of its own as a copy of what the page showed, both bands,
+    // with copies of the objects anchored there.
     void unshareFirstPage(const Reference<beans::XPropertySet>& style) const
     {
+        outsideBody.reset();
         style->setPropertyValue("FirstIsShared", uno::Any(false));
     }
     // What each section shows, in body order, whatever the page styles are named: whether its
@@ -282,23 +285,10 @@ struct OfficeDocument::Uno {
             }
             return text.empty() ? std::string("no header or footer") : text;
         };
-        Reference<text::XTextDocument> textDocument(document, UNO_QUERY_THROW);
-        Reference<container::XEnumerationAccess> paragraphs(textDocument->getText(), UNO_QUERY_THROW);
         std::vector<std::string> sections;
-        for (const auto each = paragraphs->createEnumeration(); each->hasMoreElements();) {
-            Reference<beans::XPropertySet> element(each->nextElement(), UNO_QUERY);
-            rtl::OUString name;
-            try {
-                if (element.is() && element->getPropertySetInfo()->hasPropertyByName("PageDescName"))
-                    element->getPropertyValue("PageDescName") >>= name;
-                if (sections.empty() && name.isEmpty() && element.is()
-                    && element->getPropertySetInfo()->hasPropertyByName("PageStyleName"))
-                    element->getPropertyValue("PageStyleName") >>= name;
-            } catch (const uno::RuntimeException&) {
-            }
-            if (!name.isEmpty() && styles->hasByName(name))
+        for (const rtl::OUString& name : sectionStarts(document))
+            if (styles->hasByName(name))
                 sections.push_back(describe(name));
-        }
         return sections;
     }
     Reference<beans::XPropertySet> documentProperties() const
@@ -309,33 +299,52 @@ struct OfficeDocument::Uno {
     std::vector<Reference<text::XTextContent>> anchoredIn(const Reference<text::XText>& text) const
     {
         Reference<text::XTextRangeCompare> compare(text, UNO_QUERY_THROW);
+        std::vector<Reference<text::XTextContent>> found;
+        for (const auto& shape : anchoredOutsideBody()) {
+            Reference<text::XTextRange> anchor;
+            try {
+                anchor = shape->getAnchor();
+            } catch (const uno::RuntimeException&) { // removed since
+            }
+            if (!anchor.is())
+                continue;
+            bool inside = anchor->getText() == text;
+            if (!inside) {
+                try {
+                    compare->compareRegionStarts(text->getStart(), anchor);
+                    inside = true;
+                } catch (const lang::IllegalArgumentException&) {
+                }
+            }
+            if (inside)
+                found.push_back(shape);
+        }
+        return found;
+    }
+    // Every frame and shape not anchored in the body's own text, looked up once: a long document
+    // may hold hundreds in its body, and edits only ever remove ones.
+    const std::vector<Reference<text::XTextContent>>& anchoredOutsideBody() const
+    {
+        if (outsideBody)
+            return *outsideBody;
+        Reference<text::XTextDocument> document(model, UNO_QUERY_THROW);
+        const Reference<text::XText> body = document->getText();
         Reference<drawing::XDrawPageSupplier> pages(model, UNO_QUERY_THROW);
         // Writer's one draw page holds every frame and shape; the interface is merely old.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
         const auto drawPage = pages->getDrawPage();
 #pragma GCC diagnostic pop
-        {
-            std::vector<Reference<text::XTextContent>> found;
-            for (sal_Int32 i = 0; i < drawPage->getCount(); ++i) {
-                Reference<text::XTextContent> shape(drawPage->getByIndex(i), UNO_QUERY);
-                const Reference<text::XTextRange> anchor = shape.is() ? shape->getAnchor() : nullptr;
-                if (!anchor.is())
-                    continue;
-                bool inside = anchor->getText() == text;
-                if (!inside) {
-                    try {
-                        compare->compareRegionStarts(text->getStart(), anchor);
-                        inside = true;
-                    } catch (const lang::IllegalArgumentException&) {
-                    }
-                }
-                if (inside)
-                    found.push_back(shape);
-            }
-            return found;
+        std::vector<Reference<text::XTextContent>> found;
+        for (sal_Int32 i = 0, n = drawPage->getCount(); i < n; ++i) {
+            Reference<text::XTextContent> shape(drawPage->getByIndex(i), UNO_QUERY);
+            const Reference<text::XTextRange> anchor = shape.is() ? shape->getAnchor() : nullptr;
+            if (anchor.is() && anchor->getText() != body)
+                found.push_back(shape);
         }
+        return *(outsideBody = std::move(found));
     }
+    mutable std::optional<std::vector<Reference<text::XTextContent>>> outsideBody;
 
     // What a text shows besides its words, once each: "picture", "table", "field PAGE"...
     std::vector<std::string> featuresOf(const Reference<text::XText>& text) const
@@ -392,13 +401,17 @@ struct OfficeDocument::Uno {
         }
         // A text box is a shape and a frame that go together: the frame refuses to go alone
         // and goes with its shape.
-        for (const auto& shape : anchoredHere()) {
+        const auto anchored = anchoredHere();
+        for (const auto& shape : anchored) {
             try {
                 shape->dispose();
             } catch (const lang::DisposedException&) {
             } catch (const uno::RuntimeException&) {
             }
         }
+        // Looked up afresh: what is gone must not be asked for its anchor again.
+        if (!anchored.empty())
+            outsideBody.reset();
         if (!anchoredHere().empty())
             throw uno::RuntimeException("an object anchored in the header or footer could not be removed");
         Reference<container::XEnumerationAccess> paragraphs(text, UNO_QUERY_THROW);
@@ -413,6 +426,8 @@ struct OfficeDocument::Uno {
         for (const auto& table : tables)
             if (table.is())
                 table->dispose();
+        if (!tables.empty()) // objects in their cells went with them
+            outsideBody.reset();
         if (!keeping)
             text->setString(rtl::OUString());
         for (const auto& paragraph : others)

@@ -186,6 +186,34 @@ TEST_F(OfficeLifetime, AnOfficeThatDiedIsReplacedForTheNextDocument)
     office::OfficeConnection::endShared();
 }
 
+// A LibreOffice that dies while we write to it must not take this process with it: the write
+// fails and the call reports the dead LibreOffice. The programs we start keep the usual signal.
+TEST_F(OfficeLifetime, ABrokenPipeToOfficeCannotEndTheProgram)
+{
+    QTemporaryDir dir;
+    const QString doc = copyOf(dir, QStringLiteral("poi/DiffFirstPageHeadFoot.doc"));
+    OfficeWordApplication word;
+    word.DocumentsOpen(doc);
+    struct sigaction pipe { };
+    ASSERT_EQ(::sigaction(SIGPIPE, nullptr, &pipe), 0);
+    EXPECT_NE(pipe.sa_handler, SIG_DFL);
+    EXPECT_NE(pipe.sa_handler, SIG_IGN); // an ignored signal would stay ignored in the programs we start
+    // Calls right after the kill, before the bridge may have seen the pipe close.
+    for (int round = 0; round < 3; ++round) {
+        const auto pid = office::OfficeConnection::runningPid();
+        ASSERT_TRUE(pid.has_value());
+        ASSERT_EQ(::kill(*pid, SIGKILL), 0);
+        try {
+            word.ActiveDocumentSaveAs(doc);
+        } catch (const Failure&) {
+        }
+        word.Quit();
+        EXPECT_EQ(word.DocumentsOpen(doc)->Name(), QStringLiteral("DiffFirstPageHeadFoot.doc"));
+    }
+    word.Quit();
+    office::OfficeConnection::endShared();
+}
+
 // The document open when LibreOffice dies fails by name and stays as it was; nothing of ours
 // (no temporary file, no lock file) is left beside it.
 TEST_F(OfficeLifetime, TheDocumentOpenWhenOfficeDiesFailsByNameAndStaysWhole)
