@@ -40,6 +40,7 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <map>
 #include <optional>
 #include <set>
 #include <sys/stat.h>
@@ -286,9 +287,14 @@ struct OfficeDocument::Uno {
             return text.empty() ? std::string("no header or footer") : text;
         };
         std::vector<std::string> sections;
-        for (const rtl::OUString& name : sectionStarts(document))
-            if (styles->hasByName(name))
-                sections.push_back(describe(name));
+        std::map<rtl::OUString, std::string> described; // sections often share a page style
+        for (const rtl::OUString& name : sectionStarts(document)) {
+            auto known = described.find(name);
+            if (known == described.end() && styles->hasByName(name))
+                known = described.emplace(name, describe(name)).first;
+            if (known != described.end())
+                sections.push_back(known->second);
+        }
         return sections;
     }
     Reference<beans::XPropertySet> documentProperties() const
@@ -298,53 +304,62 @@ struct OfficeDocument::Uno {
     // The frames and shapes anchored in a text.
     std::vector<Reference<text::XTextContent>> anchoredIn(const Reference<text::XText>& text) const
     {
-        Reference<text::XTextRangeCompare> compare(text, UNO_QUERY_THROW);
         std::vector<Reference<text::XTextContent>> found;
-        for (const auto& shape : anchoredOutsideBody()) {
-            Reference<text::XTextRange> anchor;
+        const auto& candidates = anchoredOutsideBody();
+        if (candidates.empty())
+            return found;
+        Reference<text::XTextRangeCompare> compare(text, UNO_QUERY_THROW);
+        Reference<text::XTextRange> start;
+        try {
+            start = text->getStart();
+        } catch (const uno::RuntimeException&) { // a text that is not there ("no text available")
+            return found;
+        }
+        for (const Anchored& each : candidates) {
             try {
-                anchor = shape->getAnchor();
-            } catch (const uno::RuntimeException&) { // removed since
+                compare->compareRegionStarts(start, each.anchor); // in the text, or in a table of it
+                found.push_back(each.shape);
+            } catch (const lang::IllegalArgumentException&) {
             }
-            if (!anchor.is())
-                continue;
-            bool inside = anchor->getText() == text;
-            if (!inside) {
-                try {
-                    compare->compareRegionStarts(text->getStart(), anchor);
-                    inside = true;
-                } catch (const lang::IllegalArgumentException&) {
-                }
-            }
-            if (inside)
-                found.push_back(shape);
         }
         return found;
     }
-    // Every frame and shape not anchored in the body's own text, looked up once: a long document
-    // may hold hundreds in its body, and edits only ever remove ones.
-    const std::vector<Reference<text::XTextContent>>& anchoredOutsideBody() const
+    struct Anchored {
+        Reference<text::XTextContent> shape;
+        Reference<text::XTextRange> anchor;
+    };
+    // Every frame and shape anchored outside the body (in headers and footers, frames, notes),
+    // with its anchor, looked up once: a long document may hold hundreds in its body and its
+    // tables, and edits only ever remove ones.
+    const std::vector<Anchored>& anchoredOutsideBody() const
     {
         if (outsideBody)
             return *outsideBody;
         Reference<text::XTextDocument> document(model, UNO_QUERY_THROW);
         const Reference<text::XText> body = document->getText();
+        Reference<text::XTextRangeCompare> inBody(body, UNO_QUERY_THROW);
+        const Reference<text::XTextRange> bodyStart = body->getStart();
         Reference<drawing::XDrawPageSupplier> pages(model, UNO_QUERY_THROW);
         // Writer's one draw page holds every frame and shape; the interface is merely old.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
         const auto drawPage = pages->getDrawPage();
 #pragma GCC diagnostic pop
-        std::vector<Reference<text::XTextContent>> found;
+        std::vector<Anchored> found;
         for (sal_Int32 i = 0, n = drawPage->getCount(); i < n; ++i) {
             Reference<text::XTextContent> shape(drawPage->getByIndex(i), UNO_QUERY);
             const Reference<text::XTextRange> anchor = shape.is() ? shape->getAnchor() : nullptr;
-            if (anchor.is() && anchor->getText() != body)
-                found.push_back(shape);
+            if (!anchor.is() || anchor->getText() == body)
+                continue;
+            try {
+                inBody->compareRegionStarts(bodyStart, anchor); // in a cell of a body table
+            } catch (const lang::IllegalArgumentException&) {
+                found.push_back({ shape, anchor });
+            }
         }
         return *(outsideBody = std::move(found));
     }
-    mutable std::optional<std::vector<Reference<text::XTextContent>>> outsideBody;
+    mutable std::optional<std::vector<Anchored>> outsideBody;
 
     // What a text shows besides its words, once each: "picture", "table", "field PAGE"...
     std::vector<std::string> featuresOf(const Reference<text::XText>& text) const
