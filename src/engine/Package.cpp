@@ -91,7 +91,7 @@ void Package::replace(std::string_view part, std::string bytes)
     if (it == m_states.end()) {
         const ZipEntry* entry = m_zip.find(part);
         State state;
-        state.name = entry ? entry->name : std::string(part);
+        state.name = entry ? std::string(entry->name) : std::string(part);
         state.what = entry ? State::What::Replaced : State::What::Added;
         it = m_states.emplace(key, std::move(state)).first;
         if (!entry)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ArchiveFile.h"
 #include "Budgets.h"
 #include "EngineError.h"
+#include "ZipDirectory.h"
 #include "ZipEntry.h"
 
 #include <cstdint>
@@ -9,28 +11,24 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
-
-struct zip;
 
 namespace engine {
 
-// Read access to a zip archive that refuses what could hurt us: path-traversal or duplicate
-// names, too many entries, encrypted entries. Inflating is capped in size and in ratio to the
-// stored size (zip bombs); raw copies stream. Entries must not share stored bytes, and all that is
+// Read access to a zip archive whose directory passed ZipDirectory's checks. Entries are stored
+// or deflated (the only methods packages use); inflating is capped in size and in ratio to the
+// stored size (zip bombs) and checked against the entry's CRC; raw copies stream. All that is
 // read out of the archive, inflated or raw, is bounded by a multiple of its size (Budgets).
 // Every failure is an EngineError naming the archive.
 class ZipReader {
 public:
     explicit ZipReader(const std::string& path, const Budgets& budgets = {});
-    ~ZipReader();
     ZipReader(const ZipReader&) = delete;
     ZipReader& operator=(const ZipReader&) = delete;
 
-    const std::vector<ZipEntry>& entries() const { return m_entries; }
+    const std::vector<ZipEntry>& entries() const { return m_directory.entries(); }
     // Case-insensitive, as part names are; nullptr when absent.
-    const ZipEntry* find(std::string_view name) const;
+    const ZipEntry* find(std::string_view name) const { return m_directory.find(name); }
 
     // The inflated bytes; Hostile when they would exceed `cap` or the zip-bomb ratio.
     std::string inflate(const ZipEntry& entry, std::size_t cap) const;
@@ -39,9 +37,9 @@ public:
     // Streams the stored (still compressed) bytes to `out`.
     void copyRaw(const ZipEntry& entry, const std::function<void(const char*, std::size_t)>& out) const;
 
-    const std::string& path() const { return m_path; }
+    const std::string& path() const { return m_file.path(); }
     // The archive's size in bytes.
-    std::uint64_t size() const { return m_size; }
+    std::uint64_t size() const { return m_file.size(); }
     // Starts a new allowance of bytes read (each save of the same document gets its own).
     void renewReadBudget();
     const Budgets& budgets() const { return m_budgets; }
@@ -52,15 +50,11 @@ private:
     std::uint64_t read(const ZipEntry& entry, bool raw, const std::function<void(const char*, std::size_t)>& out) const;
     [[noreturn]] void fail(EngineError::Kind kind, const std::string& detail) const;
 
-    struct Closer {
-        void operator()(zip* archive) const;
-    };
+    // Passes `n` bytes read out of the archive to `out`, within the read budget.
+    void pass(const char* data, std::size_t n, const std::function<void(const char*, std::size_t)>& out) const;
 
-    std::string m_path;
-    std::unique_ptr<zip, Closer> m_zip;
-    std::vector<ZipEntry> m_entries;
-    std::unordered_map<std::string, std::size_t> m_byName;
-    std::uint64_t m_size = 0;
+    ArchiveFile m_file;
+    ZipDirectory m_directory;
     Budgets m_budgets;
     mutable std::uint64_t m_readLeft = 0;
 };

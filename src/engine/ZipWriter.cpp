@@ -89,7 +89,7 @@ void ZipWriter::add(const ZipEntry& entry, const Body& body)
         put(data, size);
     });
     if (written != entry.compressedSize)
-        throw std::runtime_error("the part " + entry.name + " changed size while it was copied");
+        throw std::runtime_error("the part " + std::string(entry.name) + " changed size while it was copied");
     m_records.push_back(std::move(record));
 }
 

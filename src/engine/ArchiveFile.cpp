@@ -1,0 +1,57 @@
+#include "ArchiveFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+
+ArchiveFile::ArchiveFile(const std::string& path)
+    : m_path(path)
+{
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st { };
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0) {
+        const int error = errno;
+        if (m_fd >= 0)
+            ::close(m_fd);
+        fail(EngineError::Kind::Io, std::strerror(error));
+    }
+    m_size = static_cast<std::uint64_t>(st.st_size);
+}
+
+ArchiveFile::~ArchiveFile()
+{
+    ::close(m_fd);
+}
+
+std::vector<unsigned char> ArchiveFile::at(std::uint64_t offset, std::uint64_t length, const char* what) const
+{
+    if (offset > m_size || length > m_size - offset)
+        fail(EngineError::Kind::Damaged, std::string("the zip archive is broken: ") + what + " lies beyond its end");
+    std::vector<unsigned char> out(static_cast<std::size_t>(length));
+    read(offset, reinterpret_cast<char*>(out.data()), out.size());
+    return out;
+}
+
+void ArchiveFile::read(std::uint64_t offset, char* out, std::size_t length) const
+{
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(m_fd, out + done, length - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            fail(EngineError::Kind::Io, n < 0 ? std::strerror(errno) : "the file ended while being read");
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void ArchiveFile::fail(EngineError::Kind kind, const std::string& detail) const
+{
+    throw EngineError::make(kind, m_path, detail);
+}
+
+} // namespace engine
