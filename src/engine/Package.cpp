@@ -21,6 +21,8 @@ constexpr const char* relsType = "application/vnd.openxmlformats-package.relatio
 
 Package::Package(const std::string& path, const Budgets& budgets)
     : m_zip(path, budgets)
+    , m_removed(m_zip.entries().size())
+    , m_storedTargets(m_zip.entries().size())
 {
     if (const ZipEntry* types = m_zip.find(typesPart))
         m_types = std::make_unique<ContentTypes>(readOriginal(*types), path);
@@ -33,7 +35,21 @@ bool Package::exists(std::string_view part) const
     const auto it = m_states.find(PartName::lower(part));
     if (it != m_states.end())
         return it->second.what != State::What::Removed;
-    return m_zip.find(part) != nullptr;
+    return stored(part) != nullptr;
+}
+
+const ZipEntry* Package::stored(std::string_view part) const
+{
+    const ZipEntry* entry = m_zip.find(part);
+    return entry && !removed(*entry) ? entry : nullptr;
+}
+
+bool Package::touched(std::string_view part) const
+{
+    if (m_states.count(PartName::lower(part)))
+        return true;
+    const ZipEntry* entry = m_zip.find(part);
+    return entry && removed(*entry);
 }
 
 std::string Package::readOriginal(const ZipEntry& entry) const
@@ -62,7 +78,7 @@ void Package::stream(std::string_view part, const SpliceStream::Chunk& out) cons
             out(state.bytes.data(), state.bytes.size());
         return;
     }
-    const ZipEntry* entry = it == m_states.end() ? m_zip.find(part) : nullptr;
+    const ZipEntry* entry = it == m_states.end() ? stored(part) : nullptr;
     if (!entry)
         throw EngineError::make(EngineError::Kind::Damaged, path(), "the part " + std::string(part) + " is missing");
     m_zip.stream(*entry, Limits::maxXmlPart, out);
@@ -78,7 +94,7 @@ std::string Package::read(std::string_view part) const
     }
     if (it != m_states.end() && it->second.what != State::What::Removed)
         return it->second.copyOf ? readOriginal(*it->second.copyOf) : it->second.bytes;
-    const ZipEntry* entry = it == m_states.end() ? m_zip.find(part) : nullptr;
+    const ZipEntry* entry = it == m_states.end() ? stored(part) : nullptr;
     if (!entry)
         throw EngineError::make(EngineError::Kind::Damaged, path(), "the part " + std::string(part) + " is missing");
     return readOriginal(*entry);
@@ -96,6 +112,10 @@ void Package::replace(std::string_view part, std::string bytes)
         it = m_states.emplace(key, std::move(state)).first;
         if (!entry)
             m_added.push_back(key);
+        else if (removed(*entry)) {
+            m_removed[entry->index] = false;
+            --m_removedCount;
+        }
     }
     if (it->second.what == State::What::Removed)
         it->second.what = State::What::Replaced;
@@ -137,8 +157,10 @@ void Package::copy(std::string_view source, const std::string& part)
             state.spliceOf = it->second.spliceOf;
             state.splices = it->second.splices;
             state.metadataOf = it->second.metadataOf ? it->second.metadataOf : m_zip.find(from);
+        } else if (const ZipEntry* entry = m_zip.find(from); entry && removed(*entry)) {
+            state.metadataOf = entry; // a removed part is copied as the empty part it became
         } else {
-            state.copyOf = m_zip.find(from);
+            state.copyOf = entry;
             state.metadataOf = state.copyOf;
         }
         const std::string toKey = PartName::lower(to);
@@ -158,7 +180,7 @@ std::string Package::freeName(const std::string& folder, const std::string& stem
 {
     for (int n = 1;; ++n) {
         const std::string name = folder + stem + std::to_string(n) + ".xml";
-        if (!exists(name) && !m_states.count(PartName::lower(name)))
+        if (!m_zip.find(name) && !m_states.count(PartName::lower(name)))
             return name;
     }
 }
@@ -191,87 +213,125 @@ std::vector<std::string> targetsOf(const std::string& source, const std::vector<
 
 } // namespace
 
-const std::vector<std::string>* Package::storedTargets(const std::string& source) const
+bool Package::storedTargets(const std::string& source, Targets& out) const
 {
-    const std::string relsPart = PartName::relsOf(source);
-    const std::string key = PartName::lower(relsPart);
-    auto it = m_storedTargets.find(key);
-    if (it == m_storedTargets.end()) {
-        std::unique_ptr<std::vector<std::string>> list;
-        if (const ZipEntry* entry = m_zip.find(relsPart)) {
-            try {
-                list = std::make_unique<std::vector<std::string>>(
-                    targetsOf(source, Relationships(readOriginal(*entry), path(), relsPart).all()));
-                list->shrink_to_fit();
-            } catch (const EngineError&) {
-                // an unreadable relationships part leads nowhere, before and after alike
+    const ZipEntry* rels = m_zip.find(PartName::relsOf(source));
+    if (!rels)
+        return false;
+    Targets& known = m_storedTargets[rels->index];
+    if (known.begin == Targets::unread) {
+        known.begin = Targets::unreadable;
+        try {
+            const auto names
+                = targetsOf(source, Relationships(readOriginal(*rels), path(), std::string(rels->name)).all());
+            known.begin = static_cast<std::uint32_t>(m_targets.size());
+            known.count = static_cast<std::uint32_t>(names.size());
+            for (const std::string& name : names) {
+                if (const ZipEntry* entry = m_zip.find(name)) {
+                    m_targets.push_back(entry->index);
+                } else {
+                    m_targets.push_back(static_cast<std::uint32_t>(m_zip.entries().size() + m_dangling.size()));
+                    m_dangling.push_back(name);
+                }
             }
+        } catch (const EngineError&) {
+            // an unreadable relationships part leads nowhere, before and after alike
         }
-        it = m_storedTargets.emplace(key, std::move(list)).first;
     }
-    return it->second.get();
+    out = known;
+    return known.begin != Targets::unreadable;
 }
 
-std::set<std::string> Package::reachable(bool original) const
+Package::Reach Package::reachable(bool original) const
 {
-    std::set<std::string> seen;
+    const auto& entries = m_zip.entries();
+    Reach seen;
+    seen.stored.resize(entries.size());
     std::vector<std::string> queue { "" };
+    const auto visit = [&](std::string_view target) {
+        const ZipEntry* entry = m_zip.find(target);
+        if (original ? !entry : !exists(target))
+            return;
+        if (entry) {
+            if (seen.stored[entry->index])
+                return;
+            seen.stored[entry->index] = true;
+        } else if (!seen.added.insert(PartName::lower(target)).second) {
+            return;
+        }
+        queue.emplace_back(target);
+    };
     while (!queue.empty()) {
-        const std::string source = queue.back();
+        const std::string source = std::move(queue.back());
         queue.pop_back();
         const std::string relsPart = PartName::relsOf(source);
-        const std::string key = PartName::lower(relsPart);
+        const auto cached = m_rels.find(PartName::lower(relsPart));
+        if (original || (cached == m_rels.end() && !touched(relsPart))) {
+            Targets targets;
+            if (!storedTargets(source, targets))
+                continue;
+            for (std::uint32_t i = targets.begin; i < targets.begin + targets.count; ++i) {
+                const std::uint32_t target = m_targets[i];
+                visit(target < entries.size() ? entries[target].name : m_dangling[target - entries.size()]);
+            }
+            continue;
+        }
         std::vector<std::string> edited;
-        const std::vector<std::string>* targets = nullptr;
-        const auto cached = m_rels.find(key);
-        if (original || (cached == m_rels.end() && !m_states.count(key))) {
-            targets = storedTargets(source);
-        } else if (cached != m_rels.end()) {
+        if (cached != m_rels.end()) {
             edited = targetsOf(source, cached->second->all());
-            targets = &edited;
         } else if (exists(relsPart)) {
             try {
                 edited = targetsOf(source, Relationships(read(relsPart), path(), relsPart).all());
-                targets = &edited;
             } catch (const EngineError&) {
-                targets = nullptr;
+                continue;
             }
         }
-        if (!targets)
-            continue;
-        for (const std::string& target : *targets) {
-            if (!(original ? m_zip.find(target) != nullptr : exists(target)))
-                continue;
-            if (seen.insert(PartName::lower(target)).second)
-                queue.push_back(target);
-        }
+        for (const std::string& target : edited)
+            visit(target);
     }
     return seen;
+}
+
+void Package::remove(const std::string& part)
+{
+    const ZipEntry* entry = m_zip.find(part);
+    const std::string key = PartName::lower(part);
+    if (entry) {
+        m_states.erase(key);
+        if (!removed(*entry)) {
+            m_removed[entry->index] = true;
+            ++m_removedCount;
+        }
+        return;
+    }
+    State& state = m_states[key];
+    state.what = State::What::Removed;
+    state.bytes.clear();
+    state.copyOf = nullptr;
+    state.spliceOf = nullptr;
+    state.splices.reset();
 }
 
 void Package::prune()
 {
     if (!m_reachKnown) {
-        m_originalReach = reachable(true);
+        m_originalReach = reachable(true).stored;
         m_reachKnown = true;
     }
-    const std::set<std::string> now = reachable(false);
-    for (const std::string& part : m_originalReach) {
-        if (now.count(part) || !exists(part))
+    const Reach now = reachable(false);
+    const auto& entries = m_zip.entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!m_originalReach[i] || now.stored[i])
+            continue;
+        const std::string part(entries[i].name);
+        if (!exists(part))
             continue;
         for (const std::string& gone : { part, PartName::relsOf(part) }) {
-            const std::string key = PartName::lower(gone);
-            m_rels.erase(key);
+            m_rels.erase(PartName::lower(gone));
             if (m_types)
                 m_types->removeOverride(gone);
-            if (!exists(gone))
-                continue;
-            State& state = m_states[key];
-            state.what = State::What::Removed;
-            state.bytes.clear();
-            state.copyOf = nullptr;
-            state.spliceOf = nullptr;
-            state.splices.reset();
+            if (exists(gone))
+                remove(gone);
         }
     }
 }
@@ -367,6 +427,8 @@ void Package::write(ByteSink& sink)
         writer.add(entry, [&](const ZipWriter::Chunk& out) { m_zip.copyRaw(source, out); });
     };
     for (const ZipEntry& entry : m_zip.entries()) {
+        if (removed(entry))
+            continue;
         const auto it = m_states.find(PartName::lower(entry.name));
         if (it == m_states.end())
             writeStored(entry, entry);

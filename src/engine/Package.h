@@ -6,6 +6,7 @@
 #include "SpliceStream.h"
 #include "ZipReader.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -52,7 +53,7 @@ public:
     // Removes every part that was reachable through relationships when opened and is no longer.
     // Reads each stored relationships part at most once however often it is called.
     void prune();
-    bool modified() const { return !m_states.empty() || (m_types && m_types->dirty()); }
+    bool modified() const { return !m_states.empty() || m_removedCount > 0 || (m_types && m_types->dirty()); }
 
     // Syncs the data before replacing a file only when `syncBeforeReplace`.
     void save(const std::string& path, const SinkDecorator& decorate, bool syncBeforeReplace = true);
@@ -69,10 +70,31 @@ private:
         std::shared_ptr<const std::vector<SpliceStream::Splice>> splices;
     };
 
-    std::set<std::string> reachable(bool original) const;
-    // Where the stored relationships of `source` lead inside the package, read once and kept as
-    // just that; nullptr if it has none or they are unreadable.
-    const std::vector<std::string>* storedTargets(const std::string& source) const;
+    // What relationships reach: stored entries by index, parts added since by lower-cased name.
+    struct Reach {
+        std::vector<bool> stored;
+        std::set<std::string> added;
+    };
+    // Where a stored relationships part leads: stored entries by index, other names by their place
+    // in m_dangling after the entries; `unread` until first asked, `unreadable` if it cannot be parsed.
+    struct Targets {
+        static constexpr std::uint32_t unread = 0xFFFFFFFF;
+        static constexpr std::uint32_t unreadable = 0xFFFFFFFE;
+        std::uint32_t begin = unread;
+        std::uint32_t count = 0;
+    };
+
+    Reach reachable(bool original) const;
+    // Reads the stored relationships of `source` once and keeps where they lead (in m_targets);
+    // false if it has none or they are unreadable.
+    bool storedTargets(const std::string& source, Targets& out) const;
+    // The stored entry named `part` unless this save removes it.
+    const ZipEntry* stored(std::string_view part) const;
+    bool removed(const ZipEntry& entry) const { return m_removed[entry.index]; }
+    // Whether the part's stored form no longer speaks for it (edited, added or removed).
+    bool touched(std::string_view part) const;
+    // Leaves an existing part out of what save() writes.
+    void remove(const std::string& part);
     std::string readOriginal(const ZipEntry& entry) const;
     void streamSpliced(const State& state, const SpliceStream::Chunk& out) const;
     void writeSpliced(ZipWriter& writer, ZipEntry entry, const State& state) const;
@@ -82,11 +104,15 @@ private:
 
     ZipReader m_zip;
     std::unique_ptr<ContentTypes> m_types;
-    std::map<std::string, State> m_states; // by lower-cased part name
+    std::map<std::string, State> m_states; // by lower-cased part name; none for a removed stored entry
+    std::vector<bool> m_removed; // by entry index: stored entries this save leaves out
+    std::size_t m_removedCount = 0;
     std::vector<std::string> m_added; // lower-cased, in the order added
     std::map<std::string, std::unique_ptr<Relationships>> m_rels;
-    std::set<std::string> m_originalReach;
-    mutable std::map<std::string, std::unique_ptr<std::vector<std::string>>> m_storedTargets; // by rels part
+    std::vector<bool> m_originalReach; // by entry index
+    mutable std::vector<Targets> m_storedTargets; // by entry index of the relationships part
+    mutable std::vector<std::uint32_t> m_targets;
+    mutable std::vector<std::string> m_dangling; // targets no stored entry holds
     bool m_reachKnown = false;
 };
 
