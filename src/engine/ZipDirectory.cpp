@@ -264,7 +264,7 @@ ZipDirectory::ZipDirectory(const ArchiveFile& file)
             "the local header of an entry");
         if (local.size() < localSize + nameLength || le(local.data(), 4) != localSig
             || le(local.data() + 26, 2) != nameLength
-            || !std::equal(raw.begin(), raw.end(), local.begin() + localSize))
+            || std::string_view(reinterpret_cast<const char*>(local.data()) + localSize, nameLength) != raw)
             broken("the local header of " + shown + " is not where the central directory says");
         const std::uint64_t dataOffset = offset + localSize + nameLength + le(local.data() + 28, 2);
         if (compressed > cdOffset || dataOffset > cdOffset - compressed)
