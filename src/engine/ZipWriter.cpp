@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <stdexcept>
+#include <string>
 
 namespace engine {
 
@@ -72,13 +73,13 @@ ZipWriter::ZipWriter(ByteSink& sink)
 
 void ZipWriter::add(const ZipEntry& entry, const Body& body)
 {
-    if (m_offset > max32 || entry.size > max32 || entry.compressedSize > max32 || m_records.size() >= 0xFFFF)
+    if (m_offset > max32 || entry.size > max32 || entry.compressedSize > max32 || m_count >= 0xFFFF)
         throw std::runtime_error("the document is too large to be saved");
-    Record record { entry, static_cast<std::uint32_t>(m_offset),
-        static_cast<std::uint16_t>(needsUtf8Flag(entry) ? 0x0800 : 0) };
+    const auto offset = static_cast<std::uint32_t>(m_offset);
+    const auto flags = static_cast<std::uint16_t>(needsUtf8Flag(entry) ? 0x0800 : 0);
     std::vector<unsigned char> header;
     put32(header, 0x04034b50);
-    putCommonFields(header, entry, record.flags);
+    putCommonFields(header, entry, flags);
     put16(header, 0);
     put(header);
     put(entry.rawName.data(), entry.rawName.size());
@@ -90,27 +91,24 @@ void ZipWriter::add(const ZipEntry& entry, const Body& body)
     });
     if (written != entry.compressedSize)
         throw std::runtime_error("the part " + std::string(entry.name) + " changed size while it was copied");
-    m_records.push_back(std::move(record));
+
+    put32(m_central, 0x02014b50);
+    put16(m_central, (static_cast<std::uint32_t>(entry.opsys) << 8) | 20);
+    putCommonFields(m_central, entry, flags);
+    put16(m_central, 0);
+    put16(m_central, 0);
+    put16(m_central, 0);
+    put16(m_central, 0);
+    put32(m_central, entry.externalAttributes);
+    put32(m_central, offset);
+    m_central.insert(m_central.end(), entry.rawName.begin(), entry.rawName.end());
+    ++m_count;
 }
 
 void ZipWriter::finish()
 {
     const std::uint64_t start = m_offset;
-    for (const Record& record : m_records) {
-        const ZipEntry& entry = record.entry;
-        std::vector<unsigned char> header;
-        put32(header, 0x02014b50);
-        put16(header, (static_cast<std::uint32_t>(entry.opsys) << 8) | 20);
-        putCommonFields(header, entry, record.flags);
-        put16(header, 0);
-        put16(header, 0);
-        put16(header, 0);
-        put16(header, 0);
-        put32(header, entry.externalAttributes);
-        put32(header, record.offset);
-        put(header);
-        put(entry.rawName.data(), entry.rawName.size());
-    }
+    put(m_central);
     const std::uint64_t size = m_offset - start;
     if (m_offset > max32)
         throw std::runtime_error("the document is too large to be saved");
@@ -118,8 +116,8 @@ void ZipWriter::finish()
     put32(end, 0x06054b50);
     put16(end, 0);
     put16(end, 0);
-    put16(end, static_cast<std::uint32_t>(m_records.size()));
-    put16(end, static_cast<std::uint32_t>(m_records.size()));
+    put16(end, static_cast<std::uint32_t>(m_count));
+    put16(end, static_cast<std::uint32_t>(m_count));
     put32(end, size);
     put32(end, start);
     put16(end, 0);

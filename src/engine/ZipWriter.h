@@ -21,23 +21,21 @@ public:
     explicit ZipWriter(ByteSink& sink);
 
     // `entry` gives name, method, CRC and sizes; `body` must deliver exactly compressedSize bytes.
+    // Nothing of `entry` is kept once add() returns.
     void add(const ZipEntry& entry, const Body& body);
     // Writes the central directory; the archive is complete afterwards.
     void finish();
 
 private:
-    struct Record {
-        ZipEntry entry;
-        std::uint32_t offset = 0;
-        std::uint16_t flags = 0;
-    };
-
     void put(const std::vector<unsigned char>& bytes);
     void put(const char* data, std::size_t size);
 
     ByteSink& m_sink;
     std::uint64_t m_offset = 0;
-    std::vector<Record> m_records;
+    // The central directory as it will be written: for tens of thousands of entries, the
+    // smallest record of what was written.
+    std::vector<unsigned char> m_central;
+    std::size_t m_count = 0;
 };
 
 } // namespace engine
