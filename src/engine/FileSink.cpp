@@ -22,8 +22,7 @@ void FileSink::write(const char* data, std::size_t size)
     if (m_buffer.size() + size > bufferSize)
         flush();
     if (size >= bufferSize) {
-        m_buffer.assign(data, data + size);
-        flush();
+        writeAll(data, size); // a large piece goes out as it is, never copied into the buffer
         return;
     }
     m_buffer.insert(m_buffer.end(), data, data + size);
@@ -31,8 +30,12 @@ void FileSink::write(const char* data, std::size_t size)
 
 void FileSink::flush()
 {
-    const char* p = m_buffer.data();
-    std::size_t left = m_buffer.size();
+    writeAll(m_buffer.data(), m_buffer.size());
+    m_buffer.clear();
+}
+
+void FileSink::writeAll(const char* p, std::size_t left)
+{
     while (left > 0) {
         const ssize_t n = ::write(m_fd, p, left);
         if (n < 0) {
@@ -43,7 +46,6 @@ void FileSink::flush()
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    m_buffer.clear();
 }
 
 void FileSink::finish()

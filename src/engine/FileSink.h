@@ -17,6 +17,7 @@ public:
 
 private:
     void flush();
+    void writeAll(const char* data, std::size_t size);
 
     int m_fd;
     std::vector<char> m_buffer;
