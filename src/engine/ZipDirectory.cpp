@@ -127,6 +127,44 @@ std::optional<std::string_view> unicodePath(std::string_view field, std::string_
     return name;
 }
 
+// The central directory read a window at a time: its records are small, it may be large.
+class Window {
+public:
+    Window(const ArchiveFile& file, std::uint64_t offset, std::uint64_t size)
+        : m_file(file)
+        , m_next(offset)
+        , m_left(size)
+    {
+    }
+
+    // The next `n` bytes, valid until the next call; nullptr when fewer are left.
+    const unsigned char* peek(std::size_t n)
+    {
+        const std::size_t have = m_buffer.size() - m_at;
+        if (have >= n)
+            return m_buffer.data() + m_at;
+        if (n - have > m_left)
+            return nullptr;
+        m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<std::ptrdiff_t>(m_at));
+        m_at = 0;
+        const auto more = static_cast<std::size_t>(std::min<std::uint64_t>(m_left, std::max(n - have, step)));
+        m_buffer.resize(have + more);
+        m_file.read(m_next, reinterpret_cast<char*>(m_buffer.data() + have), more);
+        m_next += more;
+        m_left -= more;
+        return m_buffer.data();
+    }
+    void skip(std::size_t n) { m_at += n; }
+
+private:
+    static constexpr std::size_t step = 256u << 10;
+    const ArchiveFile& m_file;
+    std::uint64_t m_next;
+    std::uint64_t m_left;
+    std::vector<unsigned char> m_buffer;
+    std::size_t m_at = 0;
+};
+
 struct Range {
     std::uint64_t start;
     std::uint64_t end;
@@ -192,7 +230,7 @@ ZipDirectory::ZipDirectory(const ArchiveFile& file)
         file.fail(Kind::Hostile, "its central directory is larger than any document needs");
     if (cdOffset > endAt || cdSize > endAt - cdOffset)
         broken("its central directory runs into its end record");
-    const auto cd = file.at(cdOffset, cdSize, "the central directory");
+    Window cd(file, cdOffset, cdSize);
 
     m_entries.reserve(static_cast<std::size_t>(count));
     std::vector<NameSpans> spans;
@@ -203,11 +241,10 @@ ZipDirectory::ZipDirectory(const ArchiveFile& file)
     std::uint64_t stored = 0;
     std::uint32_t lastDosTime = 0xFFFFFFFF;
     std::time_t lastTime = 0;
-    std::size_t at = 0;
     for (std::uint64_t i = 0; i < count; ++i) {
-        if (cd.size() - at < centralSize || le(&cd[at], 4) != centralSig)
+        const unsigned char* record = cd.peek(centralSize);
+        if (!record || le(record, 4) != centralSig)
             broken("its central directory is cut short");
-        const unsigned char* record = &cd[at];
         const auto flags = static_cast<std::uint16_t>(le(record + 8, 2));
         std::uint64_t compressed = le(record + 20, 4);
         std::uint64_t size = le(record + 24, 4);
@@ -215,7 +252,8 @@ ZipDirectory::ZipDirectory(const ArchiveFile& file)
         const std::size_t extraLength = static_cast<std::size_t>(le(record + 30, 2));
         const std::size_t commentLength = static_cast<std::size_t>(le(record + 32, 2));
         std::uint64_t offset = le(record + 42, 4);
-        if (cd.size() - at - centralSize < nameLength + extraLength + commentLength)
+        record = cd.peek(centralSize + nameLength + extraLength + commentLength);
+        if (!record)
             broken("its central directory is cut short");
         const std::string_view raw(reinterpret_cast<const char*>(record + centralSize), nameLength);
         const std::string shown(raw); // for messages until the name is known
@@ -232,7 +270,7 @@ ZipDirectory::ZipDirectory(const ArchiveFile& file)
             *field = le(reinterpret_cast<const unsigned char*>(extras->zip64->data()) + f, 8);
             f += 8;
         }
-        at += centralSize + nameLength + extraLength + commentLength;
+        cd.skip(centralSize + nameLength + extraLength + commentLength);
 
         if (flags & encryptedFlag)
             file.fail(Kind::Encrypted, "the zip entries are encrypted");
