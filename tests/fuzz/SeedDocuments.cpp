@@ -95,8 +95,8 @@ std::string unusualMain(const std::string& headerId)
         + headerId + "\"/><x:pgSz x:w=\"11906\"/></x:sectPr></x:body></x:document>";
 }
 
-// Packages laid out by hand: an entry hidden inside another's stored bytes; main part, header
-// and relationships in UTF-16; a legacy container; a main part of unusual but valid syntax.
+// Packages laid out by hand: an entry hidden inside another's stored bytes; ZIP64 records,
+// descriptors and names outside ASCII; main part, header and relationships in UTF-16; a legacy container; a main part of unusual but valid syntax.
 std::vector<std::string> craftedSeeds()
 {
     TempDir scratch;
@@ -108,6 +108,13 @@ std::vector<std::string> craftedSeeds()
     entries.push_back({ "word/media/outer.bin", CraftedZip::local({ "word/media/inner.bin", inner }) });
     std::vector<std::string> seeds { CraftedZip::archive(
         entries, { { "word/media/inner.bin", inner, "word/media/outer.bin", 30 + 20 } }) };
+
+    // ZIP64 records, data descriptors and names outside ASCII (UTF-8, and code page 437 as old
+    // tools wrote them) for our zip directory reader to meet mutated.
+    auto named = CraftedZip::entriesOf(scratch.file("base.docx"));
+    named.push_back({ "word/media/caf\x82.bin", "bytes" });
+    named.push_back({ "word/media/\xC3\xA9t\xC3\xA9.bin", "bytes" });
+    seeds.push_back(CraftedZip::archive(named, {}, { true, true }));
 
     DocxBuilder wide;
     const auto h = wide.text('H', "H");
