@@ -6,7 +6,7 @@
 
 namespace engine {
 
-// Compresses a part we rewrote, through libzip (the engine links nothing else that deflates).
+// Compresses a part we rewrote, through libzip.
 class Deflater {
 public:
     struct Result {
