@@ -165,6 +165,65 @@ private:
     std::size_t m_at = 0;
 };
 
+// Where the central directory lies and how many entries it holds, from the end record (and the
+// ZIP64 one, where the end record says to look there), checked to be possible.
+struct EndRecord {
+    std::uint64_t count = 0;
+    std::uint64_t cdSize = 0;
+    std::uint64_t cdOffset = 0;
+
+    static EndRecord find(const ArchiveFile& file)
+    {
+        const std::uint64_t tailLength = std::min<std::uint64_t>(file.size(), endSize + 0xFFFF);
+        const auto tail = file.at(file.size() - tailLength, tailLength, "the end record");
+        std::uint64_t endAt = 0;
+        bool found = false;
+        for (std::uint64_t i = tailLength >= endSize ? tailLength - endSize + 1 : 0; i-- > 0;) {
+            if (le(&tail[i], 4) == endSig) {
+                endAt = file.size() - tailLength + i;
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            file.fail(Kind::Damaged, "the zip archive is broken: it has no end record");
+        const unsigned char* end = &tail[endAt - (file.size() - tailLength)];
+        const auto broken
+            = [&](const std::string& detail) { file.fail(Kind::Damaged, "the zip archive is broken: " + detail); };
+        if (le(end + 4, 2) != 0 || le(end + 6, 2) != 0)
+            broken("it spans several disks");
+        std::uint64_t countHere = le(end + 8, 2);
+        std::uint64_t count = le(end + 10, 2);
+        std::uint64_t cdSize = le(end + 12, 4);
+        std::uint64_t cdOffset = le(end + 16, 4);
+        if (count == 0xFFFF || cdSize == 0xFFFFFFFF || cdOffset == 0xFFFFFFFF) {
+            if (endAt >= 20) {
+                const auto locator = file.at(endAt - 20, 20, "the ZIP64 locator");
+                if (le(locator.data(), 4) == locator64Sig) {
+                    const auto end64 = file.at(le(locator.data() + 8, 8), 56, "the ZIP64 end record");
+                    if (le(end64.data(), 4) != end64Sig)
+                        broken("the ZIP64 end record is not where its locator says");
+                    if (le(end64.data() + 16, 4) != 0 || le(end64.data() + 20, 4) != 0)
+                        broken("it spans several disks");
+                    countHere = le(end64.data() + 24, 8);
+                    count = le(end64.data() + 32, 8);
+                    cdSize = le(end64.data() + 40, 8);
+                    cdOffset = le(end64.data() + 48, 8);
+                }
+            }
+        }
+        if (countHere != count)
+            broken("its central directory does not agree with itself on the number of entries");
+        if (count > Limits::maxEntries)
+            file.fail(Kind::Hostile, "the archive holds too many entries");
+        if (cdSize > Limits::maxCentralDirectory)
+            file.fail(Kind::Hostile, "its central directory is larger than any document needs");
+        if (cdOffset > endAt || cdSize > endAt - cdOffset)
+            broken("its central directory runs into its end record");
+        return { count, cdSize, cdOffset };
+    }
+};
+
 struct Range {
     std::uint64_t start;
     std::uint64_t end;
@@ -186,51 +245,10 @@ ZipDirectory::ZipDirectory(const ArchiveFile& file)
     const auto broken
         = [&](const std::string& detail) { file.fail(Kind::Damaged, "the zip archive is broken: " + detail); };
 
-    const std::uint64_t tailLength = std::min<std::uint64_t>(file.size(), endSize + 0xFFFF);
-    const auto tail = file.at(file.size() - tailLength, tailLength, "the end record");
-    std::uint64_t endAt = 0;
-    bool found = false;
-    for (std::uint64_t i = tailLength >= endSize ? tailLength - endSize + 1 : 0; i-- > 0;) {
-        if (le(&tail[i], 4) == endSig) {
-            endAt = file.size() - tailLength + i;
-            found = true;
-            break;
-        }
-    }
-    if (!found)
-        broken("it has no end record");
-    const unsigned char* end = &tail[endAt - (file.size() - tailLength)];
-    if (le(end + 4, 2) != 0 || le(end + 6, 2) != 0)
-        broken("it spans several disks");
-    std::uint64_t countHere = le(end + 8, 2);
-    std::uint64_t count = le(end + 10, 2);
-    std::uint64_t cdSize = le(end + 12, 4);
-    std::uint64_t cdOffset = le(end + 16, 4);
-    if (count == 0xFFFF || cdSize == 0xFFFFFFFF || cdOffset == 0xFFFFFFFF) {
-        if (endAt >= 20) {
-            const auto locator = file.at(endAt - 20, 20, "the ZIP64 locator");
-            if (le(locator.data(), 4) == locator64Sig) {
-                const auto end64 = file.at(le(locator.data() + 8, 8), 56, "the ZIP64 end record");
-                if (le(end64.data(), 4) != end64Sig)
-                    broken("the ZIP64 end record is not where its locator says");
-                if (le(end64.data() + 16, 4) != 0 || le(end64.data() + 20, 4) != 0)
-                    broken("it spans several disks");
-                countHere = le(end64.data() + 24, 8);
-                count = le(end64.data() + 32, 8);
-                cdSize = le(end64.data() + 40, 8);
-                cdOffset = le(end64.data() + 48, 8);
-            }
-        }
-    }
-    if (countHere != count)
-        broken("its central directory does not agree with itself on the number of entries");
-    if (count > Limits::maxEntries)
-        file.fail(Kind::Hostile, "the archive holds too many entries");
-    if (cdSize > Limits::maxCentralDirectory)
-        file.fail(Kind::Hostile, "its central directory is larger than any document needs");
-    if (cdOffset > endAt || cdSize > endAt - cdOffset)
-        broken("its central directory runs into its end record");
-    Window cd(file, cdOffset, cdSize);
+    const EndRecord end = EndRecord::find(file);
+    const std::uint64_t count = end.count;
+    const std::uint64_t cdOffset = end.cdOffset;
+    Window cd(file, cdOffset, end.cdSize);
 
     m_entries.reserve(static_cast<std::size_t>(count));
     std::vector<NameSpans> spans;
@@ -256,17 +274,17 @@ ZipDirectory::ZipDirectory(const ArchiveFile& file)
         if (!record)
             broken("its central directory is cut short");
         const std::string_view raw(reinterpret_cast<const char*>(record + centralSize), nameLength);
-        const std::string shown(raw); // for messages until the name is known
+        const auto shown = [&] { return std::string(raw); }; // for messages until the name is known
         const auto extras = parseExtras(record + centralSize + nameLength, extraLength);
         if (!extras)
-            broken("the extra fields of " + shown + " run past their record");
+            broken("the extra fields of " + shown() + " run past their record");
         // ZIP64: the fields that overflowed follow in its extra field, in this order.
         std::size_t f = 0;
         for (std::uint64_t* field : { &size, &compressed, &offset }) {
             if (*field != 0xFFFFFFFF)
                 continue;
             if (!extras->zip64 || f + 8 > extras->zip64->size())
-                broken("the ZIP64 sizes of " + shown + " are missing");
+                broken("the ZIP64 sizes of " + shown() + " are missing");
             *field = le(reinterpret_cast<const unsigned char*>(extras->zip64->data()) + f, 8);
             f += 8;
         }
@@ -275,7 +293,7 @@ ZipDirectory::ZipDirectory(const ArchiveFile& file)
         if (flags & encryptedFlag)
             file.fail(Kind::Encrypted, "the zip entries are encrypted");
         if ((flags & utf8Flag) && !ZipEntryName::looksUtf8(raw))
-            broken("the name " + shown + " is not the UTF-8 its entry says it is");
+            broken("the name " + shown() + " is not the UTF-8 its entry says it is");
         NameSpans span { m_names.size(), raw.size(), m_names.size(), raw.size() };
         m_names.append(raw);
         const std::optional<std::string_view> unicode
@@ -303,10 +321,10 @@ ZipDirectory::ZipDirectory(const ArchiveFile& file)
         if (local.size() < localSize + nameLength || le(local.data(), 4) != localSig
             || le(local.data() + 26, 2) != nameLength
             || std::string_view(reinterpret_cast<const char*>(local.data()) + localSize, nameLength) != raw)
-            broken("the local header of " + shown + " is not where the central directory says");
+            broken("the local header of " + shown() + " is not where the central directory says");
         const std::uint64_t dataOffset = offset + localSize + nameLength + le(local.data() + 28, 2);
         if (compressed > cdOffset || dataOffset > cdOffset - compressed)
-            broken("the data of " + shown + " runs into the central directory");
+            broken("the data of " + shown() + " runs into the central directory");
         ranges.push_back({ offset, dataOffset + compressed, static_cast<std::uint32_t>(i) });
 
         ZipEntry entry;
@@ -324,7 +342,7 @@ ZipDirectory::ZipDirectory(const ArchiveFile& file)
         entry.mtime = lastTime;
         entry.opsys = record[5];
         entry.externalAttributes = static_cast<std::uint32_t>(le(record + 38, 4));
-        declared += size;
+        declared += std::min<std::uint64_t>(size, Limits::maxDeclaredTotal + 1); // no wrapping round
         stored += compressed;
         m_entries.push_back(entry);
         spans.push_back(span);

@@ -120,11 +120,27 @@ std::vector<Damage> damages()
     const std::string text(20000, 'x');
     const std::string deflated = engine::Deflater::deflate(text).bytes;
     return {
-        { "NoEndRecord", [] { auto b = twoEntries(); b.resize(endAt); return b; }, Kind::Damaged, "no end record" },
-        { "SeveralDisks", [] { auto b = twoEntries(); patch(b, endAt + 6, 1, 2); return b; }, Kind::Damaged,
-            "several disks" },
-        { "CountsDisagree", [] { auto b = twoEntries(); patch(b, endAt + 8, 1, 2); return b; }, Kind::Damaged,
-            "number of entries" },
+        { "NoEndRecord",
+            [] {
+                auto b = twoEntries();
+                b.resize(endAt);
+                return b;
+            },
+            Kind::Damaged, "no end record" },
+        { "SeveralDisks",
+            [] {
+                auto b = twoEntries();
+                patch(b, endAt + 6, 1, 2);
+                return b;
+            },
+            Kind::Damaged, "several disks" },
+        { "CountsDisagree",
+            [] {
+                auto b = twoEntries();
+                patch(b, endAt + 8, 1, 2);
+                return b;
+            },
+            Kind::Damaged, "number of entries" },
         { "DirectoryCutShort",
             [] {
                 auto b = twoEntries();
@@ -133,11 +149,26 @@ std::vector<Damage> damages()
                 return b;
             },
             Kind::Damaged, "cut short" },
-        { "DirectoryOverlapsEndRecord", [] { auto b = twoEntries(); patch(b, endAt + 12, 103, 4); return b; },
+        { "DirectoryOverlapsEndRecord",
+            [] {
+                auto b = twoEntries();
+                patch(b, endAt + 12, 103, 4);
+                return b;
+            },
             Kind::Damaged, "runs into its end record" },
-        { "ExtraFieldPastItsRecord", [] { auto b = twoEntries(); patch(b, directoryAt + 30, 8, 2); return b; },
+        { "ExtraFieldPastItsRecord",
+            [] {
+                auto b = twoEntries();
+                patch(b, directoryAt + 30, 8, 2);
+                return b;
+            },
             Kind::Damaged, "extra fields of a.xml" },
-        { "Zip64SizesMissing", [] { auto b = twoEntries(); patch(b, secondRecord + 20, 0xFFFFFFFF, 4); return b; },
+        { "Zip64SizesMissing",
+            [] {
+                auto b = twoEntries();
+                patch(b, secondRecord + 20, 0xFFFFFFFF, 4);
+                return b;
+            },
             Kind::Damaged, "ZIP64 sizes of b.xml" },
         { "Zip64EndRecordMisplaced",
             [] {
@@ -155,9 +186,19 @@ std::vector<Damage> damages()
                 return b;
             },
             Kind::Hostile, "too many entries" },
-        { "LocalHeaderElsewhere", [] { auto b = twoEntries(); patch(b, secondRecord + 42, 1, 4); return b; },
+        { "LocalHeaderElsewhere",
+            [] {
+                auto b = twoEntries();
+                patch(b, secondRecord + 42, 1, 4);
+                return b;
+            },
             Kind::Damaged, "local header of b.xml" },
-        { "DataIntoDirectory", [] { auto b = twoEntries(); patch(b, secondRecord + 20, 40, 4); return b; },
+        { "DataIntoDirectory",
+            [] {
+                auto b = twoEntries();
+                patch(b, secondRecord + 20, 40, 4);
+                return b;
+            },
             Kind::Damaged, "data of b.xml runs into the central directory" },
         { "Encrypted", [] { return archiveOf({ .flags = 1 }); }, Kind::Encrypted, "encrypted" },
         { "FalseUtf8Name", [] { return archiveOf({ .name = "caf\xE9.xml", .flags = 0x0800 }); }, Kind::Damaged,
@@ -245,10 +286,10 @@ INSTANTIATE_TEST_SUITE_P(Names, ZipNames,
     ::testing::Values(NameCase { "Ascii", { .name = "word/a.xml" }, "word/a.xml", "word/a.xml" },
         NameCase { "Utf8Unflagged", { .name = "word/\xC3\xA9t\xC3\xA9.xml" }, "word/\xC3\xA9t\xC3\xA9.xml",
             "word/\xC3\xA9t\xC3\xA9.xml" },
-        NameCase { "Utf8Flagged", { .name = "word/\xC3\xA9.xml", .flags = 0x0800 }, "word/\xC3\xA9.xml",
-            "word/\xC3\xA9.xml" },
-        NameCase { "CodePage437", { .name = "word/\x82t\x82.xml" }, "word/\xC3\xA9t\xC3\xA9.xml",
-            "word/\x82t\x82.xml" },
+        NameCase {
+            "Utf8Flagged", { .name = "word/\xC3\xA9.xml", .flags = 0x0800 }, "word/\xC3\xA9.xml", "word/\xC3\xA9.xml" },
+        NameCase {
+            "CodePage437", { .name = "word/\x82t\x82.xml" }, "word/\xC3\xA9t\xC3\xA9.xml", "word/\x82t\x82.xml" },
         NameCase { "UnicodePath",
             { .name = "word/\x82.xml", .extra = unicodePathField("word/\x82.xml", "word/\xC3\xA8.xml") },
             "word/\xC3\xA8.xml", "word/\xC3\xA8.xml" },
@@ -261,8 +302,8 @@ TEST(ZipDirectory, FindsNamesIgnoringAsciiCaseOnly)
 {
     TempDir dir;
     const std::string path = dir.file("in.docx");
-    CraftedZip::save(path,
-        CraftedZip::archive({ { "word/Document.xml", "<d/>" }, { "word/\xC3\xA9.xml", "<e/>" }, { "b", "" } }));
+    CraftedZip::save(
+        path, CraftedZip::archive({ { "word/Document.xml", "<d/>" }, { "word/\xC3\xA9.xml", "<e/>" }, { "b", "" } }));
     ZipReader reader(path);
     ASSERT_NE(reader.find("WORD/document.XML"), nullptr);
     EXPECT_EQ(reader.find("WORD/document.XML")->name, "word/Document.xml");

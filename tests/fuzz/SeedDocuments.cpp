@@ -96,7 +96,8 @@ std::string unusualMain(const std::string& headerId)
 }
 
 // Packages laid out by hand: an entry hidden inside another's stored bytes; ZIP64 records,
-// descriptors and names outside ASCII; main part, header and relationships in UTF-16; a legacy container; a main part of unusual but valid syntax.
+// descriptors and names outside ASCII; main part, header and relationships in UTF-16; a legacy container; a main part
+// of unusual but valid syntax.
 std::vector<std::string> craftedSeeds()
 {
     TempDir scratch;
