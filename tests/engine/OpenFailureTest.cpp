@@ -313,6 +313,14 @@ std::vector<LayoutCase> layoutCases()
                 return CraftedZip::archive(validEntries(), {}, { false, true });
             },
             std::nullopt },
+        { "NamesOutsideAsciiOpen",
+            [] {
+                auto entries = validEntries();
+                entries.push_back({ "word/media/\xC3\xA9t\xC3\xA9.bin", "utf-8" });
+                entries.push_back({ "word/media/caf\x82.bin", "code page 437" });
+                return CraftedZip::archive(entries);
+            },
+            std::nullopt },
         { "ManyNamesForOneStoredEntry",
             [] {
                 // The central directory names one stored entry many times over, each time as another part.
