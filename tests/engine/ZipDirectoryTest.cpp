@@ -30,7 +30,7 @@ void patch(std::string& bytes, std::size_t at, std::uint64_t value, int width)
 }
 
 // One entry, laid out by hand so that any field can say what a case needs.
-struct Spec {
+struct OneEntry {
     std::string name = "a.xml";
     std::string data = "<a/>";
     std::uint16_t flags = 0;
@@ -40,7 +40,7 @@ struct Spec {
     std::optional<std::uint32_t> size {}; // declared inflated size, when not the data's
 };
 
-std::string archiveOf(const Spec& s)
+std::string archiveOf(const OneEntry& s)
 {
     const std::uint32_t crc = s.crc ? *s.crc : engine::Deflater::store(s.data).crc;
     const std::uint64_t size = s.size ? *s.size : s.data.size();
@@ -256,7 +256,7 @@ TEST(ZipDirectory, StoredEntryWithAWrongChecksumIsRefusedWhenCopiedRawToo)
 
 struct NameCase {
     std::string name;
-    Spec spec;
+    OneEntry entry;
     std::string expectedName; // as looked up
     std::string expectedRaw; // as written back
 };
@@ -273,13 +273,13 @@ TEST_P(ZipNames, ReadAsTheirWriterMeantThem)
     const NameCase& c = GetParam();
     TempDir dir;
     const std::string path = dir.file("in.docx");
-    CraftedZip::save(path, archiveOf(c.spec));
+    CraftedZip::save(path, archiveOf(c.entry));
     ZipReader reader(path);
     ASSERT_EQ(reader.entries().size(), 1u);
     EXPECT_EQ(reader.entries().front().name, c.expectedName);
     EXPECT_EQ(reader.entries().front().rawName, c.expectedRaw);
     EXPECT_EQ(reader.find(c.expectedName), &reader.entries().front());
-    EXPECT_EQ(reader.inflate(reader.entries().front(), 1 << 20), c.spec.data);
+    EXPECT_EQ(reader.inflate(reader.entries().front(), 1 << 20), c.entry.data);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ZipNames,
