@@ -1,12 +1,13 @@
 #include "RunReport.h"
 
+#include "AtomicFile.h"
+#include "EngineError.h"
 #include "FileNameCodec.h"
 #include "RunJournal.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <utility>
 
@@ -106,9 +107,14 @@ QByteArray RunReport::render(const RunJournal& journal) const
 
 QString RunReport::write(const RunJournal& journal) const
 {
-    QSaveFile file(m_path);
+    // Written as the documents are: whole or not at all, under the very bytes of its name.
     const QByteArray bytes = render(journal);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("the report %1 could not be written: %2").arg(m_path, file.errorString());
+    try {
+        engine::AtomicFile file(FileNameCodec::encodeStd(m_path));
+        file.write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        file.commit();
+    } catch (const engine::EngineError& e) {
+        return QStringLiteral("the report was not written: %1").arg(FileNameCodec::decode(e.what()));
+    }
     return {};
 }

@@ -103,7 +103,7 @@ TEST_P(CliNamesWalk, FindsEveryNameAndTheResultsKeepTheirBytes)
     const std::string original = bytesOf(tree.path("in/" + kLatin));
     fs::create_directory(tree.path("out"));
 
-    std::vector<std::string> arguments { "--headers", "--force", "--out", "out", "--report", "r.jsonl", "in" };
+    std::vector<std::string> arguments { "--headers", "--force", "--out", "out", "--report", "r\xE9.jsonl", "in" };
     if (GetParam().keepTree)
         arguments.push_back("--keep-tree");
     const CliResult result = RunWithBytes(tree, arguments);
@@ -119,7 +119,7 @@ TEST_P(CliNamesWalk, FindsEveryNameAndTheResultsKeepTheirBytes)
         << qPrintable(result.err);
     EXPECT_TRUE(result.err.contains(QStringLiteral("bad\\xE9.docx"))) << qPrintable(result.err);
     EXPECT_TRUE(result.out.contains(QStringLiteral("bad\\xE9.docx"))) << qPrintable(result.out);
-    const std::string report = bytesOf(tree.path("r.jsonl"));
+    const std::string report = bytesOf(tree.path("r\xE9.jsonl")); // named by the same bytes
     EXPECT_NE(report.find("sub\\\\xE9/a.docx"), std::string::npos) << report;
     EXPECT_TRUE(QString::fromUtf8(report).toUtf8() == QByteArray::fromStdString(report)) << "the report is UTF-8";
 }
