@@ -596,7 +596,7 @@ std::unique_ptr<OfficeDocument> OfficeDocument::adopt(const std::string& path, s
         path, std::move(uno), std::move(format), generation, std::move(scratchFolder), std::move(watchdog)));
     // Read from the file itself, which a read-back's `path` holds too by now.
     if (document->m_format.exportFilter.rfind("MS Word 97", 0) == 0) // and its templates
-        document->m_wordSections = engine::wordBinarySectionCount(path);
+        document->m_wordSections = word97::wordBinarySectionCount(path);
     return document;
 }
 
@@ -867,7 +867,7 @@ void OfficeDocument::keptSections(const std::string& written) const
     // that, as it merges the same way; the section tables of both files can.
     if (!m_wordSections)
         return;
-    const auto theirs = engine::wordBinarySectionCount(written);
+    const auto theirs = word97::wordBinarySectionCount(written);
     std::string what;
     if (!theirs) {
         what = "LibreOffice wrote a file whose sections cannot be read back";

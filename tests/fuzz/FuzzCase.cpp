@@ -39,8 +39,8 @@ FuzzCase::Outcome FuzzCase::run(const std::uint8_t* data, std::size_t size) cons
             broken("cannot write " + in);
     }
     // Legacy containers are read for their section count: any bytes give a count or none.
-    if (const auto container = engine::CompoundFile::parse(std::string(reinterpret_cast<const char*>(data), size)))
-        (void)engine::wordBinarySectionCount(*container);
+    if (const auto container = word97::CompoundFile::parse(std::string(reinterpret_cast<const char*>(data), size)))
+        (void)word97::wordBinarySectionCount(*container);
     const Outcome outcome = edit(in, out);
     if (outcome == Outcome::Saved)
         checkSaved(out);

@@ -97,7 +97,7 @@ TEST(OfficeCorpus, EveryLegacyDocumentIsClearedOrRefusedByName)
         ASSERT_TRUE(QFile::copy(kCorpus + QLatin1Char('/') + entry.file, path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         const QByteArray original = bytesOf(path);
-        const auto sectionsBefore = engine::wordBinarySectionCount(path.toStdString());
+        const auto sectionsBefore = word97::wordBinarySectionCount(path.toStdString());
 
         RoutingWordApplication word(
             std::make_shared<EngineWordApplication>(), [] { return std::make_shared<OfficeWordApplication>(); });
@@ -144,7 +144,7 @@ TEST(OfficeCorpus, EveryLegacyDocumentIsClearedOrRefusedByName)
             continue;
         }
         if (sectionsBefore) { // Word 1 and 2 files have no section table we read
-            EXPECT_EQ(engine::wordBinarySectionCount(path.toStdString()), sectionsBefore)
+            EXPECT_EQ(word97::wordBinarySectionCount(path.toStdString()), sectionsBefore)
                 << "sections merged, dropped or added";
         }
         if (original.startsWith("\xD0\xCF\x11\xE0")) {

@@ -192,7 +192,7 @@ TEST_P(OfficeStructures, SixModesRemoveExactlyWhatWasAsked)
         EXPECT_TRUE(bytesOf(path).startsWith(format.magic)) << "not saved in its own format";
         if (QLatin1String(format.name) == QLatin1String("doc")) {
             EXPECT_EQ(
-                engine::wordBinarySectionCount(path.toStdString()), engine::wordBinarySectionCount(input.toStdString()))
+                word97::wordBinarySectionCount(path.toStdString()), word97::wordBinarySectionCount(input.toStdString()))
                 << "sections merged, dropped or added";
         }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
+namespace word97 {
 
 // Read-only access to the streams at the top of a compound file, the container of legacy Office
 // documents (.doc). Every sector number, chain and size is checked against the file, so a damaged
@@ -47,4 +47,4 @@ private:
     std::vector<std::uint32_t> m_top; // entries directly under the root storage
 };
 
-} // namespace engine
+} // namespace word97

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace engine {
+namespace word97 {
 
 class CompoundFile;
 
@@ -14,4 +14,4 @@ class CompoundFile;
 std::optional<std::size_t> wordBinarySectionCount(const std::string& path);
 std::optional<std::size_t> wordBinarySectionCount(const CompoundFile& file);
 
-} // namespace engine
+} // namespace word97

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace engine {
+namespace word97 {
 
 namespace {
 
@@ -59,4 +59,4 @@ std::optional<std::size_t> wordBinarySectionCount(const std::string& path)
     return file ? wordBinarySectionCount(*file) : std::nullopt;
 }
 
-} // namespace engine
+} // namespace word97

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-using engine::CompoundFile;
+using word97::CompoundFile;
 using Entry = CraftedCompoundFile::Entry;
 
 namespace {
@@ -16,10 +16,10 @@ namespace {
 std::optional<std::size_t> countOf(const std::string& bytes)
 {
     const auto file = CompoundFile::parse(bytes);
-    return file ? engine::wordBinarySectionCount(*file) : std::nullopt;
+    return file ? word97::wordBinarySectionCount(*file) : std::nullopt;
 }
 
-std::string word97(std::size_t sections, std::uint16_t flags = 0x0200)
+std::string word97File(std::size_t sections, std::uint16_t flags = 0x0200)
 {
     const std::string table = std::string(0x10, '\0') + CraftedCompoundFile::sectionTable(sections);
     return CraftedCompoundFile::build({ { "WordDocument", CraftedCompoundFile::wordMainStream(sections, false, flags) },
@@ -43,8 +43,8 @@ struct Case {
 TEST(WordBinarySections, CountsTheSectionTableOfTheDocumentItself)
 {
     const std::vector<Case> cases {
-        { "Word 97, one section", [] { return word97(1); }, 1 },
-        { "Word 97, fifteen sections", [] { return word97(15); }, 15 },
+        { "Word 97, one section", [] { return word97File(1); }, 1 },
+        { "Word 97, fifteen sections", [] { return word97File(15); }, 15 },
         { "Word 97, table in 0Table",
             [] {
                 // Both table streams present: the flag says which one is current.
@@ -74,7 +74,7 @@ TEST(WordBinarySections, CountsTheSectionTableOfTheDocumentItself)
                     { "1table", std::string(0x10, '\0') + CraftedCompoundFile::sectionTable(3) } });
             },
             3 },
-        { "encrypted", [] { return word97(2, 0x0300); }, std::nullopt },
+        { "encrypted", [] { return word97File(2, 0x0300); }, std::nullopt },
         { "section table beyond its stream",
             [] {
                 return CraftedCompoundFile::build({ { "WordDocument", CraftedCompoundFile::wordMainStream(4, false) },

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
-namespace engine {
+namespace word97 {
 
 namespace {
 
@@ -229,4 +229,4 @@ std::optional<std::string> CompoundFile::stream(std::string_view name) const
     return std::nullopt;
 }
 
-} // namespace engine
+} // namespace word97

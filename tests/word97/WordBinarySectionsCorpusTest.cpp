@@ -26,7 +26,7 @@ TEST(WordBinarySectionsCorpus, MatchesTheManifest)
             continue;
         SCOPED_TRACE(cells[0]);
         std::smatch match;
-        const auto count = engine::wordBinarySectionCount(RealCorpus::folder() + "/" + cells[0]);
+        const auto count = word97::wordBinarySectionCount(RealCorpus::folder() + "/" + cells[0]);
         if (!std::regex_search(cells[11], match, sections)) {
             EXPECT_EQ(count, std::nullopt); // encrypted or unreadable: the manifest counts none
             continue;
