@@ -1,11 +1,10 @@
 #include "CraftedCompoundFile.h"
 
-#include <stdexcept>
-
 namespace {
 
-constexpr std::uint32_t Sector = 512, Mini = 64, Cutoff = 4096;
-constexpr std::uint32_t EndOfChain = 0xFFFFFFFE, FatSector = 0xFFFFFFFD, Free = 0xFFFFFFFF, NoStream = 0xFFFFFFFF;
+constexpr std::uint32_t Mini = 64, Cutoff = 4096, HeaderSlots = 109;
+constexpr std::uint32_t EndOfChain = 0xFFFFFFFE, FatSector = 0xFFFFFFFD, DifatSector = 0xFFFFFFFC,
+                        Free = 0xFFFFFFFF, NoStream = 0xFFFFFFFF;
 
 void put16(std::string& bytes, std::size_t at, std::uint16_t value)
 {
@@ -24,35 +23,60 @@ std::uint32_t sectorsFor(std::size_t bytes, std::uint32_t size)
     return static_cast<std::uint32_t>((bytes + size - 1) / size);
 }
 
+bool isMini(const CraftedCompoundFile::Entry& entry)
+{
+    return !entry.storage && !entry.data.empty() && entry.data.size() < Cutoff;
+}
+
+bool isRegular(const CraftedCompoundFile::Entry& entry)
+{
+    return !entry.storage && entry.data.size() >= Cutoff;
+}
+
+// Sectors in order: allocation table, its DIFAT sectors, directory, mini table, mini stream, streams.
 struct Layout {
-    std::uint32_t directorySectors = 0, miniFatSector = 0, miniStreamStart = 0, miniStreamSectors = 0;
+    std::uint32_t sector = 512, perSector = 128;
+    std::uint32_t fatSectors = 0, difatSectors = 0;
+    std::uint32_t directoryStart = 0, directorySectors = 0;
+    std::uint32_t miniFatStart = 0, miniFatSectors = 0;
+    std::uint32_t miniStreamStart = 0, miniStreamSectors = 0, miniUsed = 0;
     std::vector<std::uint32_t> start; // per entry: first (mini) sector
-    std::uint32_t next = 0; // first free sector
+    std::uint32_t sectors = 0; // in the file
 };
 
-Layout layOut(const std::vector<CraftedCompoundFile::Entry>& entries)
+Layout layOut(const std::vector<CraftedCompoundFile::Entry>& entries, const CraftedCompoundFile::Options& options)
 {
     Layout layout;
-    layout.directorySectors = sectorsFor((entries.size() + 1) * 128, Sector);
-    layout.miniFatSector = 1 + layout.directorySectors;
-    std::uint32_t miniUsed = 0;
+    layout.sector = 1u << options.sectorShift;
+    layout.perSector = layout.sector / 4;
+    layout.directorySectors = sectorsFor((entries.size() + 1) * 128, layout.sector);
+    std::uint32_t regular = 0;
     for (const auto& entry : entries) {
-        layout.start.push_back(miniUsed);
-        if (!entry.storage && !entry.data.empty() && entry.data.size() < Cutoff)
-            miniUsed += sectorsFor(entry.data.size(), Mini);
+        layout.start.push_back(isMini(entry) ? layout.miniUsed : regular);
+        if (isMini(entry))
+            layout.miniUsed += sectorsFor(entry.data.size(), Mini);
+        if (isRegular(entry))
+            regular += sectorsFor(entry.data.size(), layout.sector);
     }
-    if (miniUsed > Sector / 4)
-        throw std::logic_error("crafted compound file: mini streams too large");
-    layout.miniStreamStart = layout.miniFatSector + 1;
-    layout.miniStreamSectors = sectorsFor(static_cast<std::size_t>(miniUsed) * Mini, Sector);
-    layout.next = layout.miniStreamStart + layout.miniStreamSectors;
+    layout.miniFatSectors = sectorsFor(layout.miniUsed, layout.perSector);
+    layout.miniStreamSectors = sectorsFor(static_cast<std::size_t>(layout.miniUsed) * Mini, layout.sector);
+    const std::uint32_t body = layout.directorySectors + layout.miniFatSectors + layout.miniStreamSectors + regular;
+    for (;;) {
+        const std::uint32_t fat = sectorsFor(body + layout.fatSectors + layout.difatSectors, layout.perSector);
+        const std::uint32_t difat = fat > HeaderSlots ? sectorsFor(fat - HeaderSlots, layout.perSector - 1) : 0;
+        if (fat == layout.fatSectors && difat == layout.difatSectors)
+            break;
+        layout.fatSectors = fat;
+        layout.difatSectors = difat;
+    }
+    layout.directoryStart = layout.fatSectors + layout.difatSectors;
+    layout.miniFatStart = layout.directoryStart + layout.directorySectors;
+    layout.miniStreamStart = layout.miniFatStart + layout.miniFatSectors;
+    const std::uint32_t streamsStart = layout.miniStreamStart + layout.miniStreamSectors;
     for (std::size_t i = 0; i < entries.size(); ++i)
-        if (!entries[i].storage && entries[i].data.size() >= Cutoff) {
-            layout.start[i] = layout.next;
-            layout.next += sectorsFor(entries[i].data.size(), Sector);
-        }
-    if (layout.next > Sector / 4)
-        throw std::logic_error("crafted compound file: streams too large");
+        if (isRegular(entries[i]))
+            layout.start[i] += streamsStart;
+    layout.sectors = options.fullTable ? layout.fatSectors * layout.perSector : streamsStart + regular;
     return layout;
 }
 
@@ -60,77 +84,91 @@ Layout layOut(const std::vector<CraftedCompoundFile::Entry>& entries)
 
 std::uint32_t CraftedCompoundFile::firstSectorOf(const std::vector<Entry>& entries, std::size_t index)
 {
-    return layOut(entries).start.at(index);
+    return layOut(entries, Options {}).start.at(index);
 }
 
 std::string CraftedCompoundFile::build(const std::vector<Entry>& entries)
 {
-    const Layout layout = layOut(entries);
-    std::string file((1 + layout.next) * Sector, '\0');
+    return build(entries, Options {});
+}
+
+std::string CraftedCompoundFile::build(const std::vector<Entry>& entries, const Options& options)
+{
+    const Layout layout = layOut(entries, options);
+    const std::uint32_t sector = layout.sector;
+    const auto at = [&](std::uint32_t n) { return static_cast<std::size_t>(n + 1) * sector; };
+    std::string file(at(layout.sectors), '\0');
     file.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
     put16(file, 0x18, 0x3E);
-    put16(file, 0x1A, 3);
+    put16(file, 0x1A, options.sectorShift == 9 ? 3 : 4);
     put16(file, 0x1C, 0xFFFE);
-    put16(file, 0x1E, 9);
+    put16(file, 0x1E, static_cast<std::uint16_t>(options.sectorShift));
     put16(file, 0x20, 6);
-    put32(file, 0x2C, 1);
-    put32(file, 0x30, 1);
+    put32(file, 0x28, options.sectorShift == 9 ? 0 : layout.directorySectors);
+    put32(file, 0x2C, layout.fatSectors);
+    put32(file, 0x30, layout.directoryStart);
     put32(file, 0x38, Cutoff);
-    put32(file, 0x3C, layout.miniFatSector);
-    put32(file, 0x40, 1);
-    put32(file, 0x44, EndOfChain);
-    put32(file, 0x48, 0);
-    for (std::uint32_t i = 0; i < 109; ++i)
-        put32(file, 0x4C + 4 * i, i == 0 ? 0 : Free);
+    put32(file, 0x3C, layout.miniFatSectors ? layout.miniFatStart : EndOfChain);
+    put32(file, 0x40, layout.miniFatSectors);
+    put32(file, 0x44, layout.difatSectors ? layout.fatSectors : EndOfChain);
+    put32(file, 0x48, layout.difatSectors);
+    for (std::uint32_t i = 0; i < HeaderSlots; ++i)
+        put32(file, 0x4C + 4 * i, i < layout.fatSectors ? i : Free);
+    for (std::uint32_t d = 0; d < layout.difatSectors; ++d) {
+        const std::uint32_t here = layout.fatSectors + d;
+        for (std::uint32_t slot = 0; slot + 1 < layout.perSector; ++slot) {
+            const std::uint32_t listed = HeaderSlots + d * (layout.perSector - 1) + slot;
+            put32(file, at(here) + 4 * slot, listed < layout.fatSectors ? listed : Free);
+        }
+        put32(file, at(here) + sector - 4, d + 1 < layout.difatSectors ? here + 1 : EndOfChain);
+    }
 
-    std::vector<std::uint32_t> fat(Sector / 4, Free);
-    fat[0] = FatSector;
-    const auto chain = [&](std::uint32_t first, std::uint32_t count) {
+    std::vector<std::uint32_t> fat(static_cast<std::size_t>(layout.fatSectors) * layout.perSector, Free);
+    const auto chain = [&](std::vector<std::uint32_t>& table, std::uint32_t first, std::uint32_t count) {
         for (std::uint32_t i = 0; i < count; ++i)
-            fat[first + i] = i + 1 == count ? EndOfChain : first + i + 1;
+            table[first + i] = i + 1 == count ? EndOfChain : first + i + 1;
     };
-    chain(1, layout.directorySectors);
-    chain(layout.miniFatSector, 1);
-    chain(layout.miniStreamStart, layout.miniStreamSectors);
-    std::vector<std::uint32_t> miniFat(Sector / 4, Free);
+    for (std::uint32_t i = 0; i < layout.fatSectors; ++i)
+        fat[i] = FatSector;
+    for (std::uint32_t d = 0; d < layout.difatSectors; ++d)
+        fat[layout.fatSectors + d] = DifatSector;
+    chain(fat, layout.directoryStart, layout.directorySectors);
+    chain(fat, layout.miniFatStart, layout.miniFatSectors);
+    chain(fat, layout.miniStreamStart, layout.miniStreamSectors);
+    std::vector<std::uint32_t> miniFat(static_cast<std::size_t>(layout.miniFatSectors) * layout.perSector, Free);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& entry = entries[i];
-        if (entry.storage || entry.data.empty())
-            continue;
-        if (entry.data.size() < Cutoff) {
-            const std::uint32_t count = sectorsFor(entry.data.size(), Mini);
-            for (std::uint32_t k = 0; k < count; ++k)
-                miniFat[layout.start[i] + k] = k + 1 == count ? EndOfChain : layout.start[i] + k + 1;
-            file.replace((1 + layout.miniStreamStart) * Sector + layout.start[i] * Mini, entry.data.size(), entry.data);
-        } else {
-            chain(layout.start[i], sectorsFor(entry.data.size(), Sector));
-            file.replace((1 + layout.start[i]) * Sector, entry.data.size(), entry.data);
+        if (isMini(entry)) {
+            chain(miniFat, layout.start[i], sectorsFor(entry.data.size(), Mini));
+            file.replace(at(layout.miniStreamStart) + layout.start[i] * Mini, entry.data.size(), entry.data);
+        } else if (isRegular(entry)) {
+            chain(fat, layout.start[i], sectorsFor(entry.data.size(), sector));
+            file.replace(at(layout.start[i]), entry.data.size(), entry.data);
         }
     }
     for (std::uint32_t i = 0; i < fat.size(); ++i)
-        put32(file, Sector + 4 * i, fat[i]);
+        put32(file, at(0) + 4 * i, fat[i]);
     for (std::uint32_t i = 0; i < miniFat.size(); ++i)
-        put32(file, (1 + layout.miniFatSector) * Sector + 4 * i, miniFat[i]);
+        put32(file, at(layout.miniFatStart) + 4 * i, miniFat[i]);
 
     // Directory: the root first, then the entries; each storage's children linked through their
     // right siblings.
     const auto writeEntry
         = [&](std::size_t id, const std::u16string& name, std::uint8_t type, std::uint32_t start, std::uint32_t size) {
-              const std::size_t at = 2 * Sector + id * 128;
+              const std::size_t e = at(layout.directoryStart) + id * 128;
               for (std::size_t c = 0; c < name.size(); ++c)
-                  put16(file, at + 2 * c, name[c]);
-              put16(file, at + 64, static_cast<std::uint16_t>(2 * (name.size() + 1)));
-              file[at + 66] = static_cast<char>(type);
-              file[at + 67] = 1;
-              put32(file, at + 68, NoStream);
-              put32(file, at + 72, NoStream);
-              put32(file, at + 76, NoStream);
-              put32(file, at + 116, start);
-              put32(file, at + 120, size);
+                  put16(file, e + 2 * c, name[c]);
+              put16(file, e + 64, static_cast<std::uint16_t>(2 * (name.size() + 1)));
+              file[e + 66] = static_cast<char>(type);
+              file[e + 67] = 1;
+              put32(file, e + 68, NoStream);
+              put32(file, e + 72, NoStream);
+              put32(file, e + 76, NoStream);
+              put32(file, e + 116, start);
+              put32(file, e + 120, size);
           };
-    const std::size_t miniBytes = static_cast<std::size_t>(layout.miniStreamSectors) * Sector;
     writeEntry(0, u"Root Entry", 5, layout.miniStreamSectors ? layout.miniStreamStart : EndOfChain,
-        static_cast<std::uint32_t>(miniBytes));
+        layout.miniUsed * Mini);
     std::vector<std::size_t> lastChild(entries.size() + 1, 0);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& entry = entries[i];
@@ -138,11 +176,11 @@ std::string CraftedCompoundFile::build(const std::vector<Entry>& entries)
             entry.storage || entry.data.empty() ? EndOfChain : layout.start[i],
             static_cast<std::uint32_t>(entry.storage ? 0 : entry.data.size()));
         const std::size_t parent = static_cast<std::size_t>(entry.parent + 1);
-        const std::size_t parentAt = 2 * Sector + parent * 128;
+        const std::size_t parentAt = at(layout.directoryStart) + parent * 128;
         if (lastChild[parent] == 0)
             put32(file, parentAt + 76, static_cast<std::uint32_t>(i + 1));
         else
-            put32(file, 2 * Sector + lastChild[parent] * 128 + 72, static_cast<std::uint32_t>(i + 1));
+            put32(file, at(layout.directoryStart) + lastChild[parent] * 128 + 72, static_cast<std::uint32_t>(i + 1));
         lastChild[parent] = i + 1;
     }
     return file;
