@@ -1,5 +1,6 @@
 #include "DocumentPreview.h"
 
+#include "BinaryDocument.h"
 #include "Document.h"
 #include "DocumentRoute.h"
 #include "EngineError.h"
@@ -54,7 +55,7 @@ void excerpt(DocumentPreview::Story& story, const std::string& text, const std::
     story.excerpt = story.shows ? parts.join(QStringLiteral(", ")) : QStringLiteral("blank");
 }
 
-DocumentPreview::Story describe(const engine::Document& document, const StoryRef& ref, bool keepPageNumbers)
+template <class Doc> DocumentPreview::Story describe(const Doc& document, const StoryRef& ref, bool keepPageNumbers)
 {
     DocumentPreview::Story story;
     story.section = ref.section + 1;
@@ -72,44 +73,104 @@ int DocumentPreview::count(const QString& kind) const
     return t.first + t.even + t.primary;
 }
 
+namespace {
+
+// The stories either engine of ours would empty, described as the run would count them.
+template <class Doc>
+void describeNative(DocumentPreview& preview, const Doc& document, const DocumentPreview::Request& request)
+{
+    preview.inspected = true;
+    if (document.protection() != engine::Protection::None) {
+        if (document.protectionNeedsPassword()) {
+            preview.refused = true;
+            preview.reason = QStringLiteral("it is protected with a password");
+            return;
+        }
+        preview.notes << QStringLiteral("its protection (without a password) is kept in the result");
+    }
+    for (const StoryKind kind : { StoryKind::Header, StoryKind::Footer }) {
+        if (!(kind == StoryKind::Header ? request.headers : request.footers))
+            continue;
+        if (request.firstPageOnly) {
+            const StorySlot slot = document.differentFirstPage(0) ? StorySlot::First : StorySlot::Default;
+            DocumentPreview::Story story = describe(document, StoryRef { 0, kind, slot }, request.keepPageNumbers);
+            story.type = QStringLiteral("first");
+            preview.stories.push_back(story);
+            (kind == StoryKind::Header ? preview.headerTypes : preview.footerTypes).count(2);
+            continue;
+        }
+        for (const StoryRef& ref : document.shownStories(kind)) {
+            preview.stories.push_back(describe(document, ref, request.keepPageNumbers));
+            (kind == StoryKind::Header ? preview.headerTypes : preview.footerTypes)
+                .count(ref.slot == StorySlot::First   ? 2
+                        : ref.slot == StorySlot::Even ? 3
+                                                      : 1);
+        }
+    }
+}
+
+// Why the Word 97 engine would hand the run's work on this document to LibreOffice; "" if it would not.
+QString word97Refusal(const word97::BinaryDocument& document, const DocumentPreview::Request& request)
+{
+    for (const StoryKind kind : { StoryKind::Header, StoryKind::Footer }) {
+        if (!(kind == StoryKind::Header ? request.headers : request.footers))
+            continue;
+        if (request.firstPageOnly) {
+            if (!document.differentFirstPage(0))
+                return QStringLiteral("giving the first page a header and footer of its own is not done natively for "
+                                      "Word 97 documents");
+            const std::string why
+                = document.clearRefusal(StoryRef { 0, kind, StorySlot::First }, request.keepPageNumbers, true);
+            if (!why.empty())
+                return QString::fromStdString(why);
+            continue;
+        }
+        for (const StoryRef& ref : document.shownStories(kind)) {
+            const std::string why = document.clearRefusal(ref, request.keepPageNumbers, false);
+            if (!why.empty())
+                return QString::fromStdString(why);
+        }
+    }
+    return {};
+}
+}
+
 DocumentPreview DocumentPreview::of(const QString& path, const Request& request)
 {
     DocumentPreview preview;
-    const bool headers = request.headers, footers = request.footers, firstPageOnly = request.firstPageOnly;
-    if (DocumentRoute::of(path).engine == DocumentRoute::Engine::Office) {
+    const DocumentRoute route = DocumentRoute::of(path);
+    if (route.engine == DocumentRoute::Engine::Office) {
         ofOffice(preview, path, request);
+        return preview;
+    }
+    using Kind = engine::EngineError::Kind;
+    if (route.engine == DocumentRoute::Engine::Word97) {
+        QString declined;
+        try {
+            const auto document = word97::BinaryDocument::open(FileNameCodec::encodeStd(path));
+            declined = word97Refusal(*document, request);
+            if (declined.isEmpty()) {
+                describeNative(preview, *document, request);
+                preview.notes << QStringLiteral("a Word 97 document, edited by Clerestine's own engine");
+                return preview;
+            }
+        } catch (const engine::EngineError& e) {
+            if (e.kind() != Kind::Unsupported && e.kind() != Kind::LegacyBinary && e.kind() != Kind::Encrypted
+                && e.kind() != Kind::Damaged) {
+                preview.refused = true;
+                preview.reason = QString::fromStdString(e.what());
+                return preview;
+            }
+            declined = QString::fromStdString(e.what());
+        }
+        ofOffice(preview, path, request);
+        preview.notes << QStringLiteral("Clerestine's own engine declines it (%1); LibreOffice rewrites the whole file")
+                             .arg(declined);
         return preview;
     }
     try {
         const auto document = engine::Document::open(FileNameCodec::encodeStd(path));
-        preview.inspected = true;
-        if (document->protection() != engine::Protection::None) {
-            if (document->protectionNeedsPassword()) {
-                preview.refused = true;
-                preview.reason = QStringLiteral("it is protected with a password");
-                return preview;
-            }
-            preview.notes << QStringLiteral("its protection (without a password) is kept in the result");
-        }
-        for (const StoryKind kind : { StoryKind::Header, StoryKind::Footer }) {
-            if (!(kind == StoryKind::Header ? headers : footers))
-                continue;
-            if (firstPageOnly) {
-                const StorySlot slot = document->differentFirstPage(0) ? StorySlot::First : StorySlot::Default;
-                Story story = describe(*document, StoryRef { 0, kind, slot }, request.keepPageNumbers);
-                story.type = QStringLiteral("first");
-                preview.stories.push_back(story);
-                (kind == StoryKind::Header ? preview.headerTypes : preview.footerTypes).count(2);
-                continue;
-            }
-            for (const StoryRef& ref : document->shownStories(kind)) {
-                preview.stories.push_back(describe(*document, ref, request.keepPageNumbers));
-                (kind == StoryKind::Header ? preview.headerTypes : preview.footerTypes)
-                    .count(ref.slot == StorySlot::First   ? 2
-                            : ref.slot == StorySlot::Even ? 3
-                                                          : 1);
-            }
-        }
+        describeNative(preview, *document, request);
     } catch (const engine::EngineError& e) {
         preview.refused = true;
         preview.reason = QString::fromStdString(e.what());

@@ -42,6 +42,9 @@ EngineError EngineError::make(Kind kind, const std::string& path, const std::str
     case Kind::WriteFailed:
         text = "Cannot save " + file + why + ".";
         break;
+    case Kind::Unsupported:
+        text = file + " cannot be edited by Clerestine's own engine" + why + ".";
+        break;
     }
     return EngineError(kind, path, text);
 }

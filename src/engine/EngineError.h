@@ -9,7 +9,19 @@ namespace engine {
 // names the file and the cause; kind() lets a caller react without parsing text.
 class EngineError : public std::runtime_error {
 public:
-    enum class Kind { Io, Encrypted, LegacyBinary, NotWord, Damaged, Hostile, PasswordProtected, WriteFailed };
+    // Unsupported: a valid document that an engine of ours declines to edit rather than guess (the
+    // caller may hand it to another engine).
+    enum class Kind {
+        Io,
+        Encrypted,
+        LegacyBinary,
+        NotWord,
+        Damaged,
+        Hostile,
+        PasswordProtected,
+        WriteFailed,
+        Unsupported
+    };
 
     EngineError(Kind kind, std::string path, const std::string& message);
 

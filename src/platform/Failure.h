@@ -26,6 +26,8 @@ public:
     // Stepping past the last header or footer: how a story walk ends normally, told apart
     // from a story that could not be reached or emptied.
     static constexpr int NoFurtherStory = 4606;
+    // An engine of ours declines a document it cannot edit soundly; another engine may serve it.
+    static constexpr int NativeRefused = 4607;
 
 private:
     QString m_description;

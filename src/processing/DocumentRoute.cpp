@@ -11,6 +11,10 @@
 
 namespace {
 
+// Whether Word binary documents go to our own Word 97 engine first. Off: they go to LibreOffice
+// as before, until the tests written for that path follow the engine's fallback.
+constexpr bool kWord97Engine = false;
+
 DocumentRoute office(const char* description)
 {
     return { DocumentRoute::Engine::Office, QString::fromLatin1(description) };
@@ -43,7 +47,9 @@ DocumentRoute DocumentRoute::of(const QString& path)
             return office("an OpenDocument text");
     } catch (const engine::EngineError& e) {
         if (e.kind() == Kind::LegacyBinary)
-            return office("a legacy binary Word document (.doc)");
+            return kWord97Engine ? DocumentRoute { DocumentRoute::Engine::Word97,
+                QStringLiteral("a legacy binary Word document (.doc)") }
+                                 : office("a legacy binary Word document (.doc)");
         if (e.kind() == Kind::NotWord) {
             const QByteArray bytes = head(path);
             if (bytes.startsWith("{\\rtf"))

@@ -3,10 +3,11 @@
 #include <QString>
 
 // Which engine serves a document, decided by its content, never its name: WordprocessingML
-// packages (and anything the native engine explains better itself) go to the native engine;
-// the formats LibreOffice's Writer reads go to the office engine.
+// packages (and anything the native engine explains better itself) go to the native engine,
+// Word binary documents to our Word 97 engine (which hands what it declines to LibreOffice),
+// the other formats LibreOffice's Writer reads to the office engine.
 struct DocumentRoute {
-    enum class Engine { Native, Office };
+    enum class Engine { Native, Word97, Office };
 
     Engine engine = Engine::Native;
     QString description; // for Office: what the file is, "a legacy binary Word document (.doc)"

@@ -6,6 +6,7 @@
 #include "RunningWordProcessor.h"
 #include "SavedDocuments.h"
 #include "UserInteraction.h"
+#include "Word97WordApplication.h"
 
 #ifdef CLERESTINE_HAVE_OFFICE
 #include "OfficeWordApplication.h"
@@ -33,7 +34,9 @@ ProductionComponents::ProductionComponents(UserInteraction& ui, std::chrono::sec
         [note, office, saved] {
             auto native = std::make_shared<EngineWordApplication>(note);
             native->setSavedDocuments(saved);
-            return std::make_shared<RoutingWordApplication>(native, office);
+            auto word97 = std::make_shared<Word97WordApplication>(note);
+            word97->setSavedDocuments(saved);
+            return std::make_shared<RoutingWordApplication>(native, office, word97, note);
         },
         // Our own LibreOffice, like any Clerestine's, is known by its command line and never counts.
         [] { return RunningWordProcessor::find(); });

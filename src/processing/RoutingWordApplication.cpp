@@ -2,9 +2,13 @@
 
 #include "DocumentRoute.h"
 #include "Failure.h"
+#include "FallbackWordDocument.h"
 
-RoutingWordApplication::RoutingWordApplication(std::shared_ptr<WordApplication> native, Factory officeFactory)
+RoutingWordApplication::RoutingWordApplication(std::shared_ptr<WordApplication> native, Factory officeFactory,
+    std::shared_ptr<WordApplication> word97, NoteSink note)
     : m_native(std::move(native))
+    , m_word97(std::move(word97))
+    , m_note(std::move(note))
     , m_officeFactory(std::move(officeFactory))
     , m_active(m_native.get())
 {
@@ -18,6 +22,8 @@ QString RoutingWordApplication::Name()
 void RoutingWordApplication::Quit()
 {
     m_native->Quit();
+    if (m_word97)
+        m_word97->Quit();
     if (m_office)
         m_office->Quit();
     m_active = m_native.get();
@@ -31,13 +37,39 @@ std::shared_ptr<WordDocument> RoutingWordApplication::DocumentsOpen(const QStrin
         m_active = m_native.get();
         return document;
     }
+    if (route.engine == DocumentRoute::Engine::Word97 && m_word97) {
+        try {
+            auto document = m_word97->DocumentsOpen(fileName);
+            m_active = m_word97.get();
+            return std::make_shared<FallbackWordDocument>(document,
+                [this, fileName, route](const QString& why) { return openInOffice(fileName, route.description, why); });
+        } catch (const Failure& failure) {
+            if (failure.number() != Failure::NativeRefused)
+                throw;
+            return openInOffice(fileName, route.description, failure.description());
+        }
+    }
+    return openInOffice(fileName, route.description, {});
+}
+
+std::shared_ptr<WordDocument> RoutingWordApplication::openInOffice(
+    const QString& fileName, const QString& description, const QString& why)
+{
     if (!m_office && m_officeFactory)
         m_office = m_officeFactory();
-    if (!m_office)
+    if (!m_office) {
+        if (!why.isEmpty())
+            throw Failure(
+                QStringLiteral("%1 LibreOffice could take it over, and this copy of Clerestine was built without it.")
+                    .arg(why),
+                Failure::CannotCreateObject);
         throw Failure(QStringLiteral("\"%1\" is %2; LibreOffice is needed for this format, and this copy of Clerestine "
                                      "was built without it.")
-                          .arg(fileName, route.description),
+                          .arg(fileName, description),
             Failure::CannotCreateObject);
+    }
+    if (!why.isEmpty() && m_note)
+        m_note(QStringLiteral("%1 LibreOffice saves it instead, rewriting the whole file.").arg(why));
     m_office->SetDisplayAlerts(m_displayAlerts);
     auto document = m_office->DocumentsOpen(fileName);
     m_active = m_office.get();
@@ -58,6 +90,8 @@ void RoutingWordApplication::SetDisplayAlerts(bool on)
 {
     m_displayAlerts = on;
     m_native->SetDisplayAlerts(on);
+    if (m_word97)
+        m_word97->SetDisplayAlerts(on);
     if (m_office)
         m_office->SetDisplayAlerts(on);
 }

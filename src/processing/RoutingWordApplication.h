@@ -11,9 +11,12 @@
 class RoutingWordApplication : public WordApplication {
 public:
     using Factory = std::function<std::shared_ptr<WordApplication>()>;
+    using NoteSink = std::function<void(const QString&)>;
 
-    // officeFactory null: this build has no office engine.
-    RoutingWordApplication(std::shared_ptr<WordApplication> native, Factory officeFactory);
+    // officeFactory null: this build has no office engine. word97 null: Word binary documents go
+    // to the office engine. `note` hears why a document our engine declines goes to LibreOffice.
+    RoutingWordApplication(std::shared_ptr<WordApplication> native, Factory officeFactory,
+        std::shared_ptr<WordApplication> word97 = nullptr, NoteSink note = {});
 
     QString Name() override;
     void Quit() override;
@@ -24,7 +27,12 @@ public:
     void ActiveDocumentSaveAs(const QString& fileName) override;
 
 private:
+    // The file opened by LibreOffice; `why` (the reason our engine declined it) goes to the note.
+    std::shared_ptr<WordDocument> openInOffice(const QString& fileName, const QString& description, const QString& why);
+
     std::shared_ptr<WordApplication> m_native;
+    std::shared_ptr<WordApplication> m_word97;
+    NoteSink m_note;
     Factory m_officeFactory;
     std::shared_ptr<WordApplication> m_office;
     WordApplication* m_active;

@@ -26,4 +26,16 @@ inline void putLe32(std::string& bytes, std::size_t at, std::uint32_t value)
         bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
 }
 
+inline void putLe16(std::string& bytes, std::size_t at, std::uint16_t value)
+{
+    bytes[at] = static_cast<char>(value & 0xFF);
+    bytes[at + 1] = static_cast<char>(value >> 8);
+}
+
+inline void appendLe32(std::string& bytes, std::uint32_t value)
+{
+    bytes.append(4, '\0');
+    putLe32(bytes, bytes.size() - 4, value);
+}
+
 } // namespace word97

@@ -71,7 +71,8 @@ void expectSectorsKept(const CompoundFileMap& old, const CompoundFileMap& now, c
     for (std::uint32_t id = 0; id < old.entries(); ++id) {
         const auto at = static_cast<std::size_t>(old.entryOffset(id));
         const std::size_t compared = id == 0 || targets.count(id) ? 116 : 128;
-        EXPECT_TRUE(before.substr(at, compared) == after.substr(at, compared)) << "directory entry " << id << " changed";
+        EXPECT_TRUE(before.substr(at, compared) == after.substr(at, compared))
+            << "directory entry " << id << " changed";
     }
     for (std::uint32_t m = 0; m < old.miniSectors(); ++m) {
         const auto at = static_cast<std::size_t>(old.miniOffset(m));
@@ -115,13 +116,14 @@ void expectReplaced(
         const std::uint32_t unit = now->isMini(id) ? 64 : now->sectorSize();
         for (std::uint32_t sector : chain) {
             if (!now->isMini(id) && sector < old->sectors()) {
-                EXPECT_TRUE(old->holder(sector).role == CompoundFileMap::Role::Stream && old->holder(sector).entry == id)
+                EXPECT_TRUE(
+                    old->holder(sector).role == CompoundFileMap::Role::Stream && old->holder(sector).entry == id)
                     << "sector " << sector << " taken from elsewhere";
             }
         }
         if (!chain.empty()) {
-            const auto last = static_cast<std::size_t>(now->isMini(id) ? now->miniOffset(chain.back())
-                                                                       : now->sectorOffset(chain.back()));
+            const auto last = static_cast<std::size_t>(
+                now->isMini(id) ? now->miniOffset(chain.back()) : now->sectorOffset(chain.back()));
             const std::size_t used = bytes.size() - (chain.size() - 1) * unit;
             EXPECT_TRUE(allZero(after.substr(last + used, unit - used))) << "the rest of its last sector";
         }

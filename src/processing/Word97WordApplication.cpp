@@ -1,0 +1,37 @@
+#include "Word97WordApplication.h"
+
+#include "EngineCall.h"
+#include "FileNameCodec.h"
+
+Word97WordApplication::Word97WordApplication(WarningSink warnings)
+    : SingleDocumentApplication(std::move(warnings))
+{
+}
+
+std::shared_ptr<WordDocument> Word97WordApplication::DocumentsOpen(const QString& fileName)
+{
+    requireFileName(fileName);
+    if (auto saved = reopenSaved(fileName))
+        return saved;
+    using Kind = engine::EngineError::Kind;
+    try {
+        auto document = word97::BinaryDocument::open(FileNameCodec::encodeStd(fileName));
+        return activate(std::make_shared<Word97WordDocument>(std::move(document)));
+    } catch (const engine::EngineError& e) {
+        // What LibreOffice may still read: older Word, encrypted, damaged or unknown structures.
+        if (e.kind() == Kind::Unsupported || e.kind() == Kind::LegacyBinary || e.kind() == Kind::Encrypted
+            || e.kind() == Kind::Damaged)
+            throw Failure(FileNameCodec::decode(e.what()), Failure::NativeRefused);
+        throw Failure(FileNameCodec::decode(e.what()));
+    }
+}
+
+void Word97WordApplication::ActiveDocumentSaveAs(const QString& fileName)
+{
+    saveActive(
+        fileName,
+        [](Word97WordDocument& document, const QString& path, bool syncBeforeReplacing) {
+            EngineCall([&] { document.binaryDocument().saveAs(FileNameCodec::encodeStd(path), syncBeforeReplacing); });
+        },
+        [](Word97WordDocument& document) { return document.binaryDocument().warnings(); });
+}

@@ -1,0 +1,59 @@
+#include "Plc.h"
+
+#include "LittleEndian.h"
+
+namespace word97 {
+
+std::optional<Plc> Plc::parse(std::string_view bytes, std::size_t dataSize)
+{
+    if (bytes.size() < 4 || (bytes.size() - 4) % (4 + dataSize) != 0)
+        return std::nullopt;
+    const std::size_t n = (bytes.size() - 4) / (4 + dataSize);
+    Plc plc;
+    plc.cps.reserve(n + 1);
+    for (std::size_t i = 0; i <= n; ++i) {
+        plc.cps.push_back(le32(bytes, 4 * i));
+        if (i > 0 && plc.cps[i] < plc.cps[i - 1])
+            return std::nullopt;
+    }
+    const std::size_t dataAt = 4 * (n + 1);
+    for (std::size_t i = 0; i < n; ++i)
+        plc.data.emplace_back(bytes.substr(dataAt + i * dataSize, dataSize));
+    return plc;
+}
+
+std::string Plc::bytes() const
+{
+    std::string out;
+    for (std::uint32_t cp : cps)
+        appendLe32(out, cp);
+    for (const std::string& element : data)
+        out += element;
+    return out;
+}
+
+void Plc::removeRange(std::uint32_t from, std::uint32_t to)
+{
+    for (std::uint32_t& cp : cps)
+        cp = shiftedPosition(cp, from, to);
+}
+
+void Plc::dropElementsWithin(std::uint32_t from, std::uint32_t to)
+{
+    for (std::size_t i = data.size(); i-- > 0;)
+        if (cps[i] >= from && cps[i + 1] <= to && cps[i] < cps[i + 1]) {
+            cps.erase(cps.begin() + static_cast<std::ptrdiff_t>(i));
+            data.erase(data.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+}
+
+void Plc::dropElementsStartingWithin(std::uint32_t from, std::uint32_t to)
+{
+    for (std::size_t i = data.size(); i-- > 0;)
+        if (cps[i] >= from && cps[i] < to) {
+            cps.erase(cps.begin() + static_cast<std::ptrdiff_t>(i));
+            data.erase(data.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+}
+
+} // namespace word97
