@@ -11,9 +11,10 @@ using engine::StorySlot;
 
 namespace {
 
-[[noreturn]] void refused(const std::string& why)
+[[noreturn]] void refused(const std::string& path, const std::string& why)
 {
-    throw Failure(QString::fromStdString(why), Failure::NativeRefused);
+    const auto error = engine::EngineError::make(engine::EngineError::Kind::Unsupported, path, why);
+    throw Failure(FileNameCodec::decode(error.what()), Failure::NativeRefused);
 }
 
 // Engine calls whose refusal means "another engine may do it" rather than a failed document.
@@ -67,13 +68,13 @@ void Word97WordDocument::checkWalk() const
     if (m_firstPageOnly) {
         const std::string why = m_document->clearRefusal(*m_walk.current(), m_keepPageNumbers, true);
         if (!why.empty())
-            refused(why);
+            refused(m_document->path(), why);
         return;
     }
     for (const StoryRef& ref : walkOrder(kind == StoryKind::Header)) {
         const std::string why = m_document->clearRefusal(ref, m_keepPageNumbers, false);
         if (!why.empty())
-            refused(why);
+            refused(m_document->path(), why);
     }
 }
 

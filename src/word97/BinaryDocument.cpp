@@ -424,7 +424,8 @@ std::string BinaryDocument::mainStreamBytes() const
     const auto kept = m_pieces->byteRanges(0, m_pieces->characterCount());
     for (const auto& [begin, end] : m_scrub) {
         for (std::uint64_t at = begin; at < end; ++at) {
-            const bool shown = std::any_of(kept.begin(), kept.end(), [at](const auto& r) { return at >= r.first && at < r.second; });
+            const bool shown
+                = std::any_of(kept.begin(), kept.end(), [at](const auto& r) { return at >= r.first && at < r.second; });
             if (!shown)
                 main[static_cast<std::size_t>(at)] = '\0';
         }
