@@ -40,15 +40,16 @@ std::string CompoundFile::replaceStream(std::string_view name, std::string bytes
     const auto miniInUse = claimedMiniEnd();
     if (!miniInUse)
         return "its sector chains overlap";
-    const std::string tooLarge = "a " + stream + " stream of " + std::to_string(bytes.size())
-        + " bytes is more than its container can hold";
+    const std::string tooLarge
+        = "a " + stream + " stream of " + std::to_string(bytes.size()) + " bytes is more than its container can hold";
     if (m_sectorSize == 512 && bytes.size() > 0xFFFFFFFFu)
         return tooLarge;
 
     const bool wasMini = isMini(entry.size), nowMini = isMini(bytes.size());
     const std::uint32_t unit = nowMini ? m_miniSectorSize : m_sectorSize;
     const std::uint64_t needed = unitsFor(bytes.size(), unit);
-    const std::size_t kept = wasMini == nowMini ? static_cast<std::size_t>(std::min<std::uint64_t>(old->size(), needed)) : 0;
+    const std::size_t kept
+        = wasMini == nowMini ? static_cast<std::size_t>(std::min<std::uint64_t>(old->size(), needed)) : 0;
     const std::uint64_t added = needed - kept;
     // New mini sectors follow the last one in use; the mini stream and its table grow to hold them.
     const std::uint32_t perSector = m_sectorSize / 4;
@@ -71,8 +72,8 @@ std::string CompoundFile::replaceStream(std::string_view name, std::string bytes
         return tooLarge;
 
     // Nothing below fails but memory, so take that first.
-    m_bytes.reserve(static_cast<std::size_t>(
-        sectorOffset(static_cast<std::uint32_t>(sectorsInFile())) + (sectorsAdded + growth->fatSectors + growth->difatSectors) * m_sectorSize));
+    m_bytes.reserve(static_cast<std::size_t>(sectorOffset(static_cast<std::uint32_t>(sectorsInFile()))
+        + (sectorsAdded + growth->fatSectors + growth->difatSectors) * m_sectorSize));
     m_fat.reserve(m_fat.size() + std::size_t { growth->fatSectors } * perSector);
     m_fatSectors.reserve(m_fatSectors.size() + growth->fatSectors);
     m_difatSectors.reserve(m_difatSectors.size() + growth->difatSectors);
@@ -112,7 +113,8 @@ std::string CompoundFile::replaceStream(std::string_view name, std::string bytes
             putLe32(m_bytes, cfb::MiniFatCount, static_cast<std::uint32_t>(m_miniFatSectors.size()));
         }
         if (miniTo * m_miniSectorSize > m_entries[0].size)
-            setEntry(0, m_miniStreamSectors.empty() ? cfb::EndOfChain : m_miniStreamSectors[0], miniTo * m_miniSectorSize);
+            setEntry(
+                0, m_miniStreamSectors.empty() ? cfb::EndOfChain : m_miniStreamSectors[0], miniTo * m_miniSectorSize);
         for (std::uint64_t n = miniFrom; n < miniTo; ++n)
             chain.push_back(static_cast<std::uint32_t>(n));
     } else {
@@ -245,8 +247,8 @@ void CompoundFile::setFat(std::uint32_t sector, std::uint32_t value)
 {
     const std::uint32_t perSector = m_sectorSize / 4;
     m_fat[sector] = value;
-    putLe32(m_bytes, static_cast<std::size_t>(sectorOffset(m_fatSectors[sector / perSector]) + 4 * (sector % perSector)),
-        value);
+    putLe32(m_bytes,
+        static_cast<std::size_t>(sectorOffset(m_fatSectors[sector / perSector]) + 4 * (sector % perSector)), value);
 }
 
 void CompoundFile::setMiniFat(std::uint32_t miniSector, std::uint32_t value)

@@ -25,6 +25,9 @@ public:
     std::size_t miniSectors() const { return m_miniHolders.size(); }
     // The stream entry holding that mini sector, if any.
     std::optional<std::uint32_t> miniHolder(std::size_t miniSector) const { return m_miniHolders.at(miniSector); }
+    // What the allocation tables say of a sector, of a mini sector (0xFFFFFFFF: free).
+    std::uint32_t fatEntry(std::uint32_t sector) const { return m_fat.at(sector); }
+    std::uint32_t miniFatEntry(std::uint32_t miniSector) const { return m_miniFat.at(miniSector); }
     // Mini sectors within the root entry's recorded size.
     std::uint64_t miniSectorsInUse() const;
     std::uint64_t sectorOffset(std::uint32_t sector) const { return (std::uint64_t { sector } + 1) * m_sectorSize; }

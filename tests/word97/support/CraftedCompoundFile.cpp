@@ -3,8 +3,8 @@
 namespace {
 
 constexpr std::uint32_t Mini = 64, Cutoff = 4096, HeaderSlots = 109;
-constexpr std::uint32_t EndOfChain = 0xFFFFFFFE, FatSector = 0xFFFFFFFD, DifatSector = 0xFFFFFFFC,
-                        Free = 0xFFFFFFFF, NoStream = 0xFFFFFFFF;
+constexpr std::uint32_t EndOfChain = 0xFFFFFFFE, FatSector = 0xFFFFFFFD, DifatSector = 0xFFFFFFFC, Free = 0xFFFFFFFF,
+                        NoStream = 0xFFFFFFFF;
 
 void put16(std::string& bytes, std::size_t at, std::uint16_t value)
 {
@@ -167,8 +167,8 @@ std::string CraftedCompoundFile::build(const std::vector<Entry>& entries, const 
               put32(file, e + 116, start);
               put32(file, e + 120, size);
           };
-    writeEntry(0, u"Root Entry", 5, layout.miniStreamSectors ? layout.miniStreamStart : EndOfChain,
-        layout.miniUsed * Mini);
+    writeEntry(
+        0, u"Root Entry", 5, layout.miniStreamSectors ? layout.miniStreamStart : EndOfChain, layout.miniUsed * Mini);
     std::vector<std::size_t> lastChild(entries.size() + 1, 0);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& entry = entries[i];

@@ -38,33 +38,38 @@ std::optional<std::string> OleFileStreams::interpreter()
     return std::nullopt;
 }
 
-OleFileStreams OleFileStreams::read(const std::string& python, const std::string& path)
+std::vector<OleFileStreams> OleFileStreams::read(const std::string& python, const std::vector<std::string>& paths)
 {
-    OleFileStreams result;
-    const std::string command
-        = quoted(python) + " " + quoted(CLERESTINE_WORD97_SUPPORT_DIR "/ole_streams.py") + " " + quoted(path) + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        result.failure = "cannot run " + python;
-        return result;
-    }
+    std::vector<OleFileStreams> files(paths.size());
+    std::string command = quoted(python) + " " + quoted(CLERESTINE_WORD97_SUPPORT_DIR "/ole_streams.py");
+    for (const std::string& path : paths)
+        command += " " + quoted(path);
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     std::string output;
     char chunk[1 << 16];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+    for (std::size_t n; pipe && (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
         output.append(chunk, n);
-    if (pclose(pipe) != 0) {
-        result.failure = output;
-        return result;
+    if (!pipe || pclose(pipe) != 0) {
+        for (OleFileStreams& file : files)
+            file.failure = "olefile did not run: " + output;
+        return files;
     }
     std::istringstream lines(output);
+    OleFileStreams* file = nullptr;
+    std::size_t next = 0;
     for (std::string line; std::getline(lines, line);) {
         const std::size_t tab = line.find('\t'), last = line.rfind('\t');
-        if (line.rfind("issue\t", 0) == 0)
-            result.issues.insert(line.substr(tab + 1));
-        else if (line.rfind("stream\t", 0) == 0 && last > tab)
-            result.streams[line.substr(tab + 1, last - tab - 1)] = fromHex(line.substr(last + 1));
+        const std::string kind = line.substr(0, tab);
+        if (kind == "file" && next < files.size())
+            file = &files[next++];
+        else if (!file)
+            continue;
+        else if (kind == "issue")
+            file->issues.insert(line.substr(tab + 1));
+        else if (kind == "stream" && last > tab)
+            file->streams[line.substr(tab + 1, last - tab - 1)] = fromHex(line.substr(last + 1));
         else
-            result.failure += line + "\n";
+            file->failure += line.substr(tab + 1) + "\n";
     }
-    return result;
+    return files;
 }

@@ -56,7 +56,8 @@ void expectSectorsKept(const CompoundFileMap& old, const CompoundFileMap& now, c
             if (!targets.count(holder.entry)) {
                 EXPECT_TRUE(was == is) << "sector " << n << " of another stream changed";
             } else if (now.holder(n).role != Role::Stream || now.holder(n).entry != holder.entry) {
-                EXPECT_EQ(now.holder(n).role, Role::Free) << "sector " << n << " given up but not free";
+                EXPECT_EQ(now.holder(n).role, Role::Free) << "sector " << n << " given up but held";
+                EXPECT_EQ(now.fatEntry(n), 0xFFFFFFFF) << "sector " << n << " given up but not marked free";
                 EXPECT_TRUE(allZero(after.substr(at, size))) << "sector " << n << " given up but not zero-filled";
             }
             break;
@@ -71,7 +72,8 @@ void expectSectorsKept(const CompoundFileMap& old, const CompoundFileMap& now, c
     for (std::uint32_t id = 0; id < old.entries(); ++id) {
         const auto at = static_cast<std::size_t>(old.entryOffset(id));
         const std::size_t compared = id == 0 || targets.count(id) ? 116 : 128;
-        EXPECT_TRUE(before.substr(at, compared) == after.substr(at, compared)) << "directory entry " << id << " changed";
+        EXPECT_TRUE(before.substr(at, compared) == after.substr(at, compared))
+            << "directory entry " << id << " changed";
     }
     for (std::uint32_t m = 0; m < old.miniSectors(); ++m) {
         const auto at = static_cast<std::size_t>(old.miniOffset(m));
@@ -80,6 +82,7 @@ void expectSectorsKept(const CompoundFileMap& old, const CompoundFileMap& now, c
         if (was && targets.count(*was)) {
             if (is != was) {
                 EXPECT_EQ(is, std::nullopt) << "mini sector " << m << " given up but held";
+                EXPECT_EQ(now.miniFatEntry(m), 0xFFFFFFFF) << "mini sector " << m << " given up but not marked free";
                 EXPECT_TRUE(allZero(after.substr(at, 64))) << "mini sector " << m << " given up but not zero-filled";
             }
         } else if (!(is && targets.count(*is) && m >= old.miniSectorsInUse())) {
@@ -115,13 +118,14 @@ void expectReplaced(
         const std::uint32_t unit = now->isMini(id) ? 64 : now->sectorSize();
         for (std::uint32_t sector : chain) {
             if (!now->isMini(id) && sector < old->sectors()) {
-                EXPECT_TRUE(old->holder(sector).role == CompoundFileMap::Role::Stream && old->holder(sector).entry == id)
+                EXPECT_TRUE(
+                    old->holder(sector).role == CompoundFileMap::Role::Stream && old->holder(sector).entry == id)
                     << "sector " << sector << " taken from elsewhere";
             }
         }
         if (!chain.empty()) {
-            const auto last = static_cast<std::size_t>(now->isMini(id) ? now->miniOffset(chain.back())
-                                                                       : now->sectorOffset(chain.back()));
+            const auto last = static_cast<std::size_t>(
+                now->isMini(id) ? now->miniOffset(chain.back()) : now->sectorOffset(chain.back()));
             const std::size_t used = bytes.size() - (chain.size() - 1) * unit;
             EXPECT_TRUE(allZero(after.substr(last + used, unit - used))) << "the rest of its last sector";
         }
@@ -144,8 +148,8 @@ void expectOleFileAgrees(const std::string& python, const std::string& before, c
     TempDir dir;
     FileBytes::write(dir.file("before"), before);
     FileBytes::write(dir.file("after"), after);
-    const OleFileStreams was = OleFileStreams::read(python, dir.file("before"));
-    const OleFileStreams is = OleFileStreams::read(python, dir.file("after"));
+    const auto read = OleFileStreams::read(python, { dir.file("before"), dir.file("after") });
+    const OleFileStreams &was = read[0], &is = read[1];
     ASSERT_EQ(was.failure, "") << "olefile cannot read the original";
     ASSERT_EQ(is.failure, "") << "olefile cannot read the result";
     for (const std::string& issue : is.issues)
