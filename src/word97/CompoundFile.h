@@ -39,7 +39,7 @@ private:
         std::uint32_t left = 0, right = 0, child = 0, start = 0;
         std::uint64_t size = 0;
     };
-    // How many sectors appending some sectors takes in all, with the allocation table's own.
+    // The allocation table sectors, and DIFAT sectors listing them, that appending sectors takes.
     struct Growth {
         std::uint32_t fatSectors = 0, difatSectors = 0;
     };

@@ -49,7 +49,8 @@ std::vector<Entry> neighbourhood(std::size_t small = 1000, std::size_t tiny = 30
         { "InnerBig", filled(4500, 6), false, 4 } };
 }
 
-// Enough sectors in "Big" for the allocation table to take `fatSectors` sectors of 512 bytes.
+// "Big" of `bigSectors` sectors of 512 bytes beside two small streams: around 13,800 sectors fill the
+// header's list of 109 allocation table sectors, around 29,900 the first DIFAT sector as well.
 std::vector<Entry> large(std::size_t bigSectors)
 {
     return { { "Small", filled(1000, 1) }, { "Big", filled(bigSectors * 512, 2) }, { "Other", filled(5000, 3) } };
