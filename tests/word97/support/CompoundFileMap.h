@@ -8,7 +8,7 @@
 // Who holds each sector and mini sector of a compound file, read straight from its header, tables
 // and directory, apart from the reader under test: tests use it to tell which bytes a patch was
 // allowed to touch and to read streams back independently. Throws std::runtime_error on a file it
-// cannot follow.
+// cannot follow, or whose allocation table does not mark its own sectors and the DIFAT's as such.
 class CompoundFileMap {
 public:
     enum class Role { Free, Fat, Difat, Directory, MiniFat, MiniStream, Stream };

@@ -1,8 +1,8 @@
 #include "OleFileStreams.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 namespace {
 
@@ -12,20 +12,6 @@ std::string quoted(const std::string& text)
     for (char c : text)
         out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
-}
-
-int nibble(char c)
-{
-    return c <= '9' ? c - '0' : c - 'a' + 10;
-}
-
-std::string fromHex(const std::string& hex)
-{
-    std::string bytes;
-    bytes.reserve(hex.size() / 2);
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes += static_cast<char>(nibble(hex[i]) << 4 | nibble(hex[i + 1]));
-    return bytes;
 }
 
 } // namespace
@@ -44,32 +30,38 @@ std::vector<OleFileStreams> OleFileStreams::read(const std::string& python, cons
     std::string command = quoted(python) + " " + quoted(CLERESTINE_WORD97_SUPPORT_DIR "/ole_streams.py");
     for (const std::string& path : paths)
         command += " " + quoted(path);
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    // Its complaints on standard error go to the test's own.
+    FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     char chunk[1 << 16];
     for (std::size_t n; pipe && (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
         output.append(chunk, n);
     if (!pipe || pclose(pipe) != 0) {
         for (OleFileStreams& file : files)
-            file.failure = "olefile did not run: " + output;
+            file.failure = "olefile did not run";
         return files;
     }
-    std::istringstream lines(output);
     OleFileStreams* file = nullptr;
     std::size_t next = 0;
-    for (std::string line; std::getline(lines, line);) {
+    for (std::size_t at = 0; at < output.size();) {
+        const std::size_t end = std::min(output.find('\n', at), output.size());
+        const std::string line = output.substr(at, end - at);
+        at = end + 1;
         const std::size_t tab = line.find('\t'), last = line.rfind('\t');
         const std::string kind = line.substr(0, tab);
-        if (kind == "file" && next < files.size())
+        if (kind == "file" && next < files.size()) {
             file = &files[next++];
-        else if (!file)
+        } else if (!file) {
             continue;
-        else if (kind == "issue")
+        } else if (kind == "issue") {
             file->issues.insert(line.substr(tab + 1));
-        else if (kind == "stream" && last > tab)
-            file->streams[line.substr(tab + 1, last - tab - 1)] = fromHex(line.substr(last + 1));
-        else
+        } else if (kind == "stream" && last > tab) {
+            const std::size_t length = std::stoul(line.substr(last + 1));
+            file->streams[line.substr(tab + 1, last - tab - 1)] = output.substr(at, length);
+            at += length;
+        } else {
             file->failure += line.substr(tab + 1) + "\n";
+        }
     }
     return files;
 }

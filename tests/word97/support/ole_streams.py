@@ -1,18 +1,28 @@
-# Lists what olefile reads in each compound file named: a "file" line with its path, a line per
-# problem olefile noticed ("issue", message), then a line per stream, storages' included ("stream",
-# path joined by "/", bytes in hex); or a "failure" line when it cannot read the file.
+# Lists what olefile reads in each compound file named, on standard output: a "file" line with
+# its path, a line per problem olefile noticed ("issue", message), then per stream, storages'
+# included, a line ("stream", path joined by "/", length) followed by its bytes; or a "failure"
+# line when it cannot read the file. Lines are UTF-8, fields separated by tabs.
 import sys
 
 import olefile
 
+out = sys.stdout.buffer
+
+
+def line(*fields):
+    out.write(("\t".join(fields) + "\n").encode())
+
+
 for path in sys.argv[1:]:
-    print("file\t" + path)
+    line("file", path)
     try:
         ole = olefile.OleFileIO(path)
         for _, message in ole.parsing_issues:
-            print("issue\t" + repr(message))
+            line("issue", repr(message))
         for entry in ole.listdir(streams=True, storages=False):
-            print("stream\t" + "/".join(entry) + "\t" + ole.openstream(entry).read().hex())
+            data = ole.openstream(entry).read()
+            line("stream", "/".join(entry), str(len(data)))
+            out.write(data)
         ole.close()
     except Exception as error:
-        print("failure\t" + repr(error))
+        line("failure", repr(error))
