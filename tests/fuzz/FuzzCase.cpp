@@ -38,7 +38,8 @@ FuzzCase::Outcome FuzzCase::run(const std::uint8_t* data, std::size_t size) cons
         if (!file)
             broken("cannot write " + in);
     }
-    // Legacy containers are read for their section count: any bytes give a count or none.
+    // Legacy containers are read for their section count (any bytes give a count or none) and take
+    // replaced streams.
     if (const auto container = word97::CompoundFile::parse(std::string(reinterpret_cast<const char*>(data), size))) {
         (void)word97::wordBinarySectionCount(*container);
         checkPatched(*container);
