@@ -39,7 +39,7 @@ private:
         std::uint32_t left = 0, right = 0, child = 0, start = 0;
         std::uint64_t size = 0;
     };
-    // How many sectors appending some sectors takes in all, with the allocation table's own.
+    // The allocation table sectors, and DIFAT sectors listing them, that appending sectors takes.
     struct Growth {
         std::uint32_t fatSectors = 0, difatSectors = 0;
     };
@@ -65,6 +65,10 @@ private:
     // Writing (CompoundFileReplace.cpp).
     std::optional<std::uint64_t> claimedMiniEnd() const;
     std::optional<Growth> growthFor(std::uint64_t sectors) const;
+    void reserve(std::uint64_t sectors, Growth growth, std::uint64_t miniStreamSectors, std::uint64_t miniFatSectors);
+    void release(const std::vector<std::uint32_t>& chain, std::size_t from, bool mini);
+    void growMiniStream(
+        const std::vector<std::uint32_t>& appended, std::size_t streamSectors, std::uint64_t miniSectors);
     std::vector<std::uint32_t> appendSectors(std::uint32_t count, Growth growth);
     void listFatSector(std::uint32_t position, std::uint32_t sector);
     void setFat(std::uint32_t sector, std::uint32_t value);

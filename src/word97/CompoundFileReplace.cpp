@@ -72,61 +72,80 @@ std::string CompoundFile::replaceStream(std::string_view name, std::string bytes
         return tooLarge;
 
     // Nothing below fails but memory, so take that first.
-    m_bytes.reserve(static_cast<std::size_t>(sectorOffset(static_cast<std::uint32_t>(sectorsInFile()))
-        + (sectorsAdded + growth->fatSectors + growth->difatSectors) * m_sectorSize));
-    m_fat.reserve(m_fat.size() + std::size_t { growth->fatSectors } * perSector);
-    m_fatSectors.reserve(m_fatSectors.size() + growth->fatSectors);
-    m_difatSectors.reserve(m_difatSectors.size() + growth->difatSectors);
-    m_miniFat.reserve(m_miniFat.size() + static_cast<std::size_t>(miniFatAdded) * perSector);
-    m_miniFatSectors.reserve(m_miniFatSectors.size() + static_cast<std::size_t>(miniFatAdded));
-    m_miniStreamSectors.reserve(m_miniStreamSectors.size() + static_cast<std::size_t>(miniStreamAdded));
+    reserve(sectorsAdded, *growth, miniStreamAdded, miniFatAdded);
     std::vector<std::uint32_t> chain(old->begin(), old->begin() + static_cast<std::ptrdiff_t>(kept));
     chain.reserve(static_cast<std::size_t>(needed));
 
-    for (std::size_t i = kept; i < old->size(); ++i) {
-        const std::uint32_t freed = (*old)[i];
-        if (wasMini) {
-            writeUnit(miniOffset(freed), m_miniSectorSize, {});
-            setMiniFat(freed, cfb::FreeSector);
-        } else {
-            writeUnit(sectorOffset(freed), m_sectorSize, {});
-            setFat(freed, cfb::FreeSector);
-        }
-    }
+    release(*old, kept, wasMini);
     const auto fresh = appendSectors(static_cast<std::uint32_t>(sectorsAdded), *growth);
     if (nowMini && added > 0) {
-        const auto miniStreamFrom = m_miniStreamSectors.size();
-        m_miniStreamSectors.insert(
-            m_miniStreamSectors.end(), fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(miniStreamAdded));
-        if (miniStreamAdded > 0)
-            link(m_miniStreamSectors, miniStreamFrom, false);
-        const auto miniFatFrom = m_miniFatSectors.size();
-        for (std::size_t i = static_cast<std::size_t>(miniStreamAdded); i < fresh.size(); ++i) {
-            m_bytes.replace(static_cast<std::size_t>(sectorOffset(fresh[i])), m_sectorSize, m_sectorSize, '\xFF');
-            m_miniFatSectors.push_back(fresh[i]);
-            m_miniFat.resize(m_miniFat.size() + perSector, cfb::FreeSector);
-        }
-        if (miniFatAdded > 0) {
-            link(m_miniFatSectors, miniFatFrom, false);
-            if (miniFatFrom == 0)
-                putLe32(m_bytes, cfb::FirstMiniFat, m_miniFatSectors[0]);
-            putLe32(m_bytes, cfb::MiniFatCount, static_cast<std::uint32_t>(m_miniFatSectors.size()));
-        }
-        if (miniTo * m_miniSectorSize > m_entries[0].size)
-            setEntry(
-                0, m_miniStreamSectors.empty() ? cfb::EndOfChain : m_miniStreamSectors[0], miniTo * m_miniSectorSize);
+        growMiniStream(fresh, static_cast<std::size_t>(miniStreamAdded), miniTo);
         for (std::uint64_t n = miniFrom; n < miniTo; ++n)
             chain.push_back(static_cast<std::uint32_t>(n));
     } else {
         chain.insert(chain.end(), fresh.begin(), fresh.end());
     }
-
     link(chain, kept, nowMini);
     for (std::size_t i = 0; i < chain.size(); ++i)
         writeUnit(nowMini ? miniOffset(chain[i]) : sectorOffset(chain[i]), unit,
             std::string_view(bytes).substr(i * unit, unit));
     setEntry(*id, chain.empty() ? cfb::EndOfChain : chain[0], bytes.size());
     return {};
+}
+
+void CompoundFile::reserve(
+    std::uint64_t sectors, Growth growth, std::uint64_t miniStreamSectors, std::uint64_t miniFatSectors)
+{
+    const std::size_t perSector = m_sectorSize / 4;
+    m_bytes.reserve(static_cast<std::size_t>(sectorOffset(static_cast<std::uint32_t>(sectorsInFile()))
+        + (sectors + growth.fatSectors + growth.difatSectors) * m_sectorSize));
+    m_fat.reserve(m_fat.size() + growth.fatSectors * perSector);
+    m_fatSectors.reserve(m_fatSectors.size() + growth.fatSectors);
+    m_difatSectors.reserve(m_difatSectors.size() + growth.difatSectors);
+    m_miniFat.reserve(m_miniFat.size() + static_cast<std::size_t>(miniFatSectors) * perSector);
+    m_miniFatSectors.reserve(m_miniFatSectors.size() + static_cast<std::size_t>(miniFatSectors));
+    m_miniStreamSectors.reserve(m_miniStreamSectors.size() + static_cast<std::size_t>(miniStreamSectors));
+}
+
+// Frees the units of a chain from `from` on, zero-filled so that nothing of the old bytes stays.
+void CompoundFile::release(const std::vector<std::uint32_t>& chain, std::size_t from, bool mini)
+{
+    for (std::size_t i = from; i < chain.size(); ++i) {
+        if (mini) {
+            writeUnit(miniOffset(chain[i]), m_miniSectorSize, {});
+            setMiniFat(chain[i], cfb::FreeSector);
+        } else {
+            writeUnit(sectorOffset(chain[i]), m_sectorSize, {});
+            setFat(chain[i], cfb::FreeSector);
+        }
+    }
+}
+
+// Extends the mini stream with the first `streamSectors` of the appended sectors and its table
+// with the rest, so that it holds `miniSectors` mini sectors; the root entry records the new size.
+void CompoundFile::growMiniStream(
+    const std::vector<std::uint32_t>& appended, std::size_t streamSectors, std::uint64_t miniSectors)
+{
+    const std::size_t streamFrom = m_miniStreamSectors.size();
+    m_miniStreamSectors.insert(
+        m_miniStreamSectors.end(), appended.begin(), appended.begin() + static_cast<std::ptrdiff_t>(streamSectors));
+    if (streamSectors > 0)
+        link(m_miniStreamSectors, streamFrom, false);
+    const std::size_t tableFrom = m_miniFatSectors.size();
+    for (std::size_t i = streamSectors; i < appended.size(); ++i) {
+        m_bytes.replace(static_cast<std::size_t>(sectorOffset(appended[i])), m_sectorSize, m_sectorSize, '\xFF');
+        m_miniFatSectors.push_back(appended[i]);
+        m_miniFat.resize(m_miniFat.size() + m_sectorSize / 4, cfb::FreeSector);
+    }
+    if (m_miniFatSectors.size() > tableFrom) {
+        link(m_miniFatSectors, tableFrom, false);
+        if (tableFrom == 0)
+            putLe32(m_bytes, cfb::FirstMiniFat, m_miniFatSectors[0]);
+        putLe32(m_bytes, cfb::MiniFatCount, static_cast<std::uint32_t>(m_miniFatSectors.size()));
+    }
+    const std::uint64_t size = miniSectors * m_miniSectorSize;
+    if (size > m_entries[0].size)
+        setEntry(0, m_miniStreamSectors.empty() ? cfb::EndOfChain : m_miniStreamSectors[0], size);
 }
 
 // One past the last mini sector a stream uses, or nullopt when two chains of the file share a

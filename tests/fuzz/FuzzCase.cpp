@@ -38,9 +38,12 @@ FuzzCase::Outcome FuzzCase::run(const std::uint8_t* data, std::size_t size) cons
         if (!file)
             broken("cannot write " + in);
     }
-    // Legacy containers are read for their section count: any bytes give a count or none.
-    if (const auto container = word97::CompoundFile::parse(std::string(reinterpret_cast<const char*>(data), size)))
+    // Legacy containers are read for their section count (any bytes give a count or none) and take
+    // replaced streams.
+    if (const auto container = word97::CompoundFile::parse(std::string(reinterpret_cast<const char*>(data), size))) {
         (void)word97::wordBinarySectionCount(*container);
+        checkPatched(*container);
+    }
     const Outcome outcome = edit(in, out);
     if (outcome == Outcome::Saved)
         checkSaved(out);
@@ -94,6 +97,26 @@ void FuzzCase::checkSaved(const std::string& out) const
                     broken("a shown story holds text after saving: " + again->storyText(ref));
     } catch (const EngineError& e) {
         broken(std::string("the saved package cannot be read: ") + e.what());
+    }
+}
+
+void FuzzCase::checkPatched(const word97::CompoundFile& container) const
+{
+    for (const char* name : { "WordDocument", "1Table", "0Table" }) {
+        const auto old = container.stream(name);
+        if (!old)
+            continue;
+        for (const std::string& bytes : { *old + std::string(100, 'x'), old->substr(0, old->size() / 2) }) {
+            word97::CompoundFile file = container;
+            if (!file.replaceStream(name, bytes).empty()) {
+                if (file.bytes() != container.bytes())
+                    broken("a refused replacement changed the container");
+                continue;
+            }
+            const auto again = word97::CompoundFile::parse(file.bytes());
+            if (!again || again->stream(name) != bytes)
+                broken(std::string("the replaced stream does not read back: ") + name);
+        }
     }
 }
 

@@ -4,11 +4,17 @@
 #include <cstdint>
 #include <string>
 
+namespace word97 {
+class CompoundFile;
+}
+
 // The engine's whole path over arbitrary bytes: open them as a package, give the first section a
 // different first page, empty every shown header and footer, save into the scratch folder and open
 // the result. The rule, whatever the input: no memory error, no hang, no unbounded allocation, and
 // nothing but engine::EngineError ends the pass early. A package that opened and saved must open
 // again with every shown story empty, and no temporary file may stay behind; anything else aborts.
+// Bytes that parse as a legacy container take replaced streams (grown, cut): each is refused with
+// the container untouched, or patched into one that parses and reads the new bytes back.
 class FuzzCase {
 public:
     enum class Outcome { Refused, Failed, Saved };
@@ -19,6 +25,7 @@ public:
 private:
     Outcome edit(const std::string& in, const std::string& out) const;
     void checkSaved(const std::string& out) const;
+    void checkPatched(const word97::CompoundFile& container) const;
     void checkFolder() const;
 
     std::string m_folder;

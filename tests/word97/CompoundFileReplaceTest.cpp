@@ -49,7 +49,8 @@ std::vector<Entry> neighbourhood(std::size_t small = 1000, std::size_t tiny = 30
         { "InnerBig", filled(4500, 6), false, 4 } };
 }
 
-// Enough sectors in "Big" for the allocation table to take `fatSectors` sectors of 512 bytes.
+// "Big" of `bigSectors` sectors of 512 bytes beside two small streams: around 13,800 sectors fill the
+// header's list of 109 allocation table sectors, around 29,900 the first DIFAT sector as well.
 std::vector<Entry> large(std::size_t bigSectors)
 {
     return { { "Small", filled(1000, 1) }, { "Big", filled(bigSectors * 512, 2) }, { "Other", filled(5000, 3) } };
@@ -57,10 +58,10 @@ std::vector<Entry> large(std::size_t bigSectors)
 
 struct Case {
     const char* name;
-    std::vector<Entry> entries;
+    std::function<std::vector<Entry>()> entries; // built when the case runs: some are large
     Options options;
     std::string stream;
-    std::string bytes;
+    std::size_t size; // of its new bytes
     // What the file must gain: sectors appended, and the allocation sectors among them.
     std::size_t appended = 0;
     std::uint32_t fatAdded = 0, difatAdded = 0, miniFatAdded = 0;
@@ -69,35 +70,38 @@ struct Case {
 std::vector<Case> cases()
 {
     const Options v4 { 12, false }, full { 9, true };
+    const auto around = [] { return neighbourhood(); };
     return {
-        { "same size", neighbourhood(), {}, "Big", filled(6000, 10) },
-        { "smaller, by sectors", neighbourhood(), {}, "Big", filled(4500, 10) },
-        { "larger within its last sector", neighbourhood(), {}, "Big", filled(6100, 10) },
-        { "larger by several sectors", neighbourhood(), {}, "Big", filled(9000, 10), 6 },
-        { "larger, past the allocation table", neighbourhood(), full, "Big", filled(6000 + 3 * 512, 10), 4, 1 },
-        { "larger, past the header's list of table sectors", large(13800), full, "Big", filled(13803 * 512, 10), 5, 1,
+        { "same size", around, {}, "Big", 6000 },
+        { "smaller, by sectors", around, {}, "Big", 4500 },
+        { "larger within its last sector", around, {}, "Big", 6100 },
+        { "larger by several sectors", around, {}, "Big", 9000, 6 },
+        { "larger, past the allocation table", around, full, "Big", 6000 + 3 * 512, 4, 1 },
+        { "larger, past the header's list of table sectors", [] { return large(13800); }, full, "Big", 13803 * 512, 5,
+            1, 1 },
+        { "larger, into a DIFAT sector's free slot", [] { return large(13900); }, full, "Big", 13903 * 512, 4, 1 },
+        { "larger, past the first DIFAT sector", [] { return large(29900); }, full, "Big", 29903 * 512, 5, 1, 1 },
+        { "emptied", around, {}, "Big", 0 },
+        { "mini: same size", around, {}, "Small", 1000 },
+        { "mini: smaller", around, {}, "Small", 500 },
+        { "mini: larger within its last mini sector", around, {}, "Small", 1020 },
+        { "mini: larger, the mini stream grows", around, {}, "Small", 2500, 3 },
+        { "mini: larger, the mini table grows", [] { return neighbourhood(3000, 4000); }, {}, "Small", 4000, 3, 0, 0,
             1 },
-        { "larger, into a DIFAT sector's free slot", large(13900), full, "Big", filled(13903 * 512, 10), 4, 1 },
-        { "larger, past the first DIFAT sector", large(29900), full, "Big", filled(29903 * 512, 10), 5, 1, 1 },
-        { "emptied", neighbourhood(), {}, "Big", "" },
-        { "mini: same size", neighbourhood(), {}, "Small", filled(1000, 10) },
-        { "mini: smaller", neighbourhood(), {}, "Small", filled(500, 10) },
-        { "mini: larger within its last mini sector", neighbourhood(), {}, "Small", filled(1020, 10) },
-        { "mini: larger, the mini stream grows", neighbourhood(), {}, "Small", filled(2500, 10), 3 },
-        { "mini: larger, the mini table grows", neighbourhood(3000, 4000), {}, "Small", filled(4000, 10), 3, 0, 0, 1 },
-        { "mini: emptied", neighbourhood(), {}, "Small", "" },
-        { "from mini to sectors", neighbourhood(), {}, "Small", filled(5000, 10), 10 },
-        { "from sectors to mini", neighbourhood(), {}, "Big", filled(2000, 10), 4 },
+        { "mini: emptied", around, {}, "Small", 0 },
+        { "from mini to sectors", around, {}, "Small", 5000, 10 },
+        { "from sectors to mini", around, {}, "Big", 2000, 4 },
         { "from sectors to a mini stream not there before",
-            { { "Big", filled(6000, 2) }, { "Other", filled(5000, 3) } }, {}, "Big", filled(100, 10), 2, 0, 0, 1 },
-        { "version 4: same size", neighbourhood(), v4, "Big", filled(6000, 10) },
-        { "version 4: larger by several sectors", neighbourhood(), v4, "Big", filled(20000, 10), 3 },
-        { "version 4: larger, past the allocation table", neighbourhood(), { 12, true }, "Big",
-            filled(6000 + 2 * 4096, 10), 3, 1 },
-        { "version 4: mini, larger within the mini stream's last sector", neighbourhood(), v4, "Small",
-            filled(2500, 10) },
-        { "version 4: from sectors to mini", neighbourhood(), v4, "Big", filled(2000, 10) },
-        { "version 4: from mini to sectors", neighbourhood(), v4, "Small", filled(5000, 10), 2 },
+            [] {
+                return std::vector<Entry> { { "Big", filled(6000, 2) }, { "Other", filled(5000, 3) } };
+            },
+            {}, "Big", 100, 2, 0, 0, 1 },
+        { "version 4: same size", around, v4, "Big", 6000 },
+        { "version 4: larger by several sectors", around, v4, "Big", 20000, 3 },
+        { "version 4: larger, past the allocation table", around, { 12, true }, "Big", 6000 + 2 * 4096, 3, 1 },
+        { "version 4: mini, larger within the mini stream's last sector", around, v4, "Small", 2500 },
+        { "version 4: from sectors to mini", around, v4, "Big", 2000 },
+        { "version 4: from mini to sectors", around, v4, "Small", 5000, 2 },
     };
 }
 
@@ -107,17 +111,18 @@ TEST(CompoundFileReplace, PatchesOnlyWhatTheStreamHeld)
 {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
-        const std::string before = CraftedCompoundFile::build(c.entries, c.options);
+        const std::string before = CraftedCompoundFile::build(c.entries(), c.options);
+        const std::string bytes = filled(c.size, 10);
         auto file = CompoundFile::parse(before);
         ASSERT_TRUE(file);
-        ASSERT_EQ(file->replaceStream(c.stream, c.bytes), "");
+        ASSERT_EQ(file->replaceStream(c.stream, bytes), "");
         const std::string& after = file->bytes();
         EXPECT_EQ(after.size() - before.size(), c.appended << c.options.sectorShift);
         EXPECT_EQ(u32(after, 0x2C) - u32(before, 0x2C), c.fatAdded);
         EXPECT_EQ(u32(after, 0x48) - u32(before, 0x48), c.difatAdded);
         EXPECT_EQ(u32(after, 0x40) - u32(before, 0x40), c.miniFatAdded);
-        EXPECT_TRUE(file->stream(c.stream) == c.bytes) << "the patched file does not read back its new bytes";
-        expectReplaced(before, after, { { c.stream, c.bytes } });
+        EXPECT_TRUE(file->stream(c.stream) == bytes) << "the patched file does not read back its new bytes";
+        expectReplaced(before, after, { { c.stream, bytes } });
     }
 }
 
@@ -128,11 +133,12 @@ TEST(CompoundFileReplace, OleFileReadsWhatWeWrote)
         GTEST_SKIP() << "python3 with olefile is not installed (Debian's python3-olefile; scripts/install-deps)";
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
-        const std::string before = CraftedCompoundFile::build(c.entries, c.options);
+        const std::string before = CraftedCompoundFile::build(c.entries(), c.options);
+        const std::string bytes = filled(c.size, 10);
         auto file = CompoundFile::parse(before);
         ASSERT_TRUE(file);
-        ASSERT_EQ(file->replaceStream(c.stream, c.bytes), "");
-        expectOleFileAgrees(*python, before, file->bytes(), { { c.stream, c.bytes } });
+        ASSERT_EQ(file->replaceStream(c.stream, bytes), "");
+        expectOleFileAgrees(*python, before, file->bytes(), { { c.stream, bytes } });
     }
 }
 

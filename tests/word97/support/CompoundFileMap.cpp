@@ -42,6 +42,11 @@ CompoundFileMap::CompoundFileMap(const std::string& bytes)
             m_fat.push_back(u32(sectorOffset(sector) + 4 * i));
     hold(fatSectors, Role::Fat);
     hold(difatSectors, Role::Difat);
+    for (const auto& [sectors, mark] :
+        { std::pair { &fatSectors, 0xFFFFFFFDu }, std::pair { &difatSectors, 0xFFFFFFFCu } })
+        for (std::uint32_t sector : *sectors)
+            if (m_fat.at(sector) != mark)
+                throw std::runtime_error("sector " + std::to_string(sector) + " of the tables is not marked as such");
 
     m_directory = follow(m_fat, u32(0x30), ToTheEnd);
     hold(m_directory, Role::Directory);

@@ -8,7 +8,7 @@
 // Who holds each sector and mini sector of a compound file, read straight from its header, tables
 // and directory, apart from the reader under test: tests use it to tell which bytes a patch was
 // allowed to touch and to read streams back independently. Throws std::runtime_error on a file it
-// cannot follow.
+// cannot follow, or whose allocation table does not mark its own sectors and the DIFAT's as such.
 class CompoundFileMap {
 public:
     enum class Role { Free, Fat, Difat, Directory, MiniFat, MiniStream, Stream };
@@ -25,6 +25,9 @@ public:
     std::size_t miniSectors() const { return m_miniHolders.size(); }
     // The stream entry holding that mini sector, if any.
     std::optional<std::uint32_t> miniHolder(std::size_t miniSector) const { return m_miniHolders.at(miniSector); }
+    // What the allocation tables say of a sector, of a mini sector (0xFFFFFFFF: free).
+    std::uint32_t fatEntry(std::uint32_t sector) const { return m_fat.at(sector); }
+    std::uint32_t miniFatEntry(std::uint32_t miniSector) const { return m_miniFat.at(miniSector); }
     // Mini sectors within the root entry's recorded size.
     std::uint64_t miniSectorsInUse() const;
     std::uint64_t sectorOffset(std::uint32_t sector) const { return (std::uint64_t { sector } + 1) * m_sectorSize; }

@@ -7,7 +7,7 @@
 // Compound files (the container of .doc) written byte by byte: streams under 4096 bytes go to the
 // mini stream, larger ones to sectors of their own. The allocation table comes first, in
 // consecutive sectors from sector 0, so a test can break a chain by writing at
-// sector size + 4 × sector; the directory follows it.
+// sector size + 4 × sector; the directory follows it (after the DIFAT sectors of a large file).
 class CraftedCompoundFile {
 public:
     struct Entry {

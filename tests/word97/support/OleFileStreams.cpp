@@ -1,8 +1,8 @@
 #include "OleFileStreams.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 namespace {
 
@@ -12,20 +12,6 @@ std::string quoted(const std::string& text)
     for (char c : text)
         out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
-}
-
-int nibble(char c)
-{
-    return c <= '9' ? c - '0' : c - 'a' + 10;
-}
-
-std::string fromHex(const std::string& hex)
-{
-    std::string bytes;
-    bytes.reserve(hex.size() / 2);
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes += static_cast<char>(nibble(hex[i]) << 4 | nibble(hex[i + 1]));
-    return bytes;
 }
 
 } // namespace
@@ -38,33 +24,44 @@ std::optional<std::string> OleFileStreams::interpreter()
     return std::nullopt;
 }
 
-OleFileStreams OleFileStreams::read(const std::string& python, const std::string& path)
+std::vector<OleFileStreams> OleFileStreams::read(const std::string& python, const std::vector<std::string>& paths)
 {
-    OleFileStreams result;
-    const std::string command
-        = quoted(python) + " " + quoted(CLERESTINE_WORD97_SUPPORT_DIR "/ole_streams.py") + " " + quoted(path) + " 2>&1";
+    std::vector<OleFileStreams> files(paths.size());
+    std::string command = quoted(python) + " " + quoted(CLERESTINE_WORD97_SUPPORT_DIR "/ole_streams.py");
+    for (const std::string& path : paths)
+        command += " " + quoted(path);
+    // Its complaints on standard error go to the test's own.
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        result.failure = "cannot run " + python;
-        return result;
-    }
     std::string output;
     char chunk[1 << 16];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+    for (std::size_t n; pipe && (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
         output.append(chunk, n);
-    if (pclose(pipe) != 0) {
-        result.failure = output;
-        return result;
+    if (!pipe || pclose(pipe) != 0) {
+        for (OleFileStreams& file : files)
+            file.failure = "olefile did not run";
+        return files;
     }
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
+    OleFileStreams* file = nullptr;
+    std::size_t next = 0;
+    for (std::size_t at = 0; at < output.size();) {
+        const std::size_t end = std::min(output.find('\n', at), output.size());
+        const std::string line = output.substr(at, end - at);
+        at = end + 1;
         const std::size_t tab = line.find('\t'), last = line.rfind('\t');
-        if (line.rfind("issue\t", 0) == 0)
-            result.issues.insert(line.substr(tab + 1));
-        else if (line.rfind("stream\t", 0) == 0 && last > tab)
-            result.streams[line.substr(tab + 1, last - tab - 1)] = fromHex(line.substr(last + 1));
-        else
-            result.failure += line + "\n";
+        const std::string kind = line.substr(0, tab);
+        if (kind == "file" && next < files.size()) {
+            file = &files[next++];
+        } else if (!file) {
+            continue;
+        } else if (kind == "issue") {
+            file->issues.insert(line.substr(tab + 1));
+        } else if (kind == "stream" && last > tab) {
+            const std::size_t length = std::stoul(line.substr(last + 1));
+            file->streams[line.substr(tab + 1, last - tab - 1)] = output.substr(at, length);
+            at += length;
+        } else {
+            file->failure += line.substr(tab + 1) + "\n";
+        }
     }
-    return result;
+    return files;
 }

@@ -56,7 +56,8 @@ void expectSectorsKept(const CompoundFileMap& old, const CompoundFileMap& now, c
             if (!targets.count(holder.entry)) {
                 EXPECT_TRUE(was == is) << "sector " << n << " of another stream changed";
             } else if (now.holder(n).role != Role::Stream || now.holder(n).entry != holder.entry) {
-                EXPECT_EQ(now.holder(n).role, Role::Free) << "sector " << n << " given up but not free";
+                EXPECT_EQ(now.holder(n).role, Role::Free) << "sector " << n << " given up but held";
+                EXPECT_EQ(now.fatEntry(n), 0xFFFFFFFF) << "sector " << n << " given up but not marked free";
                 EXPECT_TRUE(allZero(after.substr(at, size))) << "sector " << n << " given up but not zero-filled";
             }
             break;
@@ -81,6 +82,7 @@ void expectSectorsKept(const CompoundFileMap& old, const CompoundFileMap& now, c
         if (was && targets.count(*was)) {
             if (is != was) {
                 EXPECT_EQ(is, std::nullopt) << "mini sector " << m << " given up but held";
+                EXPECT_EQ(now.miniFatEntry(m), 0xFFFFFFFF) << "mini sector " << m << " given up but not marked free";
                 EXPECT_TRUE(allZero(after.substr(at, 64))) << "mini sector " << m << " given up but not zero-filled";
             }
         } else if (!(is && targets.count(*is) && m >= old.miniSectorsInUse())) {
@@ -146,8 +148,8 @@ void expectOleFileAgrees(const std::string& python, const std::string& before, c
     TempDir dir;
     FileBytes::write(dir.file("before"), before);
     FileBytes::write(dir.file("after"), after);
-    const OleFileStreams was = OleFileStreams::read(python, dir.file("before"));
-    const OleFileStreams is = OleFileStreams::read(python, dir.file("after"));
+    const auto read = OleFileStreams::read(python, { dir.file("before"), dir.file("after") });
+    const OleFileStreams &was = read[0], &is = read[1];
     ASSERT_EQ(was.failure, "") << "olefile cannot read the original";
     ASSERT_EQ(is.failure, "") << "olefile cannot read the result";
     for (const std::string& issue : is.issues)
