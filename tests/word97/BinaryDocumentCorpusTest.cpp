@@ -93,7 +93,10 @@ TEST(BinaryDocumentCorpus, AllPagesEmptiesTheStoriesAndChangesNothingElse)
                 EXPECT_EQ(result->storyText(ref), "") << "section " << ref.section;
 
         // Only the main stream and the table stream may differ.
-        const auto before = OleFileStreams::read(*python, path), after = OleFileStreams::read(*python, out);
+        const auto read = OleFileStreams::read(*python, { path, out });
+        ASSERT_EQ(read.size(), 2u);
+        const OleFileStreams& before = read[0];
+        const OleFileStreams& after = read[1];
         ASSERT_EQ(after.failure, "");
         ASSERT_EQ(before.streams.size(), after.streams.size());
         for (const auto& [name, bytes] : before.streams) {
