@@ -46,15 +46,15 @@ template <class Pointer> auto& require(const Pointer& object)
 
 void GetSubDirectories2016(UserInteraction& ui, QStringList& folders, bool recurse)
 {
-    std::set<FolderIdentity> walked;
+    std::set<FileIdentity> walked;
     for (const QString& folder : folders) {
-        if (const auto identity = FolderIdentityOf(folder))
+        if (const auto identity = FileIdentityOf(folder))
             walked.insert(*identity);
     }
     FolderScan(ui, walked).run(folders, recurse);
 }
 
-FolderScan::FolderScan(UserInteraction& ui, std::set<FolderIdentity>& walked)
+FolderScan::FolderScan(UserInteraction& ui, std::set<FileIdentity>& walked)
     : m_ui(ui)
     , m_trap(ui, label())
     , m_walked(walked)
@@ -123,7 +123,7 @@ bool FolderScan::listingRule(const QString& folder, const std::function<void()>&
 
 void FolderScan::gatherSubFolders(const QString& path)
 {
-    const auto identity = FolderIdentityOf(path);
+    const auto identity = FileIdentityOf(path);
     if (identity && !m_walked.insert(*identity).second)
         return; // reached again through a link: its files are listed once, under its first path
     m_found.append(path);

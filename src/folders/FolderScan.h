@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FolderIdentity.h"
+#include "FileIdentity.h"
 #include "StepTrap.h"
 
 #include <QStringList>
@@ -24,7 +24,7 @@ class FolderScan {
 public:
     static QString label() { return QStringLiteral("OrmundTitle2021/08/31.AddFolder.GetSubDirectories2016"); }
 
-    FolderScan(UserInteraction& ui, std::set<FolderIdentity>& walked);
+    FolderScan(UserInteraction& ui, std::set<FileIdentity>& walked);
 
     void run(QStringList& folders, bool recurse);
 
@@ -36,7 +36,7 @@ private:
 
     UserInteraction& m_ui;
     StepTrap m_trap;
-    std::set<FolderIdentity>& m_walked;
+    std::set<FileIdentity>& m_walked;
     QStringList* m_folders = nullptr;
     QStringList m_found;
     std::shared_ptr<FileSystemObject> m_fso;
