@@ -18,6 +18,8 @@ std::string WriteFailureReason(int error)
     case ENOSPC:
     case EDQUOT:
         return "the disk is full";
+    case EEXIST:
+        return "a file of that name exists already";
     case EISDIR:
         return "a folder of that name exists";
     case ENOTDIR:

@@ -115,6 +115,8 @@ OfficeConnection::OfficeConnection(const std::string& programFolder)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
         }
+        // Its pipes stand by now; noted at once, they go with the profile even if we are killed.
+        m_process->keepSockets();
         m_uno->desktop = frame::Desktop::create(m_uno->context);
         // Only now: a first start may have been restarted under another process id.
         m_watchdog = std::make_shared<OfficeWatchdog>(m_process->pid(), defaultCallLimit);

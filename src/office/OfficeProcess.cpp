@@ -20,12 +20,6 @@ namespace office {
 
 namespace {
 
-std::string temporaryRoot()
-{
-    const char* tmp = std::getenv("TMPDIR");
-    return tmp && *tmp ? tmp : "/tmp";
-}
-
 void pause(long milliseconds)
 {
     const timespec wait { milliseconds / 1000, (milliseconds % 1000) * 1000000 };
@@ -36,15 +30,9 @@ void pause(long milliseconds)
 
 OfficeProcess::OfficeProcess(const std::string& programFolder)
 {
-    std::string pattern = temporaryRoot() + "/clerestine-office-XXXXXX";
-    if (!::mkdtemp(pattern.data()))
-        throw OfficeError(OfficeError::Kind::Unavailable,
-            "LibreOffice could not be started: no profile folder could be made (" + std::string(std::strerror(errno))
-                + ").");
-    m_profile = pattern;
     static std::atomic<unsigned> counter { 0 };
     m_pipeName = "clerestine-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-"
-        + m_profile.substr(m_profile.size() - 6);
+        + profileFolder().substr(profileFolder().size() - 6);
 
     writeSettings();
     // Its temporary files, and the results it writes for us, stay inside the profile: removing
@@ -61,8 +49,8 @@ OfficeProcess::OfficeProcess(const std::string& programFolder)
 void OfficeProcess::writeSettings()
 {
     std::error_code error;
-    std::filesystem::create_directories(m_profile + "/user", error);
-    std::ofstream out(m_profile + "/user/registrymodifications.xcu");
+    std::filesystem::create_directories(profileFolder() + "/user", error);
+    std::ofstream out(profileFolder() + "/user/registrymodifications.xcu");
     out << R"(<?xml version="1.0" encoding="UTF-8"?>
 <oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
 <item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="UseLocking" oor:op="fuse"><value>false</value></prop></item>
@@ -83,7 +71,7 @@ void OfficeProcess::spawn()
         "--norestore",
         "--nolockcheck",
         "--accept=pipe,name=" + m_pipeName + ";urp;StarOffice.ComponentContext",
-        "-env:UserInstallation=file://" + m_profile,
+        "-env:UserInstallation=file://" + profileFolder(),
     };
     std::vector<char*> argv;
     for (std::string& argument : arguments)
@@ -119,8 +107,7 @@ void OfficeProcess::spawn()
     }
     if (child < 0) {
         const int error = errno;
-        std::error_code ignored;
-        std::filesystem::remove_all(m_profile, ignored);
+        m_profile.remove();
         throw OfficeError(OfficeError::Kind::Unavailable,
             "LibreOffice could not be started (" + std::string(std::strerror(error)) + ").");
     }
@@ -134,12 +121,12 @@ OfficeProcess::~OfficeProcess()
 
 std::string OfficeProcess::temporaryFolder() const
 {
-    return m_profile + "/tmp";
+    return profileFolder() + "/tmp";
 }
 
 std::string OfficeProcess::scratchFolder() const
 {
-    return m_profile + "/scratch";
+    return profileFolder() + "/scratch";
 }
 
 bool OfficeProcess::running()
@@ -159,9 +146,17 @@ bool OfficeProcess::running()
     return false;
 }
 
+void OfficeProcess::keepSockets()
+{
+    if (m_pid > 0)
+        m_profile.keepSocketsOf(m_pid);
+}
+
 void OfficeProcess::end()
 {
     if (m_pid > 0) {
+        // Those it made since it answered, too: stopped, it leaves them all behind.
+        keepSockets();
         ::kill(m_pid, SIGTERM);
         int status = 0;
         bool gone = false;
@@ -176,11 +171,7 @@ void OfficeProcess::end()
         }
         m_pid = -1;
     }
-    if (!m_profile.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_profile, ignored);
-        m_profile.clear();
-    }
+    m_profile.remove();
 }
 
 } // namespace office

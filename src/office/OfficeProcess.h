@@ -1,13 +1,16 @@
 #pragma once
 
+#include "OfficeProfile.h"
+
 #include <string>
 #include <sys/types.h>
 
 namespace office {
 
-// One headless soffice.bin of ours: a private throw-away profile, listening on a pipe of its
-// own name, started from an argument vector (no shell). It dies with us (parent-death signal)
-// and end() stops it and removes its profile; the destructor ends it too.
+// One headless soffice.bin of ours: a private throw-away profile (OfficeProfile), listening on a
+// pipe of its own name, started from an argument vector (no shell). It dies with us
+// (parent-death signal) and end() stops it and removes its profile and its sockets; the
+// destructor ends it too.
 class OfficeProcess {
 public:
     // Throws OfficeError(Unavailable) if the process cannot be started.
@@ -18,12 +21,14 @@ public:
 
     pid_t pid() const { return m_pid; }
     const std::string& pipeName() const { return m_pipeName; }
-    const std::string& profileFolder() const { return m_profile; }
+    const std::string& profileFolder() const { return m_profile.path(); }
     // Inside the profile: the office's own temporary folder, and a folder for what it writes for us.
     std::string temporaryFolder() const;
     std::string scratchFolder() const;
     // Whether it runs; a first start that asks to be restarted (as a fresh profile does) is restarted.
     bool running();
+    // Notes the sockets it has made so far, to be removed with its profile however it ends.
+    void keepSockets();
     // Stops the process (asks, then forces after a short wait) and removes the profile.
     void end();
 
@@ -35,7 +40,7 @@ private:
     int m_restarts = 0;
     pid_t m_pid = -1;
     std::string m_pipeName;
-    std::string m_profile;
+    OfficeProfile m_profile;
 };
 
 } // namespace office

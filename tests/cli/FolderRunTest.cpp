@@ -2,6 +2,9 @@
 
 #include "Document.h"
 #include "RealCorpus.h"
+#include "TemporaryName.h"
+
+#include <sys/stat.h>
 
 namespace {
 using engine::StoryKind;
@@ -229,4 +232,32 @@ TEST(CliFolderRun, AFileSizeLimitFailsTheLargeDocumentOnly)
     EXPECT_TRUE(result.out.contains(QStringLiteral("File too large"))) << qPrintable(result.out);
     EXPECT_EQ(filesIn(out), QStringList { "small.docx" });
 }
+
+// The clean-up of killed saves before a save into a folder removes a temporary of ours that
+// nobody holds, and never a user's file that only looks like one.
+TEST(CliFolderRun, OnlyALeftoverThatProvesOursIsCleanedUp)
+{
+    CLERESTINE_REQUIRE_CORPUS();
+    CorpusTree tree;
+    const QString doc = tree.place(QStringLiteral("docx-rs/header_footer.docx"), QStringLiteral("in/a.docx"));
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(tree.path(QStringLiteral("in/") + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write(QStringLiteral(".clerestine-0badcafe.tmp"), "my notes");
+    write(QStringLiteral("leftover"), "what a killed save left");
+    struct stat st { };
+    ASSERT_EQ(::stat(QFile::encodeName(tree.path(QStringLiteral("in/leftover"))).constData(), &st), 0);
+    const QString sealed = QString::fromStdString(engine::TemporaryName::make("", st.st_ino));
+    ASSERT_TRUE(QFile::rename(tree.path(QStringLiteral("in/leftover")), tree.path(QStringLiteral("in/") + sealed)));
+
+    const CliResult result = RunCli({ "--headers", "--force", "--in-place", doc }, tree.root());
+
+    EXPECT_EQ(result.status, 0) << qPrintable(result.err);
+    EXPECT_EQ(filesIn(tree.path(QStringLiteral("in"))), (QStringList { ".clerestine-0badcafe.tmp", "a.docx" }));
+    EXPECT_EQ(CorpusTree::hash(tree.path(QStringLiteral("in/.clerestine-0badcafe.tmp"))),
+        QCryptographicHash::hash("my notes", QCryptographicHash::Sha256));
 }
+
+} // namespace

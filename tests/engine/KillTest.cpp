@@ -88,7 +88,7 @@ TEST(KilledWhileReplacing, TheDocumentIsTheOldOrTheNewOneAndOpens)
     std::printf("seed %u\n", seed);
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> delayMicroseconds(0, 20000);
-    const std::regex ours("\\.clerestine-[0-9a-f]{8}\\.tmp");
+    const std::regex ours("\\.clerestine-[0-9a-f]{8}-[0-9a-f]{8}\\.tmp");
     int sawOld = 0, sawNew = 0, leftovers = 0;
     for (int kill = 0; kill < kills && !HasFailure(); ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill) + ", seed " + std::to_string(seed));

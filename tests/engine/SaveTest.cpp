@@ -5,6 +5,7 @@
 #include "FileBytes.h"
 #include "PackageView.h"
 #include "TempDir.h"
+#include "TemporaryName.h"
 #include "ZipFile.h"
 
 #include <gtest/gtest.h>
@@ -266,27 +267,41 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadOnlyDocuments,
         ReadOnly { "AnotherUsersWritableByNobody", 4321, 0444 }),
     [](const auto& info) { return info.param.name; });
 
+// Only a temporary that proves ours goes: its name sealed to that very file, and no writer
+// holding it. A user's notes under a name like ours, a copy of a leftover, a name of our form
+// with a seal that does not fit, and one a live writer holds all stay as they are.
 TEST(TemporaryFiles, AStaleOneOfOursGoesAndNothingElseIsTouched)
 {
     TempDir dir;
     const std::string path = sample(dir);
-    const std::string stale = ".clerestine-0123abcd.tmp";
-    FileBytes::write(dir.file(stale), FileBytes::read(path));
-    // Names that merely look like ours, and one of ours a live writer holds.
-    const std::vector<std::string> others { ".clerestine-0123ABCD.tmp", ".clerestine-0123abcd.tmp.keep",
-        ".clerestine-012.tmp", ".in.docx.123.tmp", "clerestine-0123abcd.tmp" };
+    const auto inodeOf = [](const std::string& file) {
+        struct stat st { };
+        return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    // A leftover of a killed save: sealed to its own file, and nobody holds it.
+    FileBytes::write(dir.file("leftover"), FileBytes::read(path));
+    const std::string stale = engine::TemporaryName::make("", inodeOf(dir.file("leftover")));
+    std::filesystem::rename(dir.file("leftover"), dir.file(stale));
+    const std::string copied = engine::TemporaryName::make("", inodeOf(dir.file(stale)));
+    std::filesystem::copy_file(dir.file(stale), dir.file(copied));
+    const std::vector<std::string> others { ".clerestine-0badcafe.tmp", ".clerestine-0123abcd-00000000.tmp",
+        ".clerestine-0123ABCD.tmp", ".clerestine-0123abcd.tmp.keep", ".clerestine-012.tmp", ".in.docx.123.tmp",
+        "clerestine-0123abcd.tmp" };
     for (const std::string& name : others)
         FileBytes::write(dir.file(name), "user data");
-    FileBytes::write(dir.file(".clerestine-99999999.tmp"), "being written");
-    const int live = ::open(dir.file(".clerestine-99999999.tmp").c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(live, 0);
-    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+    FileBytes::write(dir.file("writing"), "being written");
+    const std::string live = engine::TemporaryName::make("", inodeOf(dir.file("writing")));
+    std::filesystem::rename(dir.file("writing"), dir.file(live));
+    const int held = ::open(dir.file(live).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
     clearedHeader(path)->saveAs(path);
-    ::close(live);
+    ::close(held);
 
     auto expected = others;
-    expected.push_back(".clerestine-99999999.tmp");
+    expected.push_back(copied);
+    expected.push_back(live);
     expected.push_back("in.docx");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(dir.entries(), expected);

@@ -1,5 +1,6 @@
 // Opens one legacy document through "Word.Application", prints our LibreOffice's process id,
-// and ends as asked: "return" (normal end) or "hooks" (at once, as closing the window does).
+// and ends as asked: "return" (normal end), "hooks" (at once, as closing the window does) or
+// "wait" (not at all, until it is killed).
 #include "OfficeConnection.h"
 #include "OfficeWordApplication.h"
 #include "ShutdownHooks.h"
@@ -21,6 +22,9 @@ int main(int argc, char** argv)
     word.Quit();
     std::printf("%lld\n", static_cast<long long>(office::OfficeConnection::runningPid().value_or(-1)));
     std::fflush(stdout);
+    if (QByteArray(argv[2]) == "wait")
+        for (;;)
+            ::pause();
     if (QByteArray(argv[2]) == "hooks") {
         ShutdownHooks::runAll();
         ::_exit(0);

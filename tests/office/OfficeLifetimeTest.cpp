@@ -10,19 +10,24 @@
 #include "RoutingWordApplication.h"
 #include "RtfFixture.h"
 #include "ScriptedUserInteraction.h"
+#include "TemporaryName.h"
 #include "WordChecks.h"
 #include "WordDocument.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <dirent.h>
+#include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -300,8 +305,46 @@ TEST_F(OfficeLifetime, AnOfficeKilledAfterOpeningIsNoProtectedDocument)
     office::OfficeConnection::endShared();
 }
 
+// The sockets of the file system a process has bound (LibreOffice's pipes), from what the
+// system tells of its descriptors.
+QStringList socketsOf(qint64 pid)
+{
+    QSet<QByteArray> inodes;
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    if (DIR* dir = ::opendir(fds.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            char target[64] = {};
+            const ssize_t size = ::readlink((fds + "/" + entry->d_name).c_str(), target, sizeof target - 1);
+            const QByteArray link(target, size > 0 ? static_cast<int>(size) : 0);
+            if (link.startsWith("socket:[") && link.endsWith(']'))
+                inodes.insert(link.mid(8, link.size() - 9));
+        }
+        ::closedir(dir);
+    }
+    QStringList paths;
+    QFile table(QStringLiteral("/proc/net/unix"));
+    if (!table.open(QIODevice::ReadOnly))
+        return paths;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 8 && fields[7].startsWith('/') && inodes.contains(fields[6]))
+            paths << QFile::decodeName(fields[7]);
+    }
+    return paths;
+}
+
+QStringList existing(const QStringList& paths)
+{
+    QStringList left;
+    for (const QString& path : paths)
+        if (QFileInfo(path).exists())
+            left << path;
+    return left;
+}
+
 // A clean run leaves nothing in the temporary folder (no profile, none of LibreOffice's own
-// folders) and nothing but the result beside the document.
+// folders), none of the pipe sockets LibreOffice makes in /tmp whatever TMPDIR says, and nothing
+// but the result beside the document.
 TEST_F(OfficeLifetime, ACleanRunLeavesNothingBehind)
 {
     QTemporaryDir dir, temporary;
@@ -309,6 +352,7 @@ TEST_F(OfficeLifetime, ACleanRunLeavesNothingBehind)
     office::OfficeConnection::endShared();
     const QByteArray kept = qgetenv("TMPDIR");
     qputenv("TMPDIR", temporary.path().toUtf8());
+    QStringList sockets;
     {
         OfficeWordApplication word;
         word.DocumentsOpen(doc);
@@ -316,8 +360,11 @@ TEST_F(OfficeLifetime, ACleanRunLeavesNothingBehind)
         word.Quit();
         EXPECT_FALSE(QDir(temporary.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty())
             << "our LibreOffice keeps its profile elsewhere";
+        sockets = socketsOf(office::OfficeConnection::runningPid().value_or(0));
+        EXPECT_FALSE(sockets.isEmpty()) << "LibreOffice listens on a pipe";
         office::OfficeConnection::endShared();
     }
+    EXPECT_EQ(existing(sockets), QStringList());
     if (kept.isNull())
         qunsetenv("TMPDIR");
     else
@@ -325,6 +372,41 @@ TEST_F(OfficeLifetime, ACleanRunLeavesNothingBehind)
     EXPECT_EQ(QDir(temporary.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
         QStringList { QStringLiteral("DiffFirstPageHeadFoot.doc") });
+}
+
+// A program killed with its LibreOffice (which the parent-death signal takes along) leaves its
+// profile and LibreOffice's sockets; the next start of a LibreOffice of ours removes them.
+TEST_F(OfficeLifetime, WhatAKilledRunLeftGoesWithTheNextStart)
+{
+    QTemporaryDir dir, temporary;
+    const QString doc = copyOf(dir, QStringLiteral("poi/NoHeadFoot.doc"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    const auto leftInTemporary
+        = [&] { return QDir(temporary.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden); };
+
+    QProcess killed;
+    killed.setProcessEnvironment(environment);
+    killed.start(QStringLiteral(CLERESTINE_OFFICE_EXIT_PROBE), { doc, QStringLiteral("wait") });
+    ASSERT_TRUE(killed.waitForReadyRead(120000)) << killed.readAllStandardError().toStdString();
+    const qint64 pid = killed.readLine().trimmed().toLongLong();
+    ASSERT_GT(pid, 0);
+    const QStringList sockets = socketsOf(pid);
+    ASSERT_FALSE(sockets.isEmpty()) << "LibreOffice listens on a pipe";
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished(60000));
+    awaitEnd(pid);
+    ASSERT_FALSE(alive(pid));
+    ASSERT_EQ(leftInTemporary().size(), 1) << "the killed run's profile stays until the next start";
+    ASSERT_EQ(existing(sockets), sockets) << "and so do LibreOffice's sockets";
+
+    QProcess next;
+    next.setProcessEnvironment(environment);
+    next.start(QStringLiteral(CLERESTINE_OFFICE_EXIT_PROBE), { doc, QStringLiteral("return") });
+    ASSERT_TRUE(next.waitForFinished(120000));
+    EXPECT_EQ(next.exitCode(), 0) << next.readAllStandardError().toStdString();
+    EXPECT_EQ(leftInTemporary(), QStringList());
+    EXPECT_EQ(existing(sockets), QStringList());
 }
 
 // LibreOffice's results are saved as the engine saves: a temporary of ours that nobody holds is
@@ -343,8 +425,14 @@ TEST_F(OfficeLifetime, SavesKeepTheEngineRulesForTemporaries)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     };
-    write(QStringLiteral(".clerestine-0123abcd.tmp"), "left by a killed save");
+    // A leftover of a killed save bears the name sealed to its own file (engine::TemporaryName).
+    write(QStringLiteral("leftover"), "left by a killed save");
+    struct stat left { };
+    ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(QStringLiteral("leftover"))).constData(), &left), 0);
+    ASSERT_TRUE(QFile::rename(dir.filePath(QStringLiteral("leftover")),
+        dir.filePath(QString::fromStdString(engine::TemporaryName::make("", left.st_ino)))));
     write(QStringLiteral(".DiffFirstPageHeadFoot.doc.1-0.tmp"), "user data");
+    write(QStringLiteral(".clerestine-0123abcd.tmp"), "user data named like ours");
     {
         OfficeWordApplication word;
         word.DocumentsOpen(doc);
@@ -352,8 +440,8 @@ TEST_F(OfficeLifetime, SavesKeepTheEngineRulesForTemporaries)
         word.Quit();
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden, QDir::Name),
-        (QStringList {
-            QStringLiteral(".DiffFirstPageHeadFoot.doc.1-0.tmp"), QStringLiteral("DiffFirstPageHeadFoot.doc") }));
+        (QStringList { QStringLiteral(".DiffFirstPageHeadFoot.doc.1-0.tmp"), QStringLiteral(".clerestine-0123abcd.tmp"),
+            QStringLiteral("DiffFirstPageHeadFoot.doc") }));
     EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral(".DiffFirstPageHeadFoot.doc.1-0.tmp"))), QByteArray("user data"));
     EXPECT_EQ(mode(), 0640u);
     EXPECT_TRUE(bytesOf(doc).startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1"))) << "still a Word 97-2003 document";
