@@ -51,6 +51,12 @@ DocumentOutcome BatchRun::processDocument(
 
     // Another run of ours working on this document would lose one of the two edits.
     const DocumentLock lock(current);
+    if (!lock.held() && !lock.failure().isEmpty()) {
+        outcome.status = DocumentOutcome::Status::Failed;
+        outcome.reason = QStringLiteral("it could not be locked against other runs: %1").arg(lock.failure());
+        context.ui.message(QStringLiteral("%1 was not changed: %2.").arg(current, outcome.reason));
+        return outcome;
+    }
     if (!lock.held()) {
         outcome.status = DocumentOutcome::Status::Skipped;
         outcome.reason = QStringLiteral("another run of Clerestine is working on it");

@@ -2,12 +2,14 @@
 
 #include "FileNameCodec.h"
 #include "OutputClaims.h"
+#include "PathHelpers.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include <fcntl.h>
@@ -15,38 +17,94 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-QString DocumentLock::folder()
+namespace {
+
+QString cause(int error)
 {
-    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (base.isEmpty() || !QFileInfo(base).isDir())
-        base = QDir::tempPath();
-    return base + QStringLiteral("/clerestine-locks-") + QString::number(::getuid());
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Whether `path` is (or now is made) a folder of the user's own that nobody else may enter.
+bool privateFolder(const QString& path, QString* problem)
+{
+    const QByteArray native = FileNameCodec::encode(path);
+    ::mkdir(native.constData(), 0700);
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0)
+        *problem = QStringLiteral("%1: %2").arg(path, cause(errno));
+    else if (!S_ISDIR(st.st_mode))
+        *problem = QStringLiteral("%1 is not a folder").arg(path);
+    else if (st.st_uid != ::geteuid())
+        *problem = QStringLiteral("%1 belongs to another user").arg(path);
+    else if ((st.st_mode & 07777) != 0700)
+        *problem
+            = QStringLiteral("%1 is open to other users (mode %2)").arg(path, QString::number(st.st_mode & 07777, 8));
+    else
+        return true;
+    return false;
+}
+
+} // namespace
+
+QString DocumentLock::folder(QString* problem)
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (cache.isEmpty() && !qEnvironmentVariable("HOME").isEmpty())
+        cache = qEnvironmentVariable("HOME") + QStringLiteral("/.cache");
+    const QString name = QStringLiteral("/clerestine-locks-") + QString::number(::geteuid());
+    QStringList problems;
+    for (const QString& base : { runtime, QDir::tempPath(), cache }) {
+        if (base.isEmpty() || (base == cache && !MakeFolders(base)) || !IsFolder(base))
+            continue;
+        QString why;
+        if (privateFolder(base + name, &why))
+            return base + name;
+        problems << why;
+    }
+    if (problem)
+        *problem
+            = problems.isEmpty() ? QStringLiteral("no folder for them was found") : problems.join(QStringLiteral("; "));
+    return {};
 }
 
 DocumentLock::DocumentLock(const QString& document, int waitMs)
 {
-    const QString dir = folder();
-    ::mkdir(QFile::encodeName(dir).constData(), 0700);
+    QString problem;
+    const QString dir = folder(&problem);
+    if (dir.isEmpty()) {
+        m_failure = QStringLiteral("no private folder for the locks of Clerestine can be had (%1)").arg(problem);
+        return;
+    }
     const QByteArray key
         = QCryptographicHash::hash(FileNameCodec::encode(OutputClaims::resolved(document)), QCryptographicHash::Sha256);
     m_lockPath = dir + QLatin1Char('/') + QString::fromLatin1(key.toHex().left(32)) + QStringLiteral(".lock");
     for (int waited = 0;; waited += 50) {
-        if (tryOnce() || waited >= waitMs)
+        const Attempt attempt = tryOnce();
+        if (attempt != Attempt::Busy || waited >= waitMs)
             return;
         const timespec pause { 0, 50 * 1000 * 1000 };
         ::nanosleep(&pause, nullptr);
     }
 }
 
-bool DocumentLock::tryOnce()
+DocumentLock::Attempt DocumentLock::tryOnce()
 {
-    const QByteArray path = QFile::encodeName(m_lockPath);
+    const QByteArray path = FileNameCodec::encode(m_lockPath);
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return false;
+    if (fd < 0 && errno == EINTR)
+        return Attempt::Busy;
+    if (fd < 0) {
+        m_failure = QStringLiteral("its lock %1 cannot be made (%2)").arg(m_lockPath, cause(errno));
+        return Attempt::Failed;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
         ::close(fd);
-        return false;
+        if (error == EWOULDBLOCK || error == EINTR)
+            return Attempt::Busy;
+        m_failure = QStringLiteral("its lock %1 cannot be taken (%2)").arg(m_lockPath, cause(error));
+        return Attempt::Failed;
     }
     // The holder before us may have removed the file after we opened it: only the file that
     // still stands under the name counts.
@@ -54,10 +112,10 @@ bool DocumentLock::tryOnce()
     if (::fstat(fd, &held) != 0 || ::stat(path.constData(), &named) != 0 || held.st_ino != named.st_ino
         || held.st_dev != named.st_dev) {
         ::close(fd);
-        return false;
+        return Attempt::Busy;
     }
     m_fd = fd;
-    return true;
+    return Attempt::Taken;
 }
 
 DocumentLock::~DocumentLock()
@@ -65,6 +123,6 @@ DocumentLock::~DocumentLock()
     if (m_fd < 0)
         return;
     // Removed while still held, so no one can take a lock on a file about to vanish.
-    ::unlink(QFile::encodeName(m_lockPath).constData());
+    ::unlink(FileNameCodec::encode(m_lockPath).constData());
     ::close(m_fd);
 }

@@ -3,25 +3,31 @@
 #include <QString>
 
 // An advisory lock on one document for as long as a run works on it, so two runs of Clerestine
-// never edit the same document at once. The lock lives in a folder of our own under the user's
-// runtime folder (never beside the document), keyed by the document's resolved path, and goes
-// with the object.
+// never edit the same document at once. The lock lives in a folder of our own (never beside
+// the document), keyed by the document's resolved path, and goes with the object.
 class DocumentLock {
 public:
-    // Tries for up to `waitMs` milliseconds; held() says whether it was taken.
+    // Tries for up to `waitMs` milliseconds while another run holds it; held() says whether it
+    // was taken, failure() why not when that was not another run (no wait then).
     explicit DocumentLock(const QString& document, int waitMs = 2000);
     ~DocumentLock();
     DocumentLock(const DocumentLock&) = delete;
     DocumentLock& operator=(const DocumentLock&) = delete;
 
     bool held() const { return m_fd >= 0; }
+    const QString& failure() const { return m_failure; }
     const QString& lockPath() const { return m_lockPath; }
-    // Where the locks are kept: $XDG_RUNTIME_DIR, else the temporary folder, + "/clerestine-locks-<uid>".
-    static QString folder();
+    // Where the locks are kept: "clerestine-locks-<uid>" under $XDG_RUNTIME_DIR, else under the
+    // temporary folder, else under the user's cache folder; the first of them that is the user's
+    // own with mode 0700 (made so when missing), as only such a folder keeps others from taking
+    // or blocking our locks. Empty, with why in `problem`, when none is.
+    static QString folder(QString* problem = nullptr);
 
 private:
-    bool tryOnce();
+    enum class Attempt { Taken, Busy, Failed };
+    Attempt tryOnce();
 
     QString m_lockPath;
+    QString m_failure;
     int m_fd = -1;
 };

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "FileIdentity.h"
 #include "StoryWalk.h"
 #include "WordDocument.h"
 
 #include "Document.h"
 
 #include <memory>
+#include <optional>
 
 // A document of our engine seen through the automation members: the header and footer
 // panes, a selection that is a whole story, and the walk from one story to the next.
@@ -30,9 +32,9 @@ public:
     // How many of the document's notes were passed on to the user already.
     size_t notesTold() const { return m_notesTold; }
     void setNotesTold(size_t count) { m_notesTold = count; }
-    // Where this document was last saved (absolute), empty before its first save.
-    const QString& lastSavedTo() const { return m_lastSavedTo; }
-    void setLastSavedTo(const QString& path) { m_lastSavedTo = path; }
+    // The file this document was last saved as, none before its first save.
+    const std::optional<FileIdentity>& lastSaved() const { return m_lastSaved; }
+    void setLastSaved(const std::optional<FileIdentity>& file) { m_lastSaved = file; }
 
 private:
     // The stories the walk visits: the one the first page shows, then every other shown one.
@@ -43,5 +45,5 @@ private:
     bool m_keepPageNumbers = false;
     bool m_editableDespiteProtection = false; // protection kept in the file, passed over for our edits
     size_t m_notesTold = 0;
-    QString m_lastSavedTo;
+    std::optional<FileIdentity> m_lastSaved;
 };

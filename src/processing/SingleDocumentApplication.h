@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Failure.h"
+#include "FileIdentity.h"
 #include "FileNameCodec.h"
 #include "PathHelpers.h"
 #include "SavedDocuments.h"
@@ -102,10 +103,13 @@ protected:
                 QStringLiteral("The document %1 could not be saved: no file name was given.").arg(document.Name()),
                 5152);
         const QString target = throughLink(fileName, document.FullName());
-        const QString absolute = AbsolutePath(target);
-        const bool ownResult = absolute == document.lastSavedTo() && absolute != AbsolutePath(document.FullName());
+        // Told apart by the files, not their spellings: a second path to the original's own
+        // folder (a bind mount, a link) leads to the user's only copy.
+        const auto replaced = FileIdentityOf(target);
+        const bool ownResult
+            = replaced && replaced == document.lastSaved() && replaced != FileIdentityOf(document.FullName());
         save(document, target, !ownResult);
-        document.setLastSavedTo(absolute);
+        document.setLastSaved(FileIdentityOf(target));
         // A document saved before (by the previous pass) tells each note once.
         const std::vector<std::string>& all = notes(document);
         if (m_warnings)
