@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 CliBatchHost::CliBatchHost(
@@ -83,7 +84,7 @@ QString CliBatchHost::prepareDocument(const QString& document)
     }
     if (!request.backupSuffix.isEmpty() && m_options.saveBesideOriginal()) {
         const QString backup = document + request.backupSuffix;
-        const QString failure = BackupCopy(document, backup);
+        const QString failure = BackupCopy(document, backup, &m_backupIdentity);
         if (failure.isEmpty())
             m_backup = backup;
         return failure;
@@ -94,9 +95,13 @@ QString CliBatchHost::prepareDocument(const QString& document)
 void CliBatchHost::documentFinished(const DocumentOutcome& outcome)
 {
     m_journal.setTime(m_clock.elapsed());
-    // An original that was not replaced needs no backup, and one left would skip it next time.
-    if (!m_backup.isEmpty() && outcome.output.isEmpty())
-        ::unlink(FileNameCodec::encode(m_backup).constData());
+    // An original that was not replaced needs no backup, and one left would skip it next time;
+    // what the name leads to now is removed only if it is still the copy made.
+    struct stat now;
+    const QByteArray backup = FileNameCodec::encode(m_backup);
+    if (!m_backup.isEmpty() && outcome.output.isEmpty() && ::lstat(backup.constData(), &now) == 0
+        && FileIdentity { now.st_dev, now.st_ino } == m_backupIdentity)
+        ::unlink(backup.constData());
     m_backup.clear();
     m_journal.record(outcome);
     static const QString words[] = { QStringLiteral("done"), QStringLiteral("failed"), QStringLiteral("skipped") };

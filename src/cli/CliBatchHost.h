@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BatchHost.h"
+#include "FileIdentity.h"
 
 #include <QElapsedTimer>
 
@@ -44,4 +45,5 @@ private:
     QElapsedTimer m_clock; // since the run took up the current document
     std::function<void()> m_afterEach;
     QString m_backup; // made for the current document by this run
+    FileIdentity m_backupIdentity;
 };

@@ -10,6 +10,7 @@
 #include "DocumentRoute.h"
 #include "DryRun.h"
 #include "FileNameCodec.h"
+#include "FileScan.h"
 #include "InterruptSignals.h"
 #include "JobWorkers.h"
 #include "MakeDurable.h"
@@ -54,7 +55,7 @@ int CliJob::run(const QStringList& arguments)
         m_out << program << ' ' << CLERESTINE_VERSION << '\n';
         return AllDone;
     case CommandLine::Outcome::BadArguments:
-        m_err << program << ": " << FileNameCodec::visible(commandLine.error()) << '\n'
+        m_err << program << ": " << FileNameCodec::oneLine(commandLine.error()) << '\n'
               << CommandLine::usage() << "Try '" << program << " --help' for more.\n";
         return BadArguments;
     case CommandLine::Outcome::Run:
@@ -78,12 +79,20 @@ int CliJob::run(const QStringList& arguments)
         QStringList places;
         const QStringList documents = CollectDocuments(ui, request.paths, request.pattern, &places);
         for (qsizetype i = 0; i < documents.size(); ++i) {
-            // A folder walk passes over the backups of earlier runs, as it passes over lock files.
+            const QString& document = documents[i];
+            // A folder walk passes over the backups of earlier runs, and says so: a name that only
+            // ends like one, with no original beside it, is a document like any other.
             const QString& suffix = request.backupSuffix;
-            if (!suffix.isEmpty() && documents[i].endsWith(suffix) && !request.paths.contains(documents[i]))
-                continue;
-            journal.add(documents[i]);
-            options.place(documents[i], places.value(i));
+            const bool backupName = !suffix.isEmpty() && document.endsWith(suffix) && !request.paths.contains(document);
+            const QString original = backupName ? document.chopped(suffix.size()) : QString();
+            if (const auto missing = request.missing.constFind(document); missing != request.missing.cend())
+                journal.add(document, RunJournal::Status::Failed, *missing);
+            else if (backupName && FileExists(original))
+                journal.add(document, RunJournal::Status::Skipped,
+                    QStringLiteral("it is the backup of %1, passed over").arg(original));
+            else
+                journal.add(document);
+            options.place(document, places.value(i));
         }
     }
 
@@ -102,7 +111,7 @@ int CliJob::run(const QStringList& arguments)
             if (!journal.entry(i).output.isEmpty())
                 written << journal.entry(i).output;
         for (const QString& failure : MakeDurable(written))
-            m_err << program << ": " << FileNameCodec::visible(failure) << '\n';
+            m_err << program << ": " << FileNameCodec::oneLine(failure) << '\n';
         finishRun(journal, request);
         ShutdownHooks::runAll();
         std::fflush(nullptr);
@@ -148,12 +157,12 @@ bool CliJob::finishRun(const RunJournal& journal, const CliRequest& request)
     if (!request.reportFile.isEmpty()) {
         const QString failure = RunReport(request.reportFile).write(journal);
         if (!failure.isEmpty()) {
-            m_err << ConsoleProgress::programName() << ": " << FileNameCodec::visible(failure) << '\n';
+            m_err << ConsoleProgress::programName() << ": " << FileNameCodec::oneLine(failure) << '\n';
             reported = false;
         }
     }
     m_err.flush();
-    m_out << FileNameCodec::visible(journal.summary(request.pattern));
+    m_out << journal.summary(request.pattern);
     m_out.flush();
     return reported;
 }

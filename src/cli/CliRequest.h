@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,7 @@ struct CliRequest {
     QString outputFolder; // canonical, no trailing "/"; empty with --in-place
     QString pattern = QStringLiteral("*.do*");
     QStringList paths; // absolute: documents and folders, in the order given
+    QHash<QString, QString> missing; // paths a --files-from list names that are not there, and why: each fails alone
 
     // What a run leaves besides its results, and how it places them.
     QString reportFile; // absolute; empty for none. Its name ends in .jsonl or .csv

@@ -26,7 +26,8 @@ QStringList CollectDocuments(UserInteraction& ui, const QStringList& paths, cons
         documents << (IsSymbolicLink(path) && !canonical.isEmpty() ? canonical : path);
         if (places) {
             QString place = root.isEmpty() ? QString() : QDir(root).relativeFilePath(info.path());
-            if (place == QLatin1String(".") || place.startsWith(QLatin1String("..")))
+            // A place outside the folder argument goes to its top; "..hidden" is a folder name like any.
+            if (place == QLatin1String(".") || place == QLatin1String("..") || place.startsWith(QLatin1String("../")))
                 place.clear();
             *places << place;
         }

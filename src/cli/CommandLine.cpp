@@ -120,6 +120,7 @@ bool CommandLine::check()
         return refuse(QStringLiteral("--out and --in-place exclude each other: choose one"));
     if (!m_outGiven && !r.inPlace)
         return refuse(QStringLiteral("choose where the results go: --out DIR or --in-place"));
+    const qsizetype given = r.paths.size();
     for (const QString& list : m_filesFrom) {
         QString error;
         const auto listed = ReadFilesFrom(list, m_nulSeparated, &error);
@@ -139,15 +140,21 @@ bool CommandLine::check()
             return refuse(QStringLiteral("--out \"%1\": this folder cannot be written to").arg(r.outputFolder));
         r.outputFolder = CanonicalPath(r.outputFolder);
     }
-    for (QString& path : r.paths) {
+    for (qsizetype i = 0; i < r.paths.size(); ++i) {
+        QString& path = r.paths[i];
         if (path.isEmpty())
             return refuse(QStringLiteral("an empty text was given as a document or folder"));
-        const QString given = path;
+        const QString asGiven = path;
         path = AbsolutePath(path);
         if (IsFolder(path) || FileExists(path))
             continue;
-        return refuse(PathExists(path) ? QStringLiteral("\"%1\": neither a document nor a folder").arg(given)
-                                       : QStringLiteral("\"%1\": no such document or folder").arg(given));
+        const QString why = PathExists(path) ? QStringLiteral("neither a document nor a folder")
+                                             : QStringLiteral("no such document or folder");
+        // A long list from elsewhere may name what went away since: that one fails, the rest run.
+        if (i >= given)
+            r.missing.insert(path, QStringLiteral("%1 (named by --files-from)").arg(why));
+        else
+            return refuse(QStringLiteral("\"%1\": %2").arg(asGiven, why));
     }
     return checkRunOptions();
 }

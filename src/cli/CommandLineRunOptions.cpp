@@ -106,9 +106,11 @@ Keeping the folder tree (--keep-tree)
 
 Backups (--backup SUFFIX)
   Before a document is replaced, its original is copied to its name followed by SUFFIX,
-  completely and durably. An existing backup is never replaced: that document is
-  skipped instead. Folder walks with --backup pass over names ending in SUFFIX (a
-  later run with the same suffix does not take the backups as documents).
+  completely and durably, with the original's owner, group, permissions and extended
+  attributes. An existing backup is never replaced: that document is skipped instead.
+  Folder walks with --backup pass over (and name) a name ending in SUFFIX when the
+  document it is the backup of is there, so a later run with the same suffix does not
+  take the backups as documents.
     clerestine-cli --headers --in-place --backup .orig letters
 
 Keeping page numbers (--keep-page-numbers)

@@ -23,7 +23,7 @@ void ConsoleProgress::say(const QString& line)
 {
     const bool wasShown = m_shown;
     clear();
-    m_err << FileNameCodec::visible(line) << '\n';
+    m_err << FileNameCodec::oneLine(line) << '\n';
     if (wasShown)
         redraw();
     m_err.flush();
@@ -70,7 +70,7 @@ void ConsoleProgress::redraw()
         return;
     }
     // Kept short: a line that wraps could no longer be redrawn in place.
-    const QString shown = FileNameCodec::visible(m_text);
+    const QString shown = FileNameCodec::oneLine(m_text);
     const QString text = shown.size() > 70 ? shown.left(67) + QStringLiteral("...") : shown;
     m_err << kEraseLine << QStringLiteral("[%1%] ").arg(m_percent, 3) << text;
     m_err.flush();

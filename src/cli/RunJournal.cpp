@@ -1,13 +1,13 @@
 #include "RunJournal.h"
 
-void RunJournal::add(const QString& path, const QString& skipReason)
+#include "FileNameCodec.h"
+
+void RunJournal::add(const QString& path, Status status, const QString& reason)
 {
     Entry entry;
     entry.path = path;
-    if (!skipReason.isEmpty()) {
-        entry.status = Status::Skipped;
-        entry.reason = skipReason;
-    }
+    entry.status = status;
+    entry.reason = reason;
     m_entries.push_back(entry);
 }
 
@@ -152,12 +152,13 @@ QString RunJournal::summary(const QString& pattern) const
                          .arg(e.status == Status::Failed
                                  ? (m_dryRun ? QStringLiteral("refused:") : QStringLiteral("failed: "))
                                  : QStringLiteral("skipped:"),
-                             e.path, e.reason);
+                             FileNameCodec::escaped(e.path), FileNameCodec::escaped(e.reason));
         for (const QString& note : e.notes)
-            lines += QStringLiteral("note:    %1: %2\n").arg(e.path, note);
+            lines += QStringLiteral("note:    %1: %2\n")
+                         .arg(FileNameCodec::escaped(e.path), FileNameCodec::escaped(note));
     }
     for (const QString& problem : m_problems)
-        lines += QStringLiteral("problem: %1\n").arg(problem);
+        lines += QStringLiteral("problem: %1\n").arg(FileNameCodec::escaped(problem));
     QString head = QStringLiteral("%1 done, %2 failed, %3 skipped\n").arg(done).arg(failed).arg(skipped);
     if (m_dryRun)
         head = QStringLiteral("Dry run, no document written: %1 would be done, %2 would fail, %3 would be skipped\n")
@@ -165,6 +166,7 @@ QString RunJournal::summary(const QString& pattern) const
                    .arg(failed)
                    .arg(skipped);
     if (m_entries.empty())
-        head = QStringLiteral("No documents found (in folders, names matching \"%1\")\n").arg(pattern);
+        head = QStringLiteral("No documents found (in folders, names matching \"%1\")\n")
+                   .arg(FileNameCodec::escaped(pattern));
     return head + lines;
 }

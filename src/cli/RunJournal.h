@@ -27,7 +27,8 @@ public:
         qint64 milliseconds = -1; // time the run spent on it; -1 when it was not worked on
     };
 
-    void add(const QString& path, const QString& skipReason = {});
+    // A document of the run; one given a status here (skipped or failed, with why) is settled already.
+    void add(const QString& path, Status status = Status::Pending, const QString& reason = {});
     void setDryRun(bool dryRun) { m_dryRun = dryRun; } // the summary then tells what would be
     int size() const { return static_cast<int>(m_entries.size()); }
     const Entry& entry(int index) const { return m_entries.at(static_cast<size_t>(index)); }

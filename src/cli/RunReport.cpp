@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -26,6 +28,29 @@ QString seconds(qint64 milliseconds)
 {
     return milliseconds < 0 ? QString() : QString::number(static_cast<double>(milliseconds) / 1000.0, 'f', 3);
 }
+}
+
+// Where `path` leads through its links, each of which must be the user's own: a link another
+// user made (in a shared folder, say) is no way to have a report of ours written over their choice.
+QString RunReport::throughLinks(std::string path, std::string* target)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            *target = path;
+            return {};
+        }
+        if (st.st_uid != ::geteuid())
+            return QStringLiteral("%1 is a link that another user owns").arg(FileNameCodec::decode(path));
+        std::string next(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t size = ::readlink(path.c_str(), next.data(), next.size());
+        if (size < 0 || static_cast<std::size_t>(size) >= next.size())
+            return QStringLiteral("the link %1 cannot be read").arg(FileNameCodec::decode(path));
+        next.resize(static_cast<std::size_t>(size));
+        const auto slash = path.find_last_of('/');
+        path = next.front() == '/' || slash == std::string::npos ? next : path.substr(0, slash + 1) + next;
+    }
+    return QStringLiteral("%1 leads through too many links").arg(FileNameCodec::decode(path));
 }
 
 RunReport::RunReport(const QString& path)
@@ -57,13 +82,14 @@ QByteArray RunReport::render(const RunJournal& journal) const
         out += "input,output,outcome,reason,headers_emptied,footers_emptied,header_first,header_even,header_default,"
                "footer_first,footer_even,footer_default,notes,seconds\r\n";
     for (int i = 0; i < journal.size(); ++i) {
-        // A report is text: a byte of a name that is not UTF-8 is written as "\xE9".
+        // A report is text that tells every name apart: a byte of a name that is not UTF-8 is
+        // written as "\xE9", a backslash as "\\", a line break as "\n".
         RunJournal::Entry e = journal.entry(i);
-        e.path = FileNameCodec::visible(e.path);
-        e.output = FileNameCodec::visible(e.output);
-        e.reason = FileNameCodec::visible(e.reason);
+        e.path = FileNameCodec::escaped(e.path);
+        e.output = FileNameCodec::escaped(e.output);
+        e.reason = FileNameCodec::escaped(e.reason);
         for (QString& note : e.notes)
-            note = FileNameCodec::visible(note);
+            note = FileNameCodec::escaped(note);
         const QString outcome = outcomeWord(static_cast<int>(e.status));
         if (m_csv) {
             const QStringList fields { csvField(e.path), csvField(e.output), outcome, csvField(e.reason),
@@ -107,10 +133,14 @@ QByteArray RunReport::render(const RunJournal& journal) const
 
 QString RunReport::write(const RunJournal& journal) const
 {
-    // Written as the documents are: whole or not at all, under the very bytes of its name.
+    // Written as the documents are: whole or not at all, under the very bytes of its name, and
+    // through a link to the file it leads to.
     const QByteArray bytes = render(journal);
+    std::string target;
+    if (const QString refused = throughLinks(FileNameCodec::encodeStd(m_path), &target); !refused.isEmpty())
+        return QStringLiteral("the report was not written: %1").arg(refused);
     try {
-        engine::AtomicFile file(FileNameCodec::encodeStd(m_path));
+        engine::AtomicFile file(target);
         file.write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         file.commit();
     } catch (const engine::EngineError& e) {

@@ -123,4 +123,44 @@ QString visible(const QString& path)
     }
     return out;
 }
+
+namespace {
+QString escapedAs(const QString& text, bool backslashes)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (isRawAt(text, i))
+            out += QStringLiteral("\\x") + QString::number(unit - kRawBase, 16).toUpper();
+        else if (unit == u'\\' && backslashes)
+            out += QStringLiteral("\\\\");
+        else if (unit == u'\n')
+            out += QStringLiteral("\\n");
+        else if (unit == u'\r')
+            out += QStringLiteral("\\r");
+        else if (unit == u'\t')
+            out += QStringLiteral("\\t");
+        else if (unit < 0x20 || unit == 0x7F)
+            out += QStringLiteral("\\x")
+                + QStringLiteral("%1").arg(static_cast<int>(unit), 2, 16, QLatin1Char('0')).toUpper();
+        else if ((unit >= 0x80 && unit <= 0x9F) || unit == 0x2028 || unit == 0x2029)
+            out += QStringLiteral("\\u")
+                + QStringLiteral("%1").arg(static_cast<int>(unit), 4, 16, QLatin1Char('0')).toUpper();
+        else
+            out += text[i];
+    }
+    return out;
+}
+}
+
+QString oneLine(const QString& text)
+{
+    return escapedAs(text, false);
+}
+
+QString escaped(const QString& text)
+{
+    return escapedAs(text, true);
+}
 }

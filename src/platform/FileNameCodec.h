@@ -24,4 +24,11 @@ QString fromLocalUrl(const QUrl& url);
 bool hasRawBytes(const QString& path);
 // The path for people to read: each such byte shown as "\xE9", everything else as it is.
 QString visible(const QString& path);
+// Text for one line of a log: as visible(), and a line break, tab or other control character as
+// "\n", "\t", "\x1B" (or "\u0085" beyond ASCII). A backslash stays as it is, so a line passed
+// on by another process of ours (a worker) reads the same when it is shown again.
+QString oneLine(const QString& text);
+// Text for a report or a summary, where every name must read apart: as oneLine(), and a
+// backslash as "\\" (a raw byte "\xE9" and a name spelt "\xE9" differ).
+QString escaped(const QString& text);
 }

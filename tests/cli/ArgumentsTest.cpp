@@ -20,10 +20,6 @@ TEST(CliArguments, EachCommandLineGetsItsAnswer)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("not opened");
     }
-    QFile lists(tree.path(QStringLiteral("lists.txt"))); // names a missing document
-    ASSERT_TRUE(lists.open(QIODevice::WriteOnly));
-    lists.write("in/a.docx\nin/gone.docx\n");
-    lists.close();
     QFile empty(tree.path(QStringLiteral("empty.lst")));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     empty.write("\n\n");
@@ -60,8 +56,6 @@ TEST(CliArguments, EachCommandLineGetsItsAnswer)
             QStringLiteral("--files-from needs a file (\"-\" for standard input)") },
         { { "--headers", "--in-place", "--files-from", "nolist" }, 2,
             QStringLiteral("--files-from \"nolist\": No such file or directory") },
-        { { "--headers", "--in-place", "--files-from=lists.txt" }, 2,
-            QStringLiteral("\"in/gone.docx\": no such document or folder") },
         { { "--headers", "--in-place", "--files-from", "empty.lst" }, 2,
             QStringLiteral("the --files-from lists name no document or folder") },
         { { "--headers", "--in-place", "--timeout", "0", in }, 2,

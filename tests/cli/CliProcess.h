@@ -18,9 +18,11 @@ struct CliResult {
 
 // `program` stands in for clerestine-cli when a test runs it through another (a shell).
 inline CliResult RunCli(const QStringList& arguments, const QString& workingFolder = {},
-    const QString& program = QStringLiteral(CLERESTINE_CLI))
+    const QString& program = QStringLiteral(CLERESTINE_CLI),
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.setProgram(program);
     process.setArguments(arguments);
     if (!workingFolder.isEmpty())

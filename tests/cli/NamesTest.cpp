@@ -9,6 +9,9 @@
 #include "OfficeInstallation.h"
 #endif
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -156,6 +159,45 @@ TEST(CliNames, NamedDirectlyTheyAreReplacedInPlace)
         EXPECT_TRUE(headersBlank(tree.path("in/" + kInNewlineFolder)));
         EXPECT_EQ(bytesOf(tree.path("in/" + kInLatinFolder)), untouched);
     }
+}
+
+// Each name stays on one line in the log, and reads apart in the report: a line break does not
+// start a line of its own, a terminal's escape character is shown, not obeyed, and a byte that is
+// not UTF-8 (\xE9) and a name literally spelt with a backslash differ.
+TEST(CliNames, LogLinesAndReportsTellEveryNameApartOnOneLine)
+{
+    CLERESTINE_REQUIRE_CORPUS();
+    ByteTree tree;
+    const std::vector<std::string> names { "caf\xE9.docx", "caf\\xE9.docx", "two\nlines.docx", "red\x1B[31m.docx" };
+    for (const std::string& name : names)
+        tree.place(kDocx, "in/" + name);
+    fs::create_directory(tree.path("out"));
+
+    const CliResult result
+        = RunWithBytes(tree, { "--headers", "--force", "--out", "out", "--report", "r.jsonl", "in" });
+
+    EXPECT_EQ(result.status, 0) << qPrintable(result.err);
+    const QString in = QString::fromStdString(tree.path("in/"));
+    const QStringList shown { in + QStringLiteral("caf\\xE9.docx"), in + QStringLiteral("caf\\\\xE9.docx"),
+        in + QStringLiteral("two\\nlines.docx"), in + QStringLiteral("red\\x1B[31m.docx") };
+    QStringList lines = result.err.split(QLatin1Char('\n'));
+    lines.removeAll(QString());
+    lines.removeIf([](const QString& line) { return line.contains(QStringLiteral("answered Yes (--force)")); });
+    for (const QString& line : lines)
+        EXPECT_TRUE(line.startsWith(QStringLiteral("clerestine-cli: "))) << "a line cut off: " << qPrintable(line);
+    for (const QString& name : shown.mid(2))
+        EXPECT_EQ(lines.filter(QStringLiteral("] done: ") + name).size(), 1) << qPrintable(name) << '\n'
+                                                                             << qPrintable(result.err);
+    EXPECT_FALSE(result.err.contains(QChar(0x1B)));
+
+    QStringList reported;
+    for (const QByteArray& line : QByteArray::fromStdString(bytesOf(tree.path("r.jsonl"))).split('\n'))
+        if (!line.isEmpty())
+            reported << QJsonDocument::fromJson(line).object().value(QStringLiteral("input")).toString();
+    reported.sort();
+    QStringList expected = shown;
+    expected.sort();
+    EXPECT_EQ(reported, expected);
 }
 
 TEST(CliNames, ALegacyDocumentSoNamedGoesThroughLibreOffice)

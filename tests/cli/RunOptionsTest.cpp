@@ -230,6 +230,21 @@ TEST(CliRunOptions, KeepTreePlacesResultsAtTheirRelativePaths)
     }
 }
 
+// A folder whose name begins with two dots is a folder like any other, not the way up.
+TEST(CliRunOptions, KeepTreeKeepsAFolderNamedWithTwoLeadingDots)
+{
+    CLERESTINE_REQUIRE_CORPUS();
+    CorpusTree tree;
+    tree.place(QStringLiteral("docx-rs/header_footer.docx"), QStringLiteral("in/..hidden/y.docx"));
+    tree.place(QStringLiteral("poi/ThreeColHeadFoot.docx"), QStringLiteral("in/y.docx"));
+    const QString out = tree.makeFolder(QStringLiteral("out"));
+
+    const CliResult result = RunCli({ "--headers", "--force", "--out", "out", "--keep-tree", "in" }, tree.root());
+
+    EXPECT_EQ(result.status, 0) << qPrintable(result.err);
+    EXPECT_EQ(filesBelow(out), (QStringList { "..hidden/y.docx", "y.docx" }));
+}
+
 TEST(CliRunOptions, BackupKeepsTheOriginalAndIsNeverReplaced)
 {
     CLERESTINE_REQUIRE_CORPUS();
@@ -266,13 +281,95 @@ TEST(CliRunOptions, BackupKeepsTheOriginalAndIsNeverReplaced)
     EXPECT_TRUE(failing.out.startsWith(QStringLiteral("0 done, 1 failed, 0 skipped\n"))) << qPrintable(failing.out);
     EXPECT_FALSE(QFileInfo::exists(damaged + ".orig"));
 
-    // Run again over the folder: the backups are not documents of it, and as a's backup exists
-    // now, nothing changes.
+    // Run again over the folder: the backups are not documents of it (each is named as passed
+    // over), and as a's backup exists now, nothing changes.
     const auto before = tree.snapshot();
     const CliResult again = RunCli({ "--headers", "--force", "--in-place", "--backup", ".orig", "in" }, tree.root());
     EXPECT_EQ(again.status, 1);
-    EXPECT_TRUE(again.out.startsWith(QStringLiteral("0 done, 1 failed, 2 skipped\n"))) << qPrintable(again.out);
+    EXPECT_TRUE(again.out.startsWith(QStringLiteral("0 done, 1 failed, 4 skipped\n"))) << qPrintable(again.out);
+    for (const QString& backedUp : { a, b })
+        EXPECT_TRUE(
+            again.out.contains(QStringLiteral("skipped: %1.orig: it is the backup of %1, passed over\n").arg(backedUp)))
+            << qPrintable(again.out);
     EXPECT_EQ(tree.snapshot(), before);
+}
+
+// Only a name that is the backup of a document beside it is passed over; one that merely ends
+// in the suffix is a document like any other.
+TEST(CliRunOptions, BackupSuffixPassesOverOnlyBackups)
+{
+    CLERESTINE_REQUIRE_CORPUS();
+    struct Case {
+        QString suffix;
+        QStringList documents; // in the folder
+        QString summary;
+        QStringList done;
+        QStringList passedOver;
+    };
+    // Memo's backup is there from an earlier run: Memo is skipped for it, the backup passed over.
+    const Case cases[] = {
+        { "-orig.docx", { "Contract-orig.docx", "Memo.docx", "Memo.docx-orig.docx" }, "1 done, 0 failed, 2 skipped\n",
+            { "Contract-orig.docx" }, { "Memo.docx-orig.docx" } },
+        { "x", { "a.docx", "b.docx" }, "2 done, 0 failed, 0 skipped\n", { "a.docx", "b.docx" }, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.suffix.toStdString());
+        CorpusTree tree;
+        for (const QString& name : c.documents)
+            tree.place(QStringLiteral("docx-rs/header_footer.docx"), QStringLiteral("in/") + name);
+        const CliResult result
+            = RunCli({ "--headers", "--force", "--in-place", "--backup", c.suffix, "in" }, tree.root());
+        EXPECT_TRUE(result.out.startsWith(c.summary)) << qPrintable(result.out);
+        for (const QString& name : c.passedOver) {
+            const QString backup = tree.path(QStringLiteral("in/") + name);
+            EXPECT_TRUE(result.out.contains(QStringLiteral("skipped: %1: it is the backup of %2, passed over\n")
+                                                .arg(backup, backup.chopped(c.suffix.size()))))
+                << qPrintable(result.out);
+        }
+        for (const QString& name : c.done)
+            EXPECT_TRUE(blank(tree.path(QStringLiteral("in/") + name), StoryKind::Header)) << qPrintable(name);
+    }
+}
+
+// A name a --files-from list gives that is gone fails alone; the others are done.
+TEST(CliRunOptions, AMissingNameInAListFailsThatDocumentOnly)
+{
+    CLERESTINE_REQUIRE_CORPUS();
+    CorpusTree tree;
+    const QString a = tree.place(QStringLiteral("docx-rs/header_footer.docx"), QStringLiteral("in/a.docx"));
+    const QString b = tree.place(QStringLiteral("poi/ThreeColHeadFoot.docx"), QStringLiteral("in/b.docx"));
+    QFile list(tree.path(QStringLiteral("list")));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("in/a.docx\nin/gone.docx\nin/b.docx\n");
+    list.close();
+
+    const CliResult result = RunCli({ "--headers", "--force", "--in-place", "--files-from", "list" }, tree.root());
+
+    EXPECT_EQ(result.status, 1) << qPrintable(result.err);
+    EXPECT_EQ(result.out,
+        QStringLiteral("2 done, 1 failed, 0 skipped\nfailed:  %1: no such document or folder (named by --files-from)\n")
+            .arg(tree.path(QStringLiteral("in/gone.docx"))));
+    EXPECT_TRUE(blank(a, StoryKind::Header));
+    EXPECT_TRUE(blank(b, StoryKind::Header));
+}
+
+// A report named by a link of the user's own is written through it: the link stays a link.
+TEST(CliRunOptions, AReportThroughALinkReachesItsTarget)
+{
+    CLERESTINE_REQUIRE_CORPUS();
+    CorpusTree tree;
+    const QString doc = tree.place(QStringLiteral("docx-rs/header_footer.docx"), QStringLiteral("in/a.docx"));
+    tree.makeFolder(QStringLiteral("reports"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("reports/2024.jsonl"), tree.path(QStringLiteral("run.jsonl"))));
+
+    const CliResult result
+        = RunCli({ "--headers", "--force", "--in-place", "--report", "run.jsonl", doc }, tree.root());
+
+    EXPECT_EQ(result.status, 0) << qPrintable(result.err);
+    EXPECT_TRUE(QFileInfo(tree.path(QStringLiteral("run.jsonl"))).isSymLink());
+    const auto records = jsonLines(tree.path(QStringLiteral("reports/2024.jsonl")));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].value(QStringLiteral("input")).toString(), doc);
 }
 
 TEST(CliRunOptions, DryRunTellsEachStoryAndWhatWouldBecomeOfEachDocument)
