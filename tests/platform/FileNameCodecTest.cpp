@@ -53,4 +53,30 @@ TEST(FileNameCodec, NamesThatQtWouldMergeStayApart)
     EXPECT_EQ(QString::fromUtf8("caf\xE9"), QString::fromUtf8("caf\xE8")) << "what Qt alone makes of them";
 }
 
+// On a log line every name stays one line, and a line passed on twice (by a worker, then by
+// the run) reads the same; in a report or a summary every name also reads apart.
+TEST(FileNameCodec, LinesAndReportsShowEveryNameApart)
+{
+    struct Case {
+        const char* bytes;
+        const char* line;
+        const char* report;
+    };
+    const Case cases[] = {
+        { "plain.docx", "plain.docx", "plain.docx" },
+        { "caf\xE9.docx", "caf\\xE9.docx", "caf\\xE9.docx" },
+        { "caf\\xE9.docx", "caf\\xE9.docx", "caf\\\\xE9.docx" }, // spelt with a backslash
+        { "two\nlines\r\tx", "two\\nlines\\r\\tx", "two\\nlines\\r\\tx" },
+        { "red\x1B[31m\x7F", "red\\x1B[31m\\x7F", "red\\x1B[31m\\x7F" },
+        { "next\xC2\x85line \xE2\x80\xA8", "next\\u0085line \\u2028", "next\\u0085line \\u2028" },
+        { "caf\xC3\xA9", "caf\xC3\xA9", "caf\xC3\xA9" },
+    };
+    for (const Case& c : cases) {
+        const QString name = FileNameCodec::decode(QByteArray(c.bytes));
+        EXPECT_EQ(FileNameCodec::oneLine(name), QString::fromUtf8(c.line)) << c.bytes;
+        EXPECT_EQ(FileNameCodec::oneLine(FileNameCodec::oneLine(name)), QString::fromUtf8(c.line)) << c.bytes;
+        EXPECT_EQ(FileNameCodec::escaped(name), QString::fromUtf8(c.report)) << c.bytes;
+    }
+}
+
 } // namespace
