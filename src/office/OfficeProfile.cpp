@@ -117,15 +117,8 @@ void removeIfStale(const std::string& folder, const std::string& name)
 
 OfficeProfile::OfficeProfile()
 {
-    const std::string root = temporaryRoot();
-    static std::mutex mutex;
-    static std::set<std::string> cleaned; // once per folder and process: a dead run's leftovers do not come back
-    {
-        const std::lock_guard<std::mutex> lock(mutex);
-        if (cleaned.insert(root).second)
-            removeStale(root);
-    }
-    std::string pattern = root + "/" + std::string(prefix) + "XXXXXX";
+    removeStale();
+    std::string pattern = temporaryRoot() + "/" + std::string(prefix) + "XXXXXX";
     if (!::mkdtemp(pattern.data()))
         throw OfficeError(OfficeError::Kind::Unavailable,
             "LibreOffice could not be started: no profile folder could be made (" + std::string(std::strerror(errno))
@@ -191,8 +184,14 @@ void OfficeProfile::remove()
     m_fd = -1;
 }
 
-void OfficeProfile::removeStale(const std::string& folder)
+void OfficeProfile::removeStale()
 {
+    const std::string folder = temporaryRoot();
+    static std::mutex mutex;
+    static std::set<std::string> cleaned; // a dead run's leftovers do not come back
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!cleaned.insert(folder).second)
+        return;
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
         return;

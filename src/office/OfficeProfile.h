@@ -27,8 +27,9 @@ public:
     void keepSocketsOf(pid_t pid);
     // Removes the sockets noted and the folder with everything in it.
     void remove();
-    // Removes the profiles in `folder` that are ours and that no live process holds.
-    static void removeStale(const std::string& folder);
+    // Removes, once per process and temporary folder, the profiles there that are ours and that
+    // no live process holds (a start calls it; a run that may never start LibreOffice may too).
+    static void removeStale();
 
 private:
     void writeMark();

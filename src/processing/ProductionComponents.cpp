@@ -9,6 +9,7 @@
 #include "Word97WordApplication.h"
 
 #ifdef CLERESTINE_HAVE_OFFICE
+#include "OfficeProfile.h"
 #include "OfficeWordApplication.h"
 #endif
 
@@ -22,6 +23,8 @@ ProductionComponents::ProductionComponents(UserInteraction& ui, std::chrono::sec
     const auto saved = std::make_shared<SavedDocuments>();
     RoutingWordApplication::Factory office;
 #ifdef CLERESTINE_HAVE_OFFICE
+    // What a killed run left of its LibreOffice goes now, whether or not this run needs one.
+    office::OfficeProfile::removeStale();
     office = [note, officeCallLimit, saved] {
         auto application
             = std::make_shared<OfficeWordApplication>(&office::OfficeInstallation::find, note, officeCallLimit);
