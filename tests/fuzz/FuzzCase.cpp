@@ -1,5 +1,6 @@
 #include "FuzzCase.h"
 
+#include "BinaryDocument.h"
 #include "CompoundFile.h"
 #include "Document.h"
 #include "WordBinarySections.h"
@@ -43,6 +44,7 @@ FuzzCase::Outcome FuzzCase::run(const std::uint8_t* data, std::size_t size) cons
     if (const auto container = word97::CompoundFile::parse(std::string(reinterpret_cast<const char*>(data), size))) {
         (void)word97::wordBinarySectionCount(*container);
         checkPatched(*container);
+        editWord97(std::string(reinterpret_cast<const char*>(data), size));
     }
     const Outcome outcome = edit(in, out);
     if (outcome == Outcome::Saved)
@@ -51,6 +53,38 @@ FuzzCase::Outcome FuzzCase::run(const std::uint8_t* data, std::size_t size) cons
     std::filesystem::remove(in);
     std::filesystem::remove(out);
     return outcome;
+}
+
+void FuzzCase::editWord97(const std::string& bytes) const
+{
+    const std::string path = m_folder + "/in.doc";
+    std::unique_ptr<word97::BinaryDocument> doc;
+    try {
+        doc = word97::BinaryDocument::fromBytes(path, bytes);
+    } catch (const EngineError&) {
+        return;
+    }
+    std::string result;
+    try {
+        for (StoryKind kind : { StoryKind::Header, StoryKind::Footer })
+            for (const auto& ref : doc->shownStories(kind)) {
+                if (!doc->clearRefusal(ref, false, false).empty())
+                    continue;
+                doc->clearStory(ref);
+                if (!doc->storyText(ref).empty())
+                    broken("a cleared Word 97 story still holds text");
+            }
+        result = doc->resultBytes();
+    } catch (const EngineError& e) {
+        if (std::string(e.what()).find(path) == std::string::npos)
+            broken(std::string("a Word 97 error does not name its file: ") + e.what());
+        return;
+    }
+    try {
+        (void)word97::BinaryDocument::fromBytes(path, result);
+    } catch (const EngineError& e) {
+        broken(std::string("the Word 97 result does not open again: ") + e.what());
+    }
 }
 
 FuzzCase::Outcome FuzzCase::edit(const std::string& in, const std::string& out) const

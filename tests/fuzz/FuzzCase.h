@@ -26,6 +26,8 @@ private:
     Outcome edit(const std::string& in, const std::string& out) const;
     void checkSaved(const std::string& out) const;
     void checkPatched(const word97::CompoundFile& container) const;
+    // A Word 97 document's headers and footers emptied by our own engine, where it takes them.
+    void editWord97(const std::string& bytes) const;
     void checkFolder() const;
 
     std::string m_folder;
