@@ -161,11 +161,10 @@ bool CommandLine::check()
 
 QString CommandLine::usage()
 {
-    return QStringLiteral(
-        "Usage: clerestine-cli [--headers] [--footers] [--first-page-only] (--out DIR | --in-place)\n"
-        "                      [--ext EXT] [--force] [--timeout SECONDS] [--jobs N] [--files-from FILE [-0]]\n"
-        "                      [--report FILE] [--keep-tree] [--backup SUFFIX] [--dry-run]\n"
-        "                      [--keep-page-numbers] PATH...\n");
+    // In the form help2man reads, since the manual page is made from --help.
+    return QStringLiteral("Usage: clerestine-cli [OPTION]... (--headers | --footers)... --out DIR PATH...\n"
+                          "  or:  clerestine-cli [OPTION]... (--headers | --footers)... --in-place PATH...\n"
+                          "  or:  clerestine-cli (--help | --version)\n");
 }
 
 QString CommandLine::help()

@@ -101,8 +101,9 @@ Report (--report FILE)
 Keeping the folder tree (--keep-tree)
   Each result goes to the same relative path under DIR as its document has under the
   folder argument it was found in; folders are made as needed. Documents named directly
-  go to the top of DIR. Same names in different folders no longer clash.
-    clerestine-cli --footers --out clean --keep-tree archive   # archive/a/x.docx -> clean/a/x.docx
+  go to the top of DIR. Same names in different folders no longer clash. Here
+  archive/a/x.docx gives clean/a/x.docx:
+    clerestine-cli --footers --out clean --keep-tree archive
 
 Backups (--backup SUFFIX)
   Before a document is replaced, its original is copied to its name followed by SUFFIX,

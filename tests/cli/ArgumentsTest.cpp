@@ -67,7 +67,7 @@ TEST(CliArguments, EachCommandLineGetsItsAnswer)
         { { "--headers", "--in-place", "--jobs=two", in }, 2, QStringLiteral("--jobs needs a whole number above 0") },
         { { "--headers", "--in-place", in, "--jobs" }, 2,
             QStringLiteral("--jobs needs a number of documents at once") },
-        { { "--help" }, 0, QStringLiteral("Usage: clerestine-cli [--headers]") },
+        { { "--help" }, 0, QStringLiteral("Usage: clerestine-cli [OPTION]... (--headers | --footers)...") },
         { { "--headers", "--bogus", "-h" }, 0, QStringLiteral("--first-page-only") },
         { { "--version" }, 0, QStringLiteral("clerestine-cli " CLERESTINE_VERSION "\n") },
     };
