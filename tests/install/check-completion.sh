@@ -34,14 +34,15 @@ expect() {
   [ "$got" = "$what" ] || fail "'$*' offers '$got', not '$what'"
 }
 
-help_options="$("$build/bin/clerestine-cli" --help | grep -oE '^  (-[0-9a-z], )?--[a-z-]+' \
-  | sed -E 's/^ +//; s/, /\n/' | sort | tr '\n' ' ')"
+# The option list's lines: the option, its value's name, then the description after 2 spaces.
+help_options="$("$build/bin/clerestine-cli" --help | grep -E '^  (-[0-9a-z], )?--[a-z-]+( [A-Z]+)?( {2,}|$)' \
+  | sed -E 's/^  ((-[0-9a-z], )?--[a-z-]+).*/\1/; s/, /\n/' | sort | tr '\n' ' ')"
 expect "$help_options" clerestine-cli -
 expect "--files-from --first-page-only --footers --force " clerestine-cli --headers --f
-expect "notes/ sub folder/ " clerestine-cli --headers --out ''
-expect "notes/ run.csv run.jsonl sub folder/ " clerestine-cli --headers --report ''
-expect "a.docx b.DOC c.rtf d.odt notes/ sub folder/ " clerestine-cli --headers --in-place ''
-expect "notes/ run.json run.jsonl sub folder/ " clerestine-cli --ext json --headers --in-place ''
+expect "notes sub folder " clerestine-cli --headers --out ''
+expect "notes run.csv run.jsonl sub folder " clerestine-cli --headers --report ''
+expect "a.docx b.DOC c.rtf d.odt notes sub folder " clerestine-cli --headers --in-place ''
+expect "notes run.json run.jsonl sub folder " clerestine-cli --ext json --headers --in-place ''
 expect "--keep-tree " clerestine-cli --headers --in-place --keep-t
 expect "doc docm docx " clerestine-cli --ext doc
 echo "completion check passed"
