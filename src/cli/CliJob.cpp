@@ -7,7 +7,6 @@
 #include "CommandLine.h"
 #include "ConsoleProgress.h"
 #include "ConsoleUserInteraction.h"
-#include "DocumentRoute.h"
 #include "DryRun.h"
 #include "FileNameCodec.h"
 #include "FileScan.h"
@@ -18,18 +17,18 @@
 #include "ProductionComponents.h"
 #include "RunJournal.h"
 #include "RunReport.h"
-#include "ShareOut.h"
 #include "ShutdownHooks.h"
 #include "WordChecks.h"
 #include "WorkerRecord.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QCoreApplication>
 #include <QTextStream>
+#include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <optional>
+#include <fcntl.h>
 #include <unistd.h>
 
 #ifndef CLERESTINE_VERSION
@@ -62,20 +61,28 @@ int CliJob::run(const QStringList& arguments)
         break;
     }
 
-    const CliRequest& request = commandLine.request();
+    // A worker's request comes on its standard input, where no byte of a name is lost.
+    CliRequest workerRequest;
+    if (commandLine.request().worker) {
+        const QString failure = takeRequest(&workerRequest);
+        if (!failure.isEmpty()) {
+            m_err << program << ": --worker: " << failure << '\n';
+            return BadArguments;
+        }
+    }
+    const CliRequest& request = commandLine.request().worker ? workerRequest : commandLine.request();
     RunJournal journal;
     journal.setDryRun(request.dryRun);
-    ConsoleProgress console(m_err, m_terminal && !commandLine.request().worker);
-    console.setDocumentLines(!commandLine.request().worker);
+    ConsoleProgress console(m_err, m_terminal && !request.worker);
+    console.setDocumentLines(!request.worker);
     ConsoleUserInteraction ui(journal, console, request.force);
     ui.setApplicationTitle(program);
+    ui.setInWorker(request.worker);
     const ProductionComponents components(ui, std::chrono::seconds(request.timeoutSeconds));
     InterruptSignals::install();
 
     CliOptions options(request);
-    if (request.worker) {
-        takeShare(journal, options);
-    } else {
+    if (!request.worker) {
         QStringList places;
         const QStringList documents = CollectDocuments(ui, request.paths, request.pattern, &places);
         for (qsizetype i = 0; i < documents.size(); ++i) {
@@ -118,6 +125,33 @@ int CliJob::run(const QStringList& arguments)
         ::_exit(128 + signal);
     };
 
+    if (request.worker) {
+        // One document at a time, as the run hands them out, each a batch run of its own; its
+        // record asks the run for the next.
+        int index = -1;
+        QString document, place;
+        while (takeDocument(&index, &document, &place)) {
+            journal = RunJournal();
+            m_at = index;
+            m_handedBack = false;
+            m_problemsHandedBack = 0;
+            journal.add(document);
+            options.place(document, place);
+            CliBatchHost host(ui, options, journal, console);
+            host.setAfterEachDocument([&] {
+                handBack(journal);
+                stopIfInterrupted();
+            });
+            BatchRun(host).PushButton7_Click();
+            journal.finish();
+            finishRun(journal, request);
+            stopIfInterrupted();
+        }
+        stopIfInterrupted();
+        m_err.flush();
+        return AllDone;
+    }
+
     int pending = 0;
     for (int i = 0; i < journal.size(); ++i)
         pending += journal.entry(i).status == RunJournal::Status::Pending ? 1 : 0;
@@ -128,11 +162,7 @@ int CliJob::run(const QStringList& arguments)
         stopIfInterrupted();
     } else {
         CliBatchHost host(ui, options, journal, console);
-        host.setAfterEachDocument([&] {
-            if (request.worker)
-                handBack(journal);
-            stopIfInterrupted();
-        });
+        host.setAfterEachDocument(stopIfInterrupted);
         // With documents found but all skipped there is nothing to hand over; with none found,
         // the run itself says so.
         if (host.EntryCount() > 0 || journal.size() == 0)
@@ -148,8 +178,9 @@ bool CliJob::finishRun(const RunJournal& journal, const CliRequest& request)
 {
     if (request.worker) {
         handBack(journal);
-        for (const QString& problem : journal.problems())
-            writeRecord(WorkerRecord::problemLine(problem));
+        const QStringList& problems = journal.problems();
+        for (; m_problemsHandedBack < problems.size(); ++m_problemsHandedBack)
+            writeRecord(WorkerRecord::problemLine(problems[m_problemsHandedBack]));
         m_err.flush();
         return true;
     }
@@ -167,36 +198,64 @@ bool CliJob::finishRun(const RunJournal& journal, const CliRequest& request)
     return reported;
 }
 
-void CliJob::takeShare(RunJournal& journal, CliOptions& options)
+bool CliJob::takeLine(QByteArray* line)
 {
-    QFile in;
-    QByteArray list;
-    if (in.open(stdin, QIODevice::ReadOnly))
-        list = in.readAll();
-    const QList<QByteArray> fields = list.split('\0');
-    for (qsizetype i = 0; i + 1 < fields.size(); i += 2) {
-        const QString document = FileNameCodec::decode(fields[i]);
-        journal.add(document);
-        options.place(document, FileNameCodec::decode(fields[i + 1]));
+    for (;;) {
+        if (const qsizetype end = m_input.indexOf('\n'); end >= 0) {
+            *line = m_input.left(end);
+            m_input.remove(0, end + 1);
+            return true;
+        }
+        char buffer[4096];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n > 0)
+            m_input.append(buffer, n);
+        else if (n < 0 && errno == EINTR && InterruptSignals::received() == 0)
+            continue;
+        else
+            return false; // the run has no more, or the worker is to stop
     }
-    m_handedBack.assign(static_cast<size_t>(journal.size()), false);
+}
+
+QString CliJob::takeRequest(CliRequest* request)
+{
+    if (::fcntl(WorkerRecord::kDescriptor, F_GETFD) < 0)
+        return QStringLiteral("descriptor %1, for its records, is not open").arg(WorkerRecord::kDescriptor);
+    // Nothing the worker starts (LibreOffice) may hold it: the run reads it to its end.
+    ::fcntl(WorkerRecord::kDescriptor, F_SETFD, FD_CLOEXEC);
+    QByteArray line;
+    if (!takeLine(&line) || !WorkerRecord::readRequest(line, request))
+        return QStringLiteral("no request that can be read on standard input");
+    return {};
+}
+
+bool CliJob::takeDocument(int* index, QString* document, QString* place)
+{
+    QByteArray line;
+    while (InterruptSignals::received() == 0 && takeLine(&line)) {
+        if (WorkerRecord::readDocument(line, index, document, place))
+            return true;
+        writeRecord(
+            WorkerRecord::problemLine(QStringLiteral("a worker process was handed a document it cannot read: \"%1\"")
+                                          .arg(FileNameCodec::decode(line.left(120)))));
+    }
+    return false;
 }
 
 void CliJob::handBack(const RunJournal& journal)
 {
-    for (int i = 0; i < journal.size(); ++i) {
-        if (m_handedBack[static_cast<size_t>(i)] || journal.entry(i).status == RunJournal::Status::Pending)
-            continue;
-        m_handedBack[static_cast<size_t>(i)] = true;
-        writeRecord(WorkerRecord::entryLine(i, journal.entry(i)));
-    }
+    if (m_handedBack || journal.size() == 0 || journal.entry(0).status == RunJournal::Status::Pending)
+        return;
+    m_handedBack = true;
+    writeRecord(WorkerRecord::entryLine(m_at, journal.entry(0)));
 }
 
 void CliJob::writeRecord(const QByteArray& line)
 {
     // Straight to the descriptor: the run reading it settles each document as its line arrives.
     for (qsizetype done = 0; done < line.size();) {
-        const ssize_t n = ::write(STDOUT_FILENO, line.constData() + done, static_cast<size_t>(line.size() - done));
+        const ssize_t n
+            = ::write(WorkerRecord::kDescriptor, line.constData() + done, static_cast<size_t>(line.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -221,7 +280,6 @@ void CliJob::runShared(UserInteraction& ui, const CliOptions& options, RunJourna
     const int count = static_cast<int>(listed.size());
     OutputClaims claims(listed);
     std::vector<int> taken;
-    std::vector<qint64> weights;
     // Lines on the console name a document by its place in the list, whatever order they end in.
     std::vector<int> positions(static_cast<size_t>(journal.size()), 0);
     int finished = 0;
@@ -235,7 +293,6 @@ void CliJob::runShared(UserInteraction& ui, const CliOptions& options, RunJourna
         const QString clash = claims.claim(path, BatchRun::resultPath(options, path));
         if (clash.isEmpty()) {
             taken.push_back(i);
-            weights.push_back(workWeight(path));
             continue;
         }
         journal.enter(i);
@@ -250,35 +307,25 @@ void CliJob::runShared(UserInteraction& ui, const CliOptions& options, RunJourna
         ++finished; // shown in its place by the workers' run
     }
 
-    QStringList arguments { QStringLiteral("--worker"), QStringLiteral("--timeout"),
-        QString::number(request.timeoutSeconds) };
-    const std::pair<bool, const char*> flags[] = { { request.headers, "--headers" }, { request.footers, "--footers" },
-        { request.firstPageOnly, "--first-page-only" }, { request.inPlace, "--in-place" }, { request.force, "--force" },
-        { request.keepTree, "--keep-tree" }, { request.keepPageNumbers, "--keep-page-numbers" } };
-    for (const auto& [on, flag] : flags)
-        if (on)
-            arguments << QLatin1String(flag);
-    if (!request.inPlace)
-        arguments << QStringLiteral("--out") << request.outputFolder;
-    if (!request.backupSuffix.isEmpty())
-        arguments << QStringLiteral("--backup") << request.backupSuffix;
-
-    std::vector<std::vector<int>> shares = ShareOut(weights, request.jobs);
+    // Each worker has a LibreOffice of its own: more of them than cores would only take turns
+    // on the cores, each holding its memory.
+    const int cores = std::max(1, QThread::idealThreadCount());
+    int workers = request.jobs;
+    if (workers > cores) {
+        ui.message(QStringLiteral("--jobs %1 is more than this machine's %2 cores: %2 documents are worked on at once.")
+                       .arg(request.jobs)
+                       .arg(cores),
+            UserInteraction::Buttons::Ok, UserInteraction::Icon::Information);
+        workers = cores;
+    }
     QStringList places;
     for (int i = 0; i < journal.size(); ++i)
         places << options.placeOf(journal.entry(i).path);
-    for (std::vector<int>& share : shares)
-        for (int& item : share)
-            item = taken[static_cast<size_t>(item)];
-    JobWorkers(journal, console, arguments).run(shares, places, positions, finished, count);
+    JobWorkers(journal, console, QCoreApplication::applicationFilePath(), WorkerRecord::requestLine(request))
+        .run(workers, taken, places, positions, finished, count);
     journal.loopOver();
     console.setActive(false);
-}
-
-qint64 CliJob::workWeight(const QString& document)
-{
-    // A document LibreOffice opens costs a load and a store on top of its bytes.
-    const qint64 size = QFileInfo(document).size();
-    return DocumentRoute::of(document).engine == DocumentRoute::Engine::Office ? 256 * 1024 + 8 * size
-                                                                               : 16 * 1024 + size;
+    // The run's closing words, said once for all its workers.
+    if (InterruptSignals::received() == 0)
+        ui.message(QStringLiteral("Done."));
 }

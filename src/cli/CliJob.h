@@ -1,8 +1,7 @@
 #pragma once
 
+#include <QByteArray>
 #include <QStringList>
-
-#include <vector>
 
 class CliOptions;
 class ConsoleProgress;
@@ -14,9 +13,10 @@ struct CliRequest;
 // One run of clerestine-cli, from its arguments to its exit status: the arguments checked
 // before anything is touched, the documents gathered, then the window's own batch run over
 // them with the real "Word.Application". Messages and progress go to err, the summary to out.
-// With --jobs above 1 the documents are shared among worker processes (this program with
-// --worker), one journal kept here; a worker reads its share on standard input and hands back
-// a record per document on out instead of a summary.
+// With --jobs above 1 the documents are handed out to worker processes (this program with
+// --worker, see JobWorkers), one journal kept here; a worker takes the run's request and then
+// one document at a time on standard input, and hands back a record per document
+// (WorkerRecord) instead of a summary.
 class CliJob {
 public:
     static constexpr int AllDone = 0;
@@ -31,19 +31,23 @@ private:
     // Writes the report (when asked) and the summary; false when the report could not be written.
     bool finishRun(const RunJournal& journal, const CliRequest& request);
 
-    // The worker's side: its documents and their places, as NUL-separated pairs on standard input.
-    void takeShare(RunJournal& journal, CliOptions& options);
-    // Writes the record of every document finished since the last call.
+    // The worker's side: its request, then its documents one at a time, from standard input.
+    QString takeRequest(CliRequest* request); // empty, or why there is no request
+    bool takeDocument(int* index, QString* document, QString* place); // false: no more
+    bool takeLine(QByteArray* line);
+    // Writes the record of the document at hand once it is finished.
     void handBack(const RunJournal& journal);
     static void writeRecord(const QByteArray& line);
 
-    // The run's side with several workers: clashes decided over the whole list, the rest shared out.
+    // The run's side with several workers: clashes decided over the whole list, the rest handed out.
     void runShared(UserInteraction& ui, const CliOptions& options, RunJournal& journal, ConsoleProgress& console);
-    // About how long a document will take, to share the work out evenly.
-    static qint64 workWeight(const QString& document);
 
     QTextStream& m_out;
     QTextStream& m_err;
     bool m_terminal;
-    std::vector<bool> m_handedBack; // per journal entry, in a worker
+    // In a worker: what is read of standard input and not yet taken, and the document at hand.
+    QByteArray m_input;
+    int m_at = -1; // the run's index of it
+    bool m_handedBack = false;
+    qsizetype m_problemsHandedBack = 0;
 };

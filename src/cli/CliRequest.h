@@ -23,6 +23,6 @@ struct CliRequest {
     bool dryRun = false; // only say what would be done
     bool keepPageNumbers = false; // emptied stories keep their page-number paragraphs
     int timeoutSeconds = 180; // a LibreOffice call on one document may take this long
-    int jobs = 1; // documents worked on at once, each batch by a worker process of its own
-    bool worker = false; // this process is such a worker: documents on standard input, records out
+    int jobs = 1; // documents worked on at once, each by a worker process of its own
+    bool worker = false; // this process is such a worker: request and documents on standard input
 };

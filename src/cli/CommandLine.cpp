@@ -68,9 +68,12 @@ bool CommandLine::parse(const QStringList& arguments)
             m_request.force = true;
         else if (argument == QLatin1String("-0") || argument == QLatin1String("--null"))
             m_nulSeparated = true;
-        else if (argument == QLatin1String("--worker"))
+        else if (argument == QLatin1String("--worker")) {
+            // A worker takes its whole request on standard input, where no byte of a name is lost.
+            if (arguments.size() != 2)
+                return refuse(QStringLiteral("--worker takes no other argument"));
             m_request.worker = true;
-        else if (name == QLatin1String("--jobs")) {
+        } else if (name == QLatin1String("--jobs")) {
             if (!inlineValue && i + 1 >= arguments.size())
                 return refuse(QStringLiteral("--jobs needs a number of documents at once"));
             bool ok = false;
@@ -114,6 +117,8 @@ bool CommandLine::parse(const QStringList& arguments)
 bool CommandLine::check()
 {
     CliRequest& r = m_request;
+    if (r.worker)
+        return true;
     if (!r.headers && !r.footers)
         return refuse(QStringLiteral("choose what to remove: --headers, --footers or both"));
     if (m_outGiven && r.inPlace)
@@ -128,9 +133,9 @@ bool CommandLine::check()
             return refuse(error);
         r.paths << *listed;
     }
-    // One document at a time per core unless told otherwise; a worker is one of those already.
-    r.jobs = r.worker ? 1 : (m_jobs > 0 ? m_jobs : std::max(1, QThread::idealThreadCount()));
-    if (r.paths.isEmpty() && !r.worker)
+    // One document at a time per core unless told otherwise.
+    r.jobs = m_jobs > 0 ? m_jobs : std::max(1, QThread::idealThreadCount());
+    if (r.paths.isEmpty())
         return refuse(m_filesFrom.isEmpty() ? QStringLiteral("name at least one document or folder")
                                             : QStringLiteral("the --files-from lists name no document or folder"));
     if (m_outGiven) {
@@ -182,10 +187,11 @@ Removes page headers and/or footers from Word documents, as the Clerestine windo
   --force            go on even when another word processor of yours is running
   --timeout SECONDS  how long LibreOffice may take over one step of an older-format
                      document (open, edit, save) before that document fails (default 180)
-  --jobs N           work on N documents at once, each share of the list with a
-                     LibreOffice of its own (default: the number of cores; 1: one
-                     after another). The summary, the report and the lines per
-                     document keep the list's order
+  --jobs N           work on N documents at once, each in a worker process with a
+                     LibreOffice of its own, which takes the next document when it
+                     is done with one (default, and at most: the number of cores;
+                     1: one after another). The summary, the report and the lines
+                     per document keep the list's order
   --files-from FILE  also take the documents and folders FILE lists, one a line ("-":
                      standard input), e.g. from find or GNU parallel
   -0, --null         the --files-from lists are NUL-separated (find -print0)

@@ -23,10 +23,12 @@ UserInteraction::Answer ConsoleUserInteraction::showMessage(
     // Box texts break lines for a window; a console line reads better without them.
     const QString flat = text.simplified();
 
+    const bool runsOwn = m_inWorker && document.isEmpty() && (buttons == Buttons::YesNo || m_journal.over());
     if (buttons == Buttons::YesNo) {
         const QString answered = m_forceYes ? QStringLiteral(" -- answered Yes (--force)")
                                             : QStringLiteral(" -- answered No; pass --force to answer Yes");
-        m_console.say(prefix + flat + answered);
+        if (!runsOwn)
+            m_console.say(prefix + flat + answered);
         if (!m_forceYes)
             m_journal.said(RunJournal::Said::Declined, flat + answered);
         return m_forceYes ? Answer::Yes : Answer::No;
@@ -35,7 +37,8 @@ UserInteraction::Answer ConsoleUserInteraction::showMessage(
         m_console.say(prefix + QStringLiteral("note: ") + flat);
         m_journal.said(RunJournal::Said::Note, flat);
     } else {
-        m_console.say(prefix + flat);
+        if (!runsOwn)
+            m_console.say(prefix + flat);
         m_journal.said(RunJournal::Said::Notice, flat);
     }
     return Answer::Ok;

@@ -12,6 +12,9 @@ class RunJournal;
 class ConsoleUserInteraction : public UserInteraction {
 public:
     ConsoleUserInteraction(RunJournal& journal, ConsoleProgress& console, bool forceYes);
+    // In a worker process: the run that started it asks its questions and says its closing
+    // words once for all its workers, so the worker only records them.
+    void setInWorker(bool inWorker) { m_inWorker = inWorker; }
 
     QString openFiles(const QString& title, const QString& filter, int maxResult) override;
     QString browseFolder(const QString& title, const QString& startFolder) override;
@@ -27,4 +30,5 @@ private:
     RunJournal& m_journal;
     ConsoleProgress& m_console;
     bool m_forceYes;
+    bool m_inWorker = false;
 };

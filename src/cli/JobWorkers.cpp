@@ -1,41 +1,58 @@
 #include "JobWorkers.h"
 
-#include "FileNameCodec.h"
-
 #include "ConsoleProgress.h"
+#include "FileNameCodec.h"
 #include "InterruptSignals.h"
 #include "RunJournal.h"
 #include "RunReport.h"
 #include "WorkerRecord.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
 struct JobWorkers::Worker {
     QProcess process;
-    std::vector<int> share;
-    std::vector<bool> settled;
-    QByteArray records;
+    int records = -1; // read end of its record descriptor
+    std::unique_ptr<QSocketNotifier> notifier;
+    QByteArray pending; // record bytes short of a whole line
     QByteArray messages;
+    int current = -1; // journal index of the document it works on
+
+    ~Worker()
+    {
+        notifier.reset();
+        if (records >= 0)
+            ::close(records);
+    }
 };
 
-JobWorkers::JobWorkers(RunJournal& journal, ConsoleProgress& console, QStringList workerArguments)
+JobWorkers::JobWorkers(RunJournal& journal, ConsoleProgress& console, QString program, QByteArray request)
     : m_journal(journal)
     , m_console(console)
-    , m_arguments(std::move(workerArguments))
+    , m_program(std::move(program))
+    , m_request(std::move(request))
 {
 }
 
-JobWorkers::~JobWorkers() = default;
+JobWorkers::~JobWorkers()
+{
+    // A worker's end is no news once the run is over.
+    for (const auto& worker : m_workers)
+        QObject::disconnect(&worker->process, nullptr, nullptr, nullptr);
+}
 
-void JobWorkers::run(const std::vector<std::vector<int>>& shares, const QStringList& places,
+void JobWorkers::run(int workers, const std::vector<int>& documents, const QStringList& places,
     const std::vector<int>& positions, int finished, int count)
 {
     m_listed.assign(static_cast<size_t>(count), -1);
@@ -45,127 +62,200 @@ void JobWorkers::run(const std::vector<std::vector<int>>& shares, const QStringL
     showInListOrder();
     m_finished = finished;
     m_count = count;
-    QEventLoop loop;
-    int running = 0;
-    for (const std::vector<int>& share : shares) {
-        auto owned = std::make_unique<Worker>();
-        Worker& worker = *owned;
-        m_workers.push_back(std::move(owned));
-        worker.share = share;
-        worker.settled.assign(share.size(), false);
-        worker.process.setProgram(QCoreApplication::applicationFilePath());
-        worker.process.setArguments(m_arguments);
-        // Its own group: a Ctrl-C reaches only this process, which passes it on once.
-        worker.process.setChildProcessModifier([] {
-            ::setpgid(0, 0);
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        });
-        QObject::connect(
-            &worker.process, &QProcess::readyReadStandardOutput, [this, &worker] { takeRecords(worker, false); });
-        QObject::connect(
-            &worker.process, &QProcess::readyReadStandardError, [this, &worker] { relayMessages(worker, false); });
-        QObject::connect(&worker.process, &QProcess::finished, &loop, [this, &worker, &running, &loop] {
-            takeRecords(worker, true);
-            relayMessages(worker, true);
-            if (--running == 0)
-                loop.quit();
-        });
-        ++running;
-        worker.process.start();
-        if (!worker.process.waitForStarted()) {
-            --running;
-            takeRecords(worker, true);
-            continue;
-        }
-        QByteArray list;
-        for (int index : share) {
-            list += FileNameCodec::encode(m_journal.entry(index).path) + '\0';
-            list += FileNameCodec::encode(places.value(index)) + '\0';
-        }
-        worker.process.write(list);
-        worker.process.closeWriteChannel();
-    }
+    m_documents = documents;
+    m_next = 0;
+    m_places = places;
+    // Each worker that dies costs a document, so replacements are bounded by the documents.
+    m_startLimit = workers + static_cast<int>(documents.size());
 
+    QEventLoop loop;
+    m_loop = &loop;
+    for (int i = 0; i < std::min(workers, static_cast<int>(documents.size())); ++i)
+        start();
     QTimer poll;
-    int passedOn = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        const int signal = InterruptSignals::received();
-        if (signal == 0 || passedOn != 0)
-            return;
-        passedOn = signal;
-        for (const auto& worker : m_workers)
-            if (worker->process.state() == QProcess::Running)
-                ::kill(static_cast<pid_t>(worker->process.processId()), signal);
+    QObject::connect(&poll, &QTimer::timeout, [this] {
+        if (const int signal = InterruptSignals::received(); signal != 0 && !m_stopping)
+            passOn(signal);
     });
     poll.start(50);
-    if (running > 0)
+    if (m_running > 0)
         loop.exec();
-    if (m_saidDone)
-        m_console.say(ConsoleProgress::programName() + QStringLiteral(": Done."));
+    m_loop = nullptr;
+    if (m_stopping)
+        return;
+    while (m_next < m_documents.size())
+        fail(m_documents[m_next++],
+            QStringLiteral("no worker process was left to take it (the last one %1)").arg(m_lastEnd));
 }
 
-void JobWorkers::takeRecords(Worker& worker, bool ended)
+void JobWorkers::start()
 {
-    worker.records += worker.process.readAllStandardOutput();
-    qsizetype end;
-    while ((end = worker.records.indexOf('\n')) >= 0) {
-        const QByteArray line = worker.records.left(end);
-        worker.records.remove(0, end + 1);
-        int at = -1;
-        RunJournal::Entry entry;
-        QString problem;
-        if (!WorkerRecord::read(line, &at, &entry, &problem))
-            continue;
-        if (at < 0) {
-            m_journal.said(RunJournal::Said::Failure, problem);
+    if (m_stopping || m_next >= m_documents.size() || m_starts >= m_startLimit)
+        return;
+    ++m_starts;
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        m_lastEnd = QStringLiteral("could not be started: ") + QString::fromLocal8Bit(std::strerror(errno));
+        return;
+    }
+    ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    auto owned = std::make_unique<Worker>();
+    Worker& worker = *owned;
+    m_workers.push_back(std::move(owned));
+    worker.records = ends[0];
+    const int writeEnd = ends[1];
+    worker.process.setProgram(m_program);
+    worker.process.setArguments({ QStringLiteral("--worker") });
+    // Anything it prints is a message; its records come apart, on their own descriptor.
+    worker.process.setProcessChannelMode(QProcess::MergedChannels);
+    worker.process.setChildProcessModifier([writeEnd] {
+        // Its own group: a Ctrl-C reaches only this process, which passes it on once.
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // dup2 leaves the copy open across exec; on the same number only fcntl does.
+        if (writeEnd == WorkerRecord::kDescriptor)
+            ::fcntl(writeEnd, F_SETFD, 0);
+        else
+            ::dup2(writeEnd, WorkerRecord::kDescriptor);
+    });
+    QObject::connect(
+        &worker.process, &QProcess::readyReadStandardOutput, [this, &worker] { relayMessages(worker, false); });
+    QObject::connect(&worker.process, &QProcess::finished, [this, &worker] { ended(worker); });
+    worker.process.start();
+    ::close(writeEnd); // the worker holds its own copy: the end of its records is the end of it
+    if (!worker.process.waitForStarted()) {
+        m_lastEnd = QStringLiteral("could not be started: ") + worker.process.errorString();
+        if (m_running == 0 && m_loop)
+            m_loop->quit();
+        return;
+    }
+    ++m_running;
+    worker.notifier = std::make_unique<QSocketNotifier>(worker.records, QSocketNotifier::Read);
+    QObject::connect(worker.notifier.get(), &QSocketNotifier::activated, [this, &worker] { takeRecords(worker); });
+    worker.process.write(m_request);
+    handOut(worker);
+}
+
+void JobWorkers::handOut(Worker& worker)
+{
+    if (m_stopping || m_next >= m_documents.size()) {
+        worker.process.closeWriteChannel(); // its run ends with the document at hand
+        return;
+    }
+    const int index = m_documents[m_next++];
+    worker.current = index;
+    worker.process.write(WorkerRecord::documentLine(index, m_journal.entry(index).path, m_places.value(index)));
+}
+
+void JobWorkers::takeRecords(Worker& worker)
+{
+    while (worker.records >= 0 && worker.notifier && worker.notifier->isEnabled()) {
+        char buffer[16384];
+        const ssize_t n = ::read(worker.records, buffer, sizeof buffer);
+        if (n > 0) {
+            worker.pending.append(buffer, n);
             continue;
         }
-        if (at >= static_cast<int>(worker.share.size()) || worker.settled[static_cast<size_t>(at)]
-            || entry.status == RunJournal::Status::Pending)
+        if (n < 0 && errno == EINTR)
             continue;
-        worker.settled[static_cast<size_t>(at)] = true;
-        m_journal.settle(worker.share[static_cast<size_t>(at)], entry);
-        settle(worker.share[static_cast<size_t>(at)]);
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+            worker.notifier->setEnabled(false); // every record it will write is in
+        break;
     }
-    // A worker stopped by an interrupt before it could answer leaves its documents to the run's
-    // own account of the interrupt.
-    if (!ended || InterruptSignals::received() != 0)
+    for (qsizetype end; (end = worker.pending.indexOf('\n')) >= 0;) {
+        const QByteArray line = worker.pending.left(end);
+        worker.pending.remove(0, end + 1);
+        take(worker, line);
+    }
+}
+
+void JobWorkers::take(Worker& worker, const QByteArray& line)
+{
+    int at = -1;
+    RunJournal::Entry entry;
+    QString problem;
+    if (!WorkerRecord::read(line, &at, &entry, &problem)) {
+        const QString unreadable
+            = QStringLiteral("a record that cannot be read: \"%1\"").arg(FileNameCodec::decode(line.left(120)));
+        if (worker.current < 0) {
+            m_journal.said(RunJournal::Said::Failure, QStringLiteral("a worker process handed back ") + unreadable);
+            return;
+        }
+        // Its record is lost: what became of the document cannot be told.
+        const int index = std::exchange(worker.current, -1);
+        fail(index, QStringLiteral("the worker process working on it handed back ") + unreadable);
+        handOut(worker);
         return;
-    // A worker that ended without a record for a document cannot say what became of it.
-    const QString how = worker.process.error() == QProcess::FailedToStart
-        ? QStringLiteral("could not be started: ") + worker.process.errorString()
-        : worker.process.exitStatus() == QProcess::CrashExit
+    }
+    if (at < 0) {
+        m_journal.said(RunJournal::Said::Failure, problem);
+        return;
+    }
+    if (at != worker.current || entry.status == RunJournal::Status::Pending) {
+        m_journal.said(RunJournal::Said::Failure,
+            QStringLiteral("a worker process handed back a record about a document it was not working on (%1)")
+                .arg(at));
+        return;
+    }
+    worker.current = -1;
+    m_journal.settle(at, entry);
+    settle(at);
+    handOut(worker);
+}
+
+void JobWorkers::ended(Worker& worker)
+{
+    takeRecords(worker); // what it wrote before it ended
+    relayMessages(worker, true);
+    --m_running;
+    const QString how = worker.process.exitStatus() == QProcess::CrashExit
         ? QStringLiteral("ended unexpectedly")
         : QStringLiteral("ended with status %1 without a word about it").arg(worker.process.exitCode());
-    for (size_t i = 0; i < worker.share.size(); ++i) {
-        if (worker.settled[i])
+    const bool leftWork = worker.current >= 0 || (m_next < m_documents.size() && !m_stopping);
+    if (leftWork)
+        m_lastEnd = how;
+    // A worker stopped by an interrupt before it could answer leaves its document to the run's
+    // own account of the interrupt.
+    if (worker.current >= 0 && !m_stopping)
+        fail(std::exchange(worker.current, -1), QStringLiteral("the worker process working on it ") + how);
+    // A new worker takes over the rest, so the others' part does not grow.
+    if (leftWork)
+        start();
+    if (m_running == 0 && m_loop)
+        m_loop->quit();
+}
+
+void JobWorkers::passOn(int signal)
+{
+    m_stopping = true;
+    for (const auto& worker : m_workers) {
+        if (worker->process.state() != QProcess::Running)
             continue;
-        worker.settled[i] = true;
-        RunJournal::Entry entry;
-        entry.status = RunJournal::Status::Failed;
-        entry.reason = QStringLiteral("the worker process working on it %1").arg(how);
-        m_journal.settle(worker.share[i], entry);
-        settle(worker.share[i]);
+        ::kill(static_cast<pid_t>(worker->process.processId()), signal);
+        worker->process.closeWriteChannel();
     }
 }
 
 void JobWorkers::relayMessages(Worker& worker, bool ended)
 {
-    worker.messages += worker.process.readAllStandardError();
-    qsizetype end;
-    while ((end = worker.messages.indexOf('\n')) >= 0) {
-        const QString line = QString::fromUtf8(worker.messages.left(end));
+    worker.messages += worker.process.readAllStandardOutput();
+    for (qsizetype end; (end = worker.messages.indexOf('\n')) >= 0;) {
+        m_console.say(QString::fromUtf8(worker.messages.left(end)));
         worker.messages.remove(0, end + 1);
-        // Each worker's run ends with it; the run as a whole says it once, at its end.
-        if (line == ConsoleProgress::programName() + QStringLiteral(": Done."))
-            m_saidDone = true;
-        else
-            m_console.say(line);
     }
     if (ended && !worker.messages.isEmpty()) {
         m_console.say(QString::fromUtf8(worker.messages));
         worker.messages.clear();
     }
+}
+
+void JobWorkers::fail(int journalIndex, const QString& reason)
+{
+    RunJournal::Entry entry;
+    entry.status = RunJournal::Status::Failed;
+    entry.reason = reason;
+    m_journal.settle(journalIndex, entry);
+    settle(journalIndex);
 }
 
 void JobWorkers::settle(int journalIndex)

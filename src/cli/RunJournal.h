@@ -37,6 +37,7 @@ public:
     void leave(); // no document is current
     void loopOver(); // no further document follows
     int current() const { return m_current; }
+    bool over() const { return m_over; } // the batch run has gone past its last document
     QString currentPath() const { return m_current < 0 ? QString() : entry(m_current).path; }
 
     // What the batch run decided about the current document.

@@ -1,11 +1,13 @@
 #include "WorkerRecord.h"
 
+#include "CliRequest.h"
 #include "FileNameCodec.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <array>
 #include <iterator>
 
 namespace {
@@ -27,6 +29,80 @@ QByteArray line(const QJsonObject& object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
+
+bool objectOf(const QByteArray& text, QJsonObject* object)
+{
+    QJsonParseError error {};
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    *object = document.object();
+    return error.error == QJsonParseError::NoError && document.isObject();
+}
+
+const char* const kFlags[]
+    = { "headers", "footers", "first-page-only", "in-place", "force", "keep-tree", "keep-page-numbers" };
+
+std::array<bool*, std::size(kFlags)> flagsOf(CliRequest& r)
+{
+    return { &r.headers, &r.footers, &r.firstPageOnly, &r.inPlace, &r.force, &r.keepTree, &r.keepPageNumbers };
+}
+}
+
+QByteArray WorkerRecord::requestLine(const CliRequest& request)
+{
+    CliRequest r = request;
+    QJsonObject object { { QStringLiteral("out"), packed(r.outputFolder) },
+        { QStringLiteral("backup"), packed(r.backupSuffix) }, { QStringLiteral("timeout"), r.timeoutSeconds } };
+    const auto flags = flagsOf(r);
+    for (size_t i = 0; i < flags.size(); ++i)
+        object.insert(QLatin1String(kFlags[i]), *flags[i]);
+    return line({ { QStringLiteral("request"), object } });
+}
+
+bool WorkerRecord::readRequest(const QByteArray& text, CliRequest* request)
+{
+    QJsonObject outer;
+    if (!objectOf(text, &outer) || !outer.value(QStringLiteral("request")).isObject())
+        return false;
+    const QJsonObject object = outer.value(QStringLiteral("request")).toObject();
+    const QJsonValue timeout = object.value(QStringLiteral("timeout"));
+    if (!object.value(QStringLiteral("out")).isString() || !object.value(QStringLiteral("backup")).isString()
+        || !timeout.isDouble() || timeout.toInt() <= 0)
+        return false;
+    CliRequest r;
+    const auto flags = flagsOf(r);
+    for (size_t i = 0; i < flags.size(); ++i) {
+        const QJsonValue flag = object.value(QLatin1String(kFlags[i]));
+        if (!flag.isBool())
+            return false;
+        *flags[i] = flag.toBool();
+    }
+    r.outputFolder = unpacked(object.value(QStringLiteral("out")));
+    r.backupSuffix = unpacked(object.value(QStringLiteral("backup")));
+    r.timeoutSeconds = timeout.toInt();
+    r.worker = true;
+    *request = r;
+    return true;
+}
+
+QByteArray WorkerRecord::documentLine(int index, const QString& document, const QString& place)
+{
+    return line({ { QStringLiteral("document"), index }, { QStringLiteral("path"), packed(document) },
+        { QStringLiteral("place"), packed(place) } });
+}
+
+bool WorkerRecord::readDocument(const QByteArray& text, int* index, QString* document, QString* place)
+{
+    QJsonObject object;
+    if (!objectOf(text, &object) || !object.value(QStringLiteral("path")).isString()
+        || !object.value(QStringLiteral("place")).isString())
+        return false;
+    const int at = object.value(QStringLiteral("document")).toInt(-1);
+    if (at < 0)
+        return false;
+    *index = at;
+    *document = unpacked(object.value(QStringLiteral("path")));
+    *place = unpacked(object.value(QStringLiteral("place")));
+    return !document->isEmpty();
 }
 
 QByteArray WorkerRecord::entryLine(int index, const RunJournal::Entry& entry)
@@ -56,9 +132,8 @@ QByteArray WorkerRecord::problemLine(const QString& problem)
 
 bool WorkerRecord::read(const QByteArray& text, int* index, RunJournal::Entry* entry, QString* problem)
 {
-    QJsonParseError error {};
-    const QJsonObject object = QJsonDocument::fromJson(text, &error).object();
-    if (error.error != QJsonParseError::NoError)
+    QJsonObject object;
+    if (!objectOf(text, &object))
         return false;
     if (object.value(QStringLiteral("problem")).isString()) {
         *index = -1;

@@ -232,4 +232,76 @@ TEST(CliJobs, ASignalStopsEveryWorkerAfterItsDocument)
     GTEST_SKIP() << "built without LibreOffice";
 #endif
 }
+// Three small documents in a folder of their own, for runs that need no LibreOffice.
+struct SmallRun {
+    CorpusTree tree;
+    QString in, out;
+    SmallRun()
+    {
+        for (const char* name : { "a.docx", "b.docx", "c.docx", "d.docx" })
+            tree.place(QStringLiteral("docx-rs/header_footer.docx"), QStringLiteral("in/") + QLatin1String(name));
+        in = tree.path(QStringLiteral("in"));
+        out = tree.makeFolder(QStringLiteral("out"));
+    }
+};
+
+// Every worker has a LibreOffice of its own, so --jobs is held to the cores, and the run says so.
+TEST(CliJobs, JobsAboveTheCoresAreHeldToTheCores)
+{
+    CLERESTINE_REQUIRE_CORPUS();
+    const int cores = std::max(1, QThread::idealThreadCount());
+    const QString note = QStringLiteral("clerestine-cli: note: --jobs %1 is more than this machine's %2 cores: %2 "
+                                        "documents are worked on at once.\n")
+                             .arg(cores + 1)
+                             .arg(cores);
+    for (const int jobs : { cores + 1, cores }) {
+        SmallRun run;
+        const CliResult result
+            = RunCli({ "--headers", "--force", "--jobs", QString::number(jobs), "--out", run.out, run.in });
+        EXPECT_EQ(result.status, 0) << qPrintable(result.err);
+        EXPECT_EQ(result.out, QStringLiteral("4 done, 0 failed, 0 skipped\n"));
+        EXPECT_EQ(result.err.count(note), jobs > cores ? 1 : 0) << qPrintable(result.err);
+    }
+}
+
+// The question about a running word processor and the closing "Done." are the run's, said once,
+// however many workers and documents there are; unanswered, the run does not start.
+TEST(CliJobs, TheRunAsksAndEndsOnceForAllItsWorkers)
+{
+    CLERESTINE_REQUIRE_CORPUS();
+    // A process the system names soffice, as a LibreOffice of the user's own would be named.
+    QTemporaryDir bin;
+    const QString soffice = bin.filePath(QStringLiteral("soffice"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), soffice));
+    QProcess running;
+    running.start(soffice, { QStringLiteral("600") });
+    ASSERT_TRUE(running.waitForStarted());
+    const auto found = RunningWordProcessor::find();
+    ASSERT_TRUE(found != nullptr);
+
+    const QString asked = QStringLiteral("LibreOffice may be open (soffice, process %1).").arg(found->pid());
+    for (const bool force : { true, false }) {
+        SmallRun run;
+        QStringList arguments { "--headers", "--jobs", "2", "--out", run.out, run.in };
+        if (force)
+            arguments << QStringLiteral("--force");
+        const CliResult result = RunCli(arguments);
+        EXPECT_EQ(result.err.count(asked), 1) << qPrintable(result.err);
+        if (force) {
+            EXPECT_EQ(result.status, 0) << qPrintable(result.err);
+            EXPECT_EQ(result.out, QStringLiteral("4 done, 0 failed, 0 skipped\n"));
+            EXPECT_EQ(result.err.count(QStringLiteral("clerestine-cli: Done.\n")), 1) << qPrintable(result.err);
+            EXPECT_TRUE(
+                result.err.endsWith(QStringLiteral("[4/4] done: %1/d.docx\nclerestine-cli: Done.\n").arg(run.in)))
+                << qPrintable(result.err);
+        } else {
+            EXPECT_EQ(result.status, 1);
+            EXPECT_TRUE(result.out.startsWith(QStringLiteral("0 done, 0 failed, 4 skipped\n")))
+                << qPrintable(result.out);
+            EXPECT_FALSE(result.err.contains(QStringLiteral("Done."))) << qPrintable(result.err);
+        }
+    }
+    running.kill();
+    running.waitForFinished();
+}
 }

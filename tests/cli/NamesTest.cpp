@@ -200,6 +200,35 @@ TEST(CliNames, LogLinesAndReportsTellEveryNameApartOnOneLine)
     EXPECT_EQ(reported, expected);
 }
 
+// The workers of --jobs take the run's request as it was given: an output folder and a backup
+// suffix whose bytes are not UTF-8 reach them unchanged.
+TEST(CliNames, WorkersTakeTheRequestByteForByte)
+{
+    CLERESTINE_REQUIRE_CORPUS();
+    ByteTree tree;
+    const std::set<std::string> names { "a.docx", "b.docx", "c.docx" };
+    for (const std::string& name : names)
+        tree.place(kDocx, "in/" + name);
+    const std::string original = bytesOf(tree.path("in/a.docx"));
+    fs::create_directory(tree.path("out\xE9"));
+
+    CliResult result = RunWithBytes(tree, { "--headers", "--force", "--jobs", "2", "--out", "out\xE9", "in" });
+    EXPECT_EQ(result.status, 0) << qPrintable(result.err);
+    EXPECT_EQ(result.out, QStringLiteral("3 done, 0 failed, 0 skipped\n")) << qPrintable(result.err);
+    EXPECT_EQ(tree.files("out\xE9"), names);
+
+    result = RunWithBytes(tree, { "--headers", "--force", "--jobs", "2", "--in-place", "--backup", ".b\xE9", "in" });
+    EXPECT_EQ(result.status, 0) << qPrintable(result.err);
+    EXPECT_EQ(result.out, QStringLiteral("3 done, 0 failed, 0 skipped\n")) << qPrintable(result.err);
+    std::set<std::string> withBackups = names;
+    for (const std::string& name : names) {
+        withBackups.insert(name + ".b\xE9");
+        EXPECT_TRUE(headersBlank(tree.path("in/" + name))) << name;
+        EXPECT_EQ(bytesOf(tree.path("in/" + name + ".b\xE9")), original) << name;
+    }
+    EXPECT_EQ(tree.files("in"), withBackups);
+}
+
 TEST(CliNames, ALegacyDocumentSoNamedGoesThroughLibreOffice)
 {
 #ifdef CLERESTINE_HAVE_OFFICE

@@ -1,0 +1,138 @@
+#include "JobWorkers.h"
+#include "ConsoleProgress.h"
+#include "RunJournal.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+namespace {
+using Status = RunJournal::Status;
+
+// A stand-in worker that speaks the workers' protocol and does by each document's name what a
+// real one could only be made to do by chance: "crash" dies on it, "garbled" answers with a
+// line that is no record, "chatty" prints a record-like line on its standard output before it
+// answers on its record descriptor. It logs its process id and each document it takes.
+const char kWorker[] = R"sh(#!/bin/bash
+log="$(dirname "$0")/log"
+read -r request || exit 3
+printf '%s %s %s\n' "$$" "$*" "$request" >> "$log"
+while read -r line; do
+  at=$(sed -E 's/.*"document":([0-9]+).*/\1/' <<<"$line")
+  path=$(sed -E 's/.*"path":"([^"]*)".*/\1/' <<<"$line" | base64 -d)
+  printf '%s took %s\n' "$$" "$path" >> "$log"
+  record='{"at":'$at',"status":"done","output":"","reason":"","notes":[],"headers":1,"footers":0,"types":[0,0,1,0,0,0],"ms":5}'
+  case $path in
+    *crash*) kill -SEGV $$ ;;
+    *garbled*) echo 'not a record' >&3; continue ;;
+    *chatty*) echo "$record"
+              record='{"at":'$at',"status":"failed","output":"","reason":"'$(printf 'said on 3' | base64)'","notes":[],"headers":0,"footers":0,"types":[0,0,0,0,0,0],"ms":5}' ;;
+  esac
+  echo "$record" >&3
+done
+)sh";
+
+struct Workers : testing::Test {
+    QTemporaryDir folder;
+    RunJournal journal;
+    QString err;
+    QString program;
+
+    void SetUp() override
+    {
+        program = folder.filePath(QStringLiteral("worker"));
+        QFile file(program);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kWorker);
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // Runs the named documents with `workers` stand-ins, all of them listed and pending.
+    void run(const QStringList& documents, int workers)
+    {
+        std::vector<int> indexes, positions;
+        for (const QString& document : documents) {
+            indexes.push_back(journal.size());
+            positions.push_back(journal.size() + 1);
+            journal.add(document);
+        }
+        QTextStream stream(&err);
+        ConsoleProgress console(stream, false);
+        JobWorkers(journal, console, program, "{\"request\":\"as given\"}\n")
+            .run(workers, indexes, QStringList(), positions, 0, static_cast<int>(documents.size()));
+    }
+    QStringList logLines() const
+    {
+        QFile file(folder.filePath(QStringLiteral("log")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)
+                                              : QStringList();
+    }
+};
+
+// A worker that dies costs the document it was on and no other: the rest go to the workers
+// still there and to the one that takes its place, each document is taken exactly once, and
+// the lines per document keep the list's order.
+TEST_F(Workers, ADeadWorkerCostsOnlyItsDocument)
+{
+    const QStringList documents { "/d/1.docx", "/d/2-crash.docx", "/d/3.docx", "/d/4.docx", "/d/5.docx",
+        "/d/6-crash.docx", "/d/7.docx", "/d/8.docx" };
+    run(documents, 2);
+
+    const QStringList log = logLines();
+    for (int i = 0; i < journal.size(); ++i) {
+        const bool crashed = documents[i].contains(QStringLiteral("crash"));
+        EXPECT_EQ(journal.entry(i).status, crashed ? Status::Failed : Status::Done) << i;
+        EXPECT_EQ(journal.entry(i).reason,
+            crashed ? QStringLiteral("the worker process working on it ended unexpectedly") : QString())
+            << i;
+        int taken = 0;
+        for (const QString& line : log)
+            taken += line.section(QLatin1Char(' '), 1) == QStringLiteral("took ") + documents[i] ? 1 : 0;
+        EXPECT_EQ(taken, 1) << qPrintable(documents[i]) << '\n' << qPrintable(log.join('\n'));
+    }
+    // Each worker was started with --worker alone and got the run's request first.
+    const QStringList starts = log.filter(QStringLiteral(" --worker {\"request\":\"as given\"}"));
+    EXPECT_GE(starts.size(), 3) << "the two first and at least one in place of a dead one";
+    EXPECT_LE(starts.size(), 4);
+    QString expected;
+    for (int i = 0; i < documents.size(); ++i)
+        expected += QStringLiteral("clerestine-cli: [%1/8] %2: %3\n")
+                        .arg(i + 1)
+                        .arg(documents[i].contains(QStringLiteral("crash")) ? "failed" : "done", documents[i]);
+    EXPECT_EQ(err, expected);
+}
+
+// Records come only from the record descriptor: what a worker prints is passed on as a message
+// and settles nothing, and a line there that is no record fails that document, saying so.
+TEST_F(Workers, RecordsComeApartFromWhatAWorkerPrints)
+{
+    run({ "/d/chatty.docx", "/d/garbled.docx", "/d/3.docx" }, 1);
+
+    EXPECT_EQ(journal.entry(0).status, Status::Failed);
+    EXPECT_EQ(journal.entry(0).reason, QStringLiteral("said on 3"));
+    EXPECT_EQ(journal.entry(1).status, Status::Failed);
+    EXPECT_EQ(journal.entry(1).reason,
+        QStringLiteral("the worker process working on it handed back a record that cannot be read: \"not a record\""));
+    EXPECT_EQ(journal.entry(2).status, Status::Done);
+    const QStringList lines = err.split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^\\{\"at\":0,\"status\":\"done\""))).size(), 1)
+        << qPrintable(err);
+    EXPECT_EQ(logLines().filter(QStringLiteral(" --worker ")).size(), 1) << "one worker did all three";
+}
+
+// Every worker failing to start leaves no document pending and none lost without a word.
+TEST_F(Workers, NoWorkerAtAllFailsEachDocumentByName)
+{
+    program = folder.filePath(QStringLiteral("missing"));
+    run({ "/d/1.docx", "/d/2.docx" }, 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(journal.entry(i).status, Status::Failed) << i;
+        EXPECT_TRUE(journal.entry(i).reason.startsWith(
+            QStringLiteral("no worker process was left to take it (the last one could not be started: ")))
+            << qPrintable(journal.entry(i).reason);
+    }
+}
+}
