@@ -111,3 +111,11 @@ void CliBatchHost::documentFinished(const DocumentOutcome& outcome)
     if (m_afterEach)
         m_afterEach();
 }
+
+QStringList CliBatchHost::makeDurable(const QStringList& written)
+{
+    if (!m_durableLater)
+        return BatchHost::makeDurable(written);
+    *m_durableLater << written;
+    return {};
+}

@@ -31,9 +31,13 @@ public:
     void letEventsRun() override;
     QString prepareDocument(const QString& document) override;
     void documentFinished(const DocumentOutcome& outcome) override;
+    QStringList makeDurable(const QStringList& written) override;
 
     // Called after each finished document, once its outcome is recorded.
     void setAfterEachDocument(std::function<void()> afterEach) { m_afterEach = std::move(afterEach); }
+    // In a worker, whose runs of one document each make up a larger run: the results are added
+    // to `written`, to be made durable at the worker's end, as one run makes them at its end.
+    void setDurableLater(QStringList* written) { m_durableLater = written; }
 
 private:
     UserInteraction& m_ui;
@@ -46,4 +50,5 @@ private:
     std::function<void()> m_afterEach;
     QString m_backup; // made for the current document by this run
     FileIdentity m_backupIdentity;
+    QStringList* m_durableLater = nullptr;
 };

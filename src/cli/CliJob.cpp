@@ -78,7 +78,7 @@ int CliJob::run(const QStringList& arguments)
     ConsoleUserInteraction ui(journal, console, request.force);
     ui.setApplicationTitle(program);
     ui.setInWorker(request.worker);
-    const ProductionComponents components(ui, std::chrono::seconds(request.timeoutSeconds));
+    const ProductionComponents components(ui, std::chrono::seconds(request.timeoutSeconds), !request.worker);
     InterruptSignals::install();
 
     CliOptions options(request);
@@ -113,7 +113,7 @@ int CliJob::run(const QStringList& arguments)
         if (!request.worker)
             m_err << program << ": interrupted\n";
         // The run would have made its results durable at its end; this is the end now.
-        QStringList written;
+        QStringList written = m_written;
         for (int i = 0; i < journal.size(); ++i)
             if (!journal.entry(i).output.isEmpty())
                 written << journal.entry(i).output;
@@ -138,6 +138,7 @@ int CliJob::run(const QStringList& arguments)
             journal.add(document);
             options.place(document, place);
             CliBatchHost host(ui, options, journal, console);
+            host.setDurableLater(&m_written);
             host.setAfterEachDocument([&] {
                 handBack(journal);
                 stopIfInterrupted();
@@ -148,6 +149,8 @@ int CliJob::run(const QStringList& arguments)
             stopIfInterrupted();
         }
         stopIfInterrupted();
+        for (const QString& failure : MakeDurable(m_written))
+            console.say(program + QStringLiteral(": ") + failure);
         m_err.flush();
         return AllDone;
     }
@@ -267,8 +270,7 @@ void CliJob::writeRecord(const QByteArray& line)
 void CliJob::runShared(UserInteraction& ui, const CliOptions& options, RunJournal& journal, ConsoleProgress& console)
 {
     const CliRequest& request = options.request();
-    // Asked once for the whole run; each worker asks again and sees the others' LibreOffices
-    // as Clerestine's own.
+    // Asked once for the whole run, as one batch run asks it; the workers do not ask again.
     if (WarnIfWordOpen(ui))
         return;
 

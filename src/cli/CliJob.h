@@ -50,4 +50,5 @@ private:
     int m_at = -1; // the run's index of it
     bool m_handedBack = false;
     qsizetype m_problemsHandedBack = 0;
+    QStringList m_written; // results of the worker's documents, made durable at its end
 };

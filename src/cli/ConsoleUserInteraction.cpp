@@ -23,12 +23,10 @@ UserInteraction::Answer ConsoleUserInteraction::showMessage(
     // Box texts break lines for a window; a console line reads better without them.
     const QString flat = text.simplified();
 
-    const bool runsOwn = m_inWorker && document.isEmpty() && (buttons == Buttons::YesNo || m_journal.over());
     if (buttons == Buttons::YesNo) {
         const QString answered = m_forceYes ? QStringLiteral(" -- answered Yes (--force)")
                                             : QStringLiteral(" -- answered No; pass --force to answer Yes");
-        if (!runsOwn)
-            m_console.say(prefix + flat + answered);
+        m_console.say(prefix + flat + answered);
         if (!m_forceYes)
             m_journal.said(RunJournal::Said::Declined, flat + answered);
         return m_forceYes ? Answer::Yes : Answer::No;
@@ -37,7 +35,8 @@ UserInteraction::Answer ConsoleUserInteraction::showMessage(
         m_console.say(prefix + QStringLiteral("note: ") + flat);
         m_journal.said(RunJournal::Said::Note, flat);
     } else {
-        if (!runsOwn)
+        // What a worker's run says once it is past its document ("Done.") is the whole run's to say.
+        if (!(m_inWorker && document.isEmpty() && m_journal.over()))
             m_console.say(prefix + flat);
         m_journal.said(RunJournal::Said::Notice, flat);
     }

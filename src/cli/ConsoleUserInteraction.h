@@ -12,8 +12,8 @@ class RunJournal;
 class ConsoleUserInteraction : public UserInteraction {
 public:
     ConsoleUserInteraction(RunJournal& journal, ConsoleProgress& console, bool forceYes);
-    // In a worker process: the run that started it asks its questions and says its closing
-    // words once for all its workers, so the worker only records them.
+    // In a worker process: the run that started it says its closing words once for all its
+    // workers, so the worker only records those of its own runs.
     void setInWorker(bool inWorker) { m_inWorker = inWorker; }
 
     QString openFiles(const QString& title, const QString& filter, int maxResult) override;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "DocumentOutcome.h"
+#include "MakeDurable.h"
 
 class OptionsView;
 class UserInteraction;
@@ -30,4 +32,7 @@ public:
     }
     // What became of the document the run just worked on (or skipped).
     virtual void documentFinished(const DocumentOutcome&) { }
+    // Makes the run's results durable at its end; answers each failure to show. A host whose
+    // run is one part of a larger run may keep them for that run's end instead.
+    virtual QStringList makeDurable(const QStringList& written) { return MakeDurable(written); }
 };

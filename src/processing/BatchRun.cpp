@@ -4,7 +4,6 @@
 #include "DocumentLock.h"
 #include "Failure.h"
 #include "HeaderFooterRemoval.h"
-#include "MakeDurable.h"
 #include "OptionsView.h"
 #include "OutputClaims.h"
 #include "PathHelpers.h"
@@ -163,7 +162,7 @@ void BatchRun::PushButton7_Click()
             trap.step(142, [&] { m_host.setBusyPointer(true); });
         }
         // Saves that replaced only this run's own results were not synced one by one.
-        for (const QString& failure : MakeDurable(written))
+        for (const QString& failure : m_host.makeDurable(written))
             ui.message(failure);
         trap.step(146, [&] { m_host.setBusyPointer(false); });
         trap.step(148, [&] { m_host.setProgressValue(0); });

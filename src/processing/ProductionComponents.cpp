@@ -13,7 +13,8 @@
 #include "OfficeWordApplication.h"
 #endif
 
-ProductionComponents::ProductionComponents(UserInteraction& ui, std::chrono::seconds officeCallLimit)
+ProductionComponents::ProductionComponents(
+    UserInteraction& ui, std::chrono::seconds officeCallLimit, bool lookForRunning)
 {
     UserInteraction* seam = &ui;
     const auto note = [seam](const QString& text) {
@@ -42,7 +43,8 @@ ProductionComponents::ProductionComponents(UserInteraction& ui, std::chrono::sec
             return std::make_shared<RoutingWordApplication>(native, office, word97, note);
         },
         // Our own LibreOffice, like any Clerestine's, is known by its command line and never counts.
-        [] { return RunningWordProcessor::find(); });
+        lookForRunning ? ComponentRegistry::Factory([] { return RunningWordProcessor::find(); })
+                       : ComponentRegistry::Factory());
 }
 
 ProductionComponents::~ProductionComponents()

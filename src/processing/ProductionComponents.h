@@ -12,8 +12,11 @@ class ProductionComponents {
 public:
     // officeCallLimit: how long one LibreOffice call on a document may take before that document
     // fails and LibreOffice is replaced.
+    // lookForRunning: whether another word processor of the user can be found running; a worker
+    // process of a larger run leaves that question to the run, which asks it once.
     static constexpr std::chrono::seconds defaultOfficeCallLimit { 180 };
-    explicit ProductionComponents(UserInteraction& ui, std::chrono::seconds officeCallLimit = defaultOfficeCallLimit);
+    explicit ProductionComponents(
+        UserInteraction& ui, std::chrono::seconds officeCallLimit = defaultOfficeCallLimit, bool lookForRunning = true);
     ~ProductionComponents();
     ProductionComponents(const ProductionComponents&) = delete;
     ProductionComponents& operator=(const ProductionComponents&) = delete;
