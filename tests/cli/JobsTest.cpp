@@ -189,9 +189,12 @@ TEST(CliJobs, ASignalStopsEveryWorkerAfterItsDocument)
         GTEST_SKIP() << "LibreOffice is not installed, or a word processor of the user runs";
     CorpusTree tree;
     const int count = 8;
+    // The list opens with a document of our own engine: its line comes at once, while the
+    // other worker is still starting its LibreOffice, so the signal finds work left whichever
+    // worker takes which document.
     for (int i = 1; i <= count; ++i)
-        tree.place(i % 2 ? QStringLiteral("poi/HeaderFooterUnicode.doc") : QStringLiteral("poi/ThreeColHeadFoot.docx"),
-            QStringLiteral("in/%1.%2").arg(i).arg(i % 2 ? "doc" : "docx"));
+        tree.place(i % 2 ? QStringLiteral("poi/ThreeColHeadFoot.docx") : QStringLiteral("poi/HeaderFooterUnicode.doc"),
+            QStringLiteral("in/%1.%2").arg(i).arg(i % 2 ? "docx" : "doc"));
     const QString out = tree.makeFolder(QStringLiteral("out"));
     const QString report = tree.path(QStringLiteral("run.jsonl"));
     JobsRun run;
