@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <unistd.h>
+#include <utility>
 
 struct JobWorkers::Worker {
     QProcess process;
@@ -174,32 +175,27 @@ void JobWorkers::take(Worker& worker, const QByteArray& line)
     int at = -1;
     RunJournal::Entry entry;
     QString problem;
-    if (!WorkerRecord::read(line, &at, &entry, &problem)) {
-        const QString unreadable
-            = QStringLiteral("a record that cannot be read: \"%1\"").arg(FileNameCodec::decode(line.left(120)));
-        if (worker.current < 0) {
-            m_journal.said(RunJournal::Said::Failure, QStringLiteral("a worker process handed back ") + unreadable);
-            return;
-        }
-        // Its record is lost: what became of the document cannot be told.
-        const int index = std::exchange(worker.current, -1);
-        fail(index, QStringLiteral("the worker process working on it handed back ") + unreadable);
-        handOut(worker);
-        return;
-    }
-    if (at < 0) {
+    const bool readable = WorkerRecord::read(line, &at, &entry, &problem);
+    if (readable && at < 0) {
         m_journal.said(RunJournal::Said::Failure, problem);
         return;
     }
-    if (at != worker.current || entry.status == RunJournal::Status::Pending) {
-        m_journal.said(RunJournal::Said::Failure,
-            QStringLiteral("a worker process handed back a record about a document it was not working on (%1)")
-                .arg(at));
+    if (readable && at == worker.current && entry.status != RunJournal::Status::Pending) {
+        worker.current = -1;
+        m_journal.settle(at, entry);
+        settle(at);
+        handOut(worker);
         return;
     }
-    worker.current = -1;
-    m_journal.settle(at, entry);
-    settle(at);
+    const QString what = readable
+        ? QStringLiteral("a record about a document it was not given (%1)").arg(at)
+        : QStringLiteral("a record that cannot be read: \"%1\"").arg(FileNameCodec::decode(line.left(120)));
+    if (worker.current < 0) {
+        m_journal.said(RunJournal::Said::Failure, QStringLiteral("a worker process handed back ") + what);
+        return;
+    }
+    // The record of the document at hand is lost: what became of it cannot be told.
+    fail(std::exchange(worker.current, -1), QStringLiteral("the worker process working on it handed back ") + what);
     handOut(worker);
 }
 

@@ -14,8 +14,9 @@ using Status = RunJournal::Status;
 
 // A stand-in worker that speaks the workers' protocol and does by each document's name what a
 // real one could only be made to do by chance: "crash" dies on it, "garbled" answers with a
-// line that is no record, "chatty" prints a record-like line on its standard output before it
-// answers on its record descriptor. It logs its process id and each document it takes.
+// line that is no record, "astray" answers about a document it was not given, "chatty" prints
+// a record-like line on its standard output before it answers on its record descriptor. It logs its process id and each
+// document it takes.
 const char kWorker[] = R"sh(#!/bin/bash
 log="$(dirname "$0")/log"
 read -r request || exit 3
@@ -28,6 +29,7 @@ while read -r line; do
   case $path in
     *crash*) kill -SEGV $$ ;;
     *garbled*) echo 'not a record' >&3; continue ;;
+    *astray*) record=${record/\"at\":$at,/\"at\":$((at + 100)),} ;;
     *chatty*) echo "$record"
               record='{"at":'$at',"status":"failed","output":"","reason":"'$(printf 'said on 3' | base64)'","notes":[],"headers":0,"footers":0,"types":[0,0,0,0,0,0],"ms":5}' ;;
   esac
@@ -106,10 +108,11 @@ TEST_F(Workers, ADeadWorkerCostsOnlyItsDocument)
 }
 
 // Records come only from the record descriptor: what a worker prints is passed on as a message
-// and settles nothing, and a line there that is no record fails that document, saying so.
+// and settles nothing, and a line there that is no record of the document at hand fails that
+// document, saying so, and the worker goes on with the next.
 TEST_F(Workers, RecordsComeApartFromWhatAWorkerPrints)
 {
-    run({ "/d/chatty.docx", "/d/garbled.docx", "/d/3.docx" }, 1);
+    run({ "/d/chatty.docx", "/d/garbled.docx", "/d/3.docx", "/d/astray.docx", "/d/5.docx" }, 1);
 
     EXPECT_EQ(journal.entry(0).status, Status::Failed);
     EXPECT_EQ(journal.entry(0).reason, QStringLiteral("said on 3"));
@@ -117,10 +120,16 @@ TEST_F(Workers, RecordsComeApartFromWhatAWorkerPrints)
     EXPECT_EQ(journal.entry(1).reason,
         QStringLiteral("the worker process working on it handed back a record that cannot be read: \"not a record\""));
     EXPECT_EQ(journal.entry(2).status, Status::Done);
+    EXPECT_EQ(journal.entry(3).status, Status::Failed);
+    EXPECT_EQ(journal.entry(3).reason,
+        QStringLiteral(
+            "the worker process working on it handed back a record about a document it was not given (103)"));
+    EXPECT_EQ(journal.entry(4).status, Status::Done);
+    EXPECT_TRUE(journal.problems().isEmpty()) << qPrintable(journal.problems().join('\n'));
     const QStringList lines = err.split(QLatin1Char('\n'));
     EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^\\{\"at\":0,\"status\":\"done\""))).size(), 1)
         << qPrintable(err);
-    EXPECT_EQ(logLines().filter(QStringLiteral(" --worker ")).size(), 1) << "one worker did all three";
+    EXPECT_EQ(logLines().filter(QStringLiteral(" --worker ")).size(), 1) << "one worker did them all";
 }
 
 // Every worker failing to start leaves no document pending and none lost without a word.
