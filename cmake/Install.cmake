@@ -105,9 +105,9 @@ set(CPACK_PACKAGE_VENDOR "Clerestine")
 set(CPACK_PACKAGE_CONTACT "Clerestine <support@clerestine.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Remove page headers and footers from many Word documents at once")
 set(CPACK_PACKAGE_DESCRIPTION_FILE ${CMAKE_SOURCE_DIR}/packaging/description.txt)
-# Stripped programs; their symbols go to a package of their own (clerestine-dbgsym).
+# Stripped programs. (CMake 3.25's debug-symbol package lists its files in md5sums under the
+# build folder's paths, which lintian rightly refuses, so there is none.)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)

@@ -3,6 +3,7 @@
 # own package checker judge it: any error or warning fails.
 set -euo pipefail
 build="$1"
+source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$build"
 cpack -G DEB >/dev/null
 deb="$(ls -t "$build"/clerestine_*.deb | head -n 1)"
@@ -20,7 +21,7 @@ for d in libqt6widgets6 libzip4 libpugixml1v5; do
   grep -q "$d" <<<"$depends" || fail "the package does not depend on $d ($depends)"
 done
 dpkg-deb -f "$deb" Recommends | grep -q libreoffice || fail "LibreOffice is not recommended"
-[ "$(dpkg-deb -f "$deb" Version)" = "$(dpkg-parsechangelog -l "$(dirname "$0")/../../packaging/changelog" -SVersion)" ] \
+[ "$(dpkg-deb -f "$deb" Version)" = "$(dpkg-parsechangelog -l "$source_dir/packaging/changelog" -SVersion)" ] \
   || fail "the package's version is not the changelog's latest"
 
 # The manual page says what --help says: every option the program lists, rendered without a
