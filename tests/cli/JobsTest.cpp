@@ -279,10 +279,10 @@ TEST(CliJobs, TheRunAsksAndEndsOnceForAllItsWorkers)
     QProcess running;
     running.start(soffice, { QStringLiteral("600") });
     ASSERT_TRUE(running.waitForStarted());
-    const auto found = RunningWordProcessor::find();
-    ASSERT_TRUE(found != nullptr);
+    ASSERT_TRUE(RunningWordProcessor::find() != nullptr);
 
-    const QString asked = QStringLiteral("LibreOffice may be open (soffice, process %1).").arg(found->pid());
+    // Whichever word processor the run finds first (another may run beside ours), it asks once.
+    const QString asked = QStringLiteral(" Would you like to proceed anyway? -- answered ");
     for (const bool force : { true, false }) {
         SmallRun run;
         QStringList arguments { "--headers", "--jobs", "2", "--out", run.out, run.in };
