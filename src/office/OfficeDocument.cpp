@@ -590,6 +590,8 @@ std::unique_ptr<OfficeDocument> OfficeDocument::adopt(const std::string& path, s
     } catch (const uno::Exception&) {
     }
     OfficeFormat format = OfficeFormat::forImportFilter(fromOUString(filter), fromOUString(displayName));
+    if (!format.refusal.empty())
+        closeAndThrow("cannot be saved: " + format.refusal + ".");
     if (format.exportFilter.empty())
         closeAndThrow("is a " + format.displayName + " file, not a Word document that can be saved in its own format.");
     std::unique_ptr<OfficeDocument> document(new OfficeDocument(

@@ -13,7 +13,6 @@ OfficeFormat OfficeFormat::forImportFilter(const std::string& filter, const std:
         { "MS Word 97", "MS Word 97" },
         { "MS Word 97 Vorlage", "MS Word 97 Vorlage" },
         { "Rich Text Format", "Rich Text Format" },
-        { "MS Word 2003 XML", "MS Word 2003 XML" },
         { "writer8", "writer8" },
         { "writer8_template", "writer8_template" },
         { "OpenDocument Text Flat XML", "OpenDocument Text Flat XML" },
@@ -25,8 +24,14 @@ OfficeFormat OfficeFormat::forImportFilter(const std::string& filter, const std:
         { "MS WinWord 6.0", "MS Word 97" },
         { "MS WinWord 5", "MS Word 97" },
     };
-    OfficeFormat format { filter, {}, displayName.empty() ? filter : displayName, false };
-    if (const auto it = writable.find(filter); it != writable.end()) {
+    // Read well, written back without most of what they hold.
+    static const std::map<std::string, std::string> refused {
+        { "MS Word 2003 XML", "LibreOffice cannot write Word 2003 XML without losing tables and fields" },
+    };
+    OfficeFormat format { filter, {}, displayName.empty() ? filter : displayName, false, {} };
+    if (const auto why = refused.find(filter); why != refused.end()) {
+        format.refusal = why->second;
+    } else if (const auto it = writable.find(filter); it != writable.end()) {
         format.exportFilter = it->second;
     } else if (const auto old = readOnly.find(filter); old != readOnly.end()) {
         format.exportFilter = old->second;

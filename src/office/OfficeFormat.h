@@ -11,8 +11,11 @@ struct OfficeFormat {
     std::string exportFilter;
     std::string displayName;
     bool downgraded = false; // written in a newer format than it came in
+    // Why a document read in this format is not written back at all ("" when it is).
+    std::string refusal;
 
-    // The formats we take from LibreOffice; empty exportFilter for any other import filter.
+    // The formats we take from LibreOffice; empty exportFilter for any other import filter, and
+    // for one LibreOffice would write back damaged (then `refusal` says why).
     static OfficeFormat forImportFilter(const std::string& filter, const std::string& displayName);
 };
 
