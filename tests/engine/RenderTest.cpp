@@ -4,65 +4,18 @@
 #include "DocxBuilder.h"
 #include "PageNumberLines.h"
 #include "RealCorpus.h"
+#include "RenderedPages.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using engine::Document;
 using engine::StoryKind;
 using engine::StorySlot;
 
 namespace {
-
-bool haveTools()
-{
-    return std::system("command -v soffice >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") == 0;
-}
-
-std::string quoted(const std::string& text)
-{
-    return "'" + text + "'";
-}
-
-// The text of each page of every document, converted in one LibreOffice run.
-std::vector<std::vector<std::string>> pagesOf(const TempDir& dir, const std::vector<std::string>& documents)
-{
-    std::string command = "cd " + quoted(dir.path())
-        + " && soffice --headless --norestore -env:UserInstallation=file://" + dir.path()
-        + "/profile --convert-to pdf --outdir " + quoted(dir.path());
-    for (const auto& document : documents)
-        command += " " + quoted(document);
-    command += " >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
-        throw std::runtime_error("LibreOffice could not convert the documents");
-    std::vector<std::vector<std::string>> out;
-    for (const auto& document : documents) {
-        const std::string pdf = std::filesystem::path(document).replace_extension(".pdf").string();
-        const std::string txt = pdf + ".txt";
-        if (std::system(("pdftotext " + quoted(pdf) + " " + quoted(txt)).c_str()) != 0)
-            throw std::runtime_error("pdftotext failed on " + pdf);
-        std::ifstream in(txt);
-        std::stringstream all;
-        all << in.rdbuf();
-        std::vector<std::string> pages;
-        std::string page;
-        for (char c : all.str()) {
-            if (c == '\f') {
-                pages.push_back(page);
-                page.clear();
-            } else {
-                page += c;
-            }
-        }
-        out.push_back(pages);
-    }
-    return out;
-}
 
 bool shows(const std::string& page, const std::string& text)
 {
@@ -71,7 +24,7 @@ bool shows(const std::string& page, const std::string& text)
 
 TEST(Rendering, FirstPageOnlyLeavesEveryOtherPageAsItWas)
 {
-    if (!haveTools())
+    if (!RenderedPages::available())
         GTEST_SKIP() << "soffice or pdftotext is not installed";
     TempDir dir;
     DocxBuilder b;
@@ -90,7 +43,7 @@ TEST(Rendering, FirstPageOnlyLeavesEveryOtherPageAsItWas)
     doc->clearStory({ 0, StoryKind::Header, StorySlot::First });
     doc->saveAs(dir.file("after.docx"));
 
-    const auto pages = pagesOf(dir, { dir.file("before.docx"), dir.file("after.docx") });
+    const auto pages = RenderedPages::of(dir, { dir.file("before.docx"), dir.file("after.docx") });
     const auto& before = pages[0];
     const auto& after = pages[1];
     ASSERT_EQ(before.size(), 4u);
@@ -110,7 +63,7 @@ TEST(Rendering, FirstPageOnlyLeavesEveryOtherPageAsItWas)
 
 TEST(Rendering, AllPagesRemovesFootersOfEveryKindAndKeepsHeaders)
 {
-    if (!haveTools())
+    if (!RenderedPages::available())
         GTEST_SKIP() << "soffice or pdftotext is not installed";
     TempDir dir;
     DocxBuilder b;
@@ -131,7 +84,7 @@ TEST(Rendering, AllPagesRemovesFootersOfEveryKindAndKeepsHeaders)
         doc->clearStory(ref);
     doc->saveAs(dir.file("after.docx"));
 
-    const auto pages = pagesOf(dir, { dir.file("before.docx"), dir.file("after.docx") });
+    const auto pages = RenderedPages::of(dir, { dir.file("before.docx"), dir.file("after.docx") });
     ASSERT_EQ(pages[0].size(), pages[1].size());
     ASSERT_GE(pages[1].size(), 5u);
     bool footersBefore = false;
@@ -168,7 +121,7 @@ void expectJustPageNumbers(const TempDir& dir, const std::vector<std::string>& d
         rendered.push_back(emptiedCopy(dir, documents[i], stem + "-plain.docx", false));
         rendered.push_back(emptiedCopy(dir, documents[i], stem + "-kept.docx", true));
     }
-    const auto pages = pagesOf(dir, rendered);
+    const auto pages = RenderedPages::of(dir, rendered);
     for (std::size_t i = 0; i < documents.size(); ++i) {
         SCOPED_TRACE(documents[i]);
         EXPECT_GE(pages[2 * i + 1].size(), 2u);
@@ -178,7 +131,7 @@ void expectJustPageNumbers(const TempDir& dir, const std::vector<std::string>& d
 
 TEST(Rendering, KeptPageNumbersPrintOnEveryPageAndNothingElseStays)
 {
-    if (!haveTools())
+    if (!RenderedPages::available())
         GTEST_SKIP() << "soffice or pdftotext is not installed";
     TempDir dir;
     DocxBuilder b;
@@ -205,7 +158,7 @@ TEST(Rendering, KeptPageNumbersPrintOnEveryPageAndNothingElseStays)
 TEST(Rendering, KeptPageNumbersOfRealDocuments)
 {
     CLERESTINE_REQUIRE_CORPUS();
-    if (!haveTools())
+    if (!RenderedPages::available())
         GTEST_SKIP() << "soffice or pdftotext is not installed";
     TempDir dir;
     // "Page X of Y" over three sections; a footer of picture, table and page numbers.

@@ -92,22 +92,6 @@ QByteArray bytesOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// What a page must show afterwards: what it showed, less the removed kinds when it is a page
-// they are removed from.
-QStringList expectedTags(const QStringList& before, const Mode& mode, int page)
-{
-    if (mode.firstOnly && page > 0)
-        return before;
-    QStringList kept;
-    for (const QString& tag : before) {
-        const QChar kind = tag.at(3);
-        if ((kind == QLatin1Char('H') && mode.headers) || (kind == QLatin1Char('F') && mode.footers))
-            continue;
-        kept << tag;
-    }
-    return kept;
-}
-
 class OfficeStructures : public testing::TestWithParam<std::tuple<QString, int>> {
 protected:
     void SetUp() override
@@ -140,7 +124,7 @@ TEST_P(OfficeStructures, SixModesRemoveExactlyWhatWasAsked)
     ASSERT_GE(before.size(), 2);
     // Every page but a blank title page shows a header or a footer to begin with.
     for (int page = 1; page < before.size(); ++page)
-        ASSERT_NE(expectedTags(StructureFixture::tagsOn(before[page]), kModes[2], page),
+        ASSERT_NE(StructureFixture::expectedTags(StructureFixture::tagsOn(before[page]), true, true, false, page),
             StructureFixture::tagsOn(before[page]))
             << before[page].toStdString();
 
@@ -201,7 +185,8 @@ TEST_P(OfficeStructures, SixModesRemoveExactlyWhatWasAsked)
         for (int page = 0; page < std::min(before.size(), after.size()); ++page) {
             SCOPED_TRACE("page " + std::to_string(page + 1));
             const QStringList shown = StructureFixture::tagsOn(after[page]);
-            const QStringList expected = expectedTags(StructureFixture::tagsOn(before[page]), mode, page);
+            const QStringList expected = StructureFixture::expectedTags(
+                StructureFixture::tagsOn(before[page]), mode.headers, mode.footers, mode.firstOnly, page);
             EXPECT_EQ(shown.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
         }
     }

@@ -189,4 +189,18 @@ QStringList tagsOn(const QString& page)
     return tags;
 }
 
+QStringList expectedTags(const QStringList& before, bool headers, bool footers, bool firstPageOnly, int page)
+{
+    if (firstPageOnly && page > 0)
+        return before;
+    QStringList kept;
+    for (const QString& tag : before) {
+        const QChar kind = tag.at(3);
+        if ((kind == QLatin1Char('H') && headers) || (kind == QLatin1Char('F') && footers))
+            continue;
+        kept << tag;
+    }
+    return kept;
+}
+
 } // namespace StructureFixture

@@ -16,5 +16,8 @@ const QStringList& names();
 QString rtf(const QString& name);
 // The tags a page's text shows, each as often as it shows.
 QStringList tagsOn(const QString& page);
+// What page `page` (from 0) must show after removing the kinds asked from all pages or from the
+// first page only, when it showed `before`: what it showed, less the removed kinds where removed.
+QStringList expectedTags(const QStringList& before, bool headers, bool footers, bool firstPageOnly, int page);
 
 } // namespace StructureFixture
