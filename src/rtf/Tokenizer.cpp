@@ -54,7 +54,8 @@ bool Tokenizer::next(Token& token)
     const char c = m_bytes[m_at];
     if (c == '{') {
         if (depth() >= maxDepth)
-            fail("its groups are nested more than " + std::to_string(maxDepth) + " deep");
+            throw engine::EngineError::make(engine::EngineError::Kind::Hostile, m_path,
+                "its groups are nested more than " + std::to_string(maxDepth) + " deep");
         m_fallback.push_back(m_fallback.back());
         token.kind = Token::Kind::Open;
         token.end = ++m_at;

@@ -12,8 +12,8 @@ namespace rtf {
 // Cuts RTF bytes into tokens, one at a time, in one pass with nothing held per byte. It keeps
 // the only state the syntax itself needs: how deep the groups are and, per group, how many
 // fallback characters follow \uN (\ucN). What does not parse (a group closed that was never
-// opened, one nested deeper than any word processor writes, \bin data past the end, a number
-// too long) throws EngineError(Damaged) naming `path`.
+// opened, \bin data past the end, a number too long) throws EngineError(Damaged) naming `path`;
+// groups nested deeper than any word processor writes, EngineError(Hostile).
 class Tokenizer {
 public:
     static constexpr std::size_t maxDepth = 4096;

@@ -1,9 +1,9 @@
 // Each removal mode on each structure changes exactly the asked groups (or adds the title page
 // and its groups) and leaves every other byte of the file as it was; the result reads back as
 // asked, and doing the same again changes nothing.
-#include "Document.h"
 #include "FileBytes.h"
 #include "RemovalModes.h"
+#include "RtfDocument.h"
 #include "RtfSamples.h"
 #include "TempDir.h"
 
@@ -161,7 +161,7 @@ const RemovalMode& modeNamed(const std::string& name)
 }
 
 // What every story shows, by section, kind and slot, for the slots shown.
-std::map<std::string, std::string> shown(const rtf::Document& document)
+std::map<std::string, std::string> shown(const rtf::RtfDocument& document)
 {
     std::map<std::string, std::string> all;
     for (const StoryKind kind : { StoryKind::Header, StoryKind::Footer })
@@ -181,7 +181,7 @@ TEST(RtfEdit, ExactlyTheAskedGroupsChange)
         const std::string path = dir.file("doc.rtf");
         FileBytes::write(path, input);
         const RemovalMode& mode = modeNamed(c.mode);
-        auto document = rtf::Document::open(path);
+        auto document = rtf::RtfDocument::open(path);
         const auto before = shown(*document);
         mode.applyTo(*document);
         document->saveAs(path);
@@ -193,7 +193,7 @@ TEST(RtfEdit, ExactlyTheAskedGroupsChange)
         EXPECT_EQ(output, expected);
 
         // Read back: the asked stories are empty, the others show what they showed.
-        auto result = rtf::Document::open(path);
+        auto result = rtf::RtfDocument::open(path);
         EXPECT_EQ(result->sectionCount(), document->sectionCount());
         const auto after = shown(*result);
         for (const auto& [story, text] : after) {
@@ -230,7 +230,7 @@ TEST(RtfEdit, BinaryDataIsCopiedNotRead)
     const std::string input = RtfSamples::binaryData();
     const std::string path = dir.file("doc.rtf");
     FileBytes::write(path, input);
-    auto document = rtf::Document::open(path);
+    auto document = rtf::RtfDocument::open(path);
     modeNamed("HeadersAllPages").applyTo(*document);
     document->saveAs(path);
     // The header, picture and its data included, becomes one empty paragraph; all else, the
@@ -245,7 +245,7 @@ TEST(RtfEdit, TheDocumentReadsAsEditedBeforeItIsSaved)
     TempDir dir;
     const std::string path = dir.file("doc.rtf");
     FileBytes::write(path, RtfSamples::singleSection());
-    auto document = rtf::Document::open(path);
+    auto document = rtf::RtfDocument::open(path);
     const std::string footer = document->storyText({ 0, StoryKind::Footer, StorySlot::Default });
     document->setDifferentFirstPage(0);
     EXPECT_TRUE(document->differentFirstPage(0));
@@ -260,7 +260,7 @@ TEST(RtfEdit, TheDocumentReadsAsEditedBeforeItIsSaved)
     document->saveAs(dir.file("one.rtf"));
     document->clearStory({ 0, StoryKind::Footer, StorySlot::Default });
     document->saveAs(dir.file("two.rtf"));
-    auto two = rtf::Document::open(dir.file("two.rtf"));
+    auto two = rtf::RtfDocument::open(dir.file("two.rtf"));
     EXPECT_EQ(two->storyText({ 0, StoryKind::Header, StorySlot::First }), "");
     EXPECT_EQ(two->storyText({ 0, StoryKind::Footer, StorySlot::First }), footer);
     EXPECT_EQ(two->storyText({ 0, StoryKind::Footer, StorySlot::Default }), "");
@@ -273,7 +273,7 @@ TEST(RtfEdit, AFirstPageThatWouldSpillIntoTheNextSectionIsRefused)
     // The second section has no \sectd: a \titlepg in the first would be its too.
     const std::string input = "{\\rtf1 \\sectd {\\header HEADONE\\par}one\\sect two}";
     FileBytes::write(path, input);
-    auto document = rtf::Document::open(path);
+    auto document = rtf::RtfDocument::open(path);
     try {
         document->setDifferentFirstPage(0);
         ADD_FAILURE() << "set apart";

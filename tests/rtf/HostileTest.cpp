@@ -1,7 +1,7 @@
 // What is not a sound RTF document fails to open with a sentence naming the file and the cause,
 // within bounded time and memory, whatever it claims.
-#include "Document.h"
 #include "FileBytes.h"
+#include "RtfDocument.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ TEST(RtfHostile, FailsCleanlyByName)
         { "binary data past the end", "{\\rtf1 {\\header {\\pict\\bin4294967296 ab}}}", Kind::Damaged,
             "runs past the end" },
         { "a huge number", "{\\rtf1 \\uc99999999999999999999 x}", Kind::Damaged, "too long" },
-        { "deep nesting", "{\\rtf1 " + std::string(1'000'000, '{') + std::string(1'000'000, '}') + "}", Kind::Damaged,
+        { "deep nesting", "{\\rtf1 " + std::string(1'000'000, '{') + std::string(1'000'000, '}') + "}", Kind::Hostile,
             "nested more than" },
         { "a million sections", "{\\rtf1 " + repeated("\\sect ", 1'000'000) + "}", Kind::Hostile,
             "more than 50000 sections" },
@@ -47,7 +47,7 @@ TEST(RtfHostile, FailsCleanlyByName)
         const std::string path = dir.file("bad.rtf");
         FileBytes::write(path, c.bytes);
         try {
-            rtf::Document::open(path);
+            rtf::RtfDocument::open(path);
             ADD_FAILURE() << c.name << ": opened";
         } catch (const engine::EngineError& e) {
             EXPECT_EQ(e.kind(), c.kind) << c.name << ": " << e.what();
@@ -70,7 +70,7 @@ TEST(RtfHostile, OddButSoundOpens)
         TempDir dir;
         const std::string path = dir.file("odd.rtf");
         FileBytes::write(path, bytes);
-        auto document = rtf::Document::open(path);
+        auto document = rtf::RtfDocument::open(path);
         document->saveAs(dir.file("copy.rtf"));
         EXPECT_EQ(FileBytes::read(dir.file("copy.rtf")), bytes);
     }
@@ -88,7 +88,7 @@ TEST(RtfHostile, WhatCannotBeReadIsNamed)
     };
     for (const auto& c : cases) {
         try {
-            rtf::Document::open(c.path);
+            rtf::RtfDocument::open(c.path);
             ADD_FAILURE() << c.path;
         } catch (const engine::EngineError& e) {
             EXPECT_EQ(e.kind(), Kind::Io);

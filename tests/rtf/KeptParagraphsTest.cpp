@@ -1,8 +1,8 @@
 // Keeping page numbers keeps the paragraphs that print one, whole, and nothing else; a page
 // number that is not a paragraph of the story itself cannot be kept so.
 #include "KeptParagraphs.h"
-#include "Document.h"
 #include "FileBytes.h"
+#include "RtfDocument.h"
 #include "RtfSamples.h"
 #include "TempDir.h"
 
@@ -58,7 +58,7 @@ TEST(RtfKeptParagraphs, TheDocumentKeepsThemOrRefusesUntouched)
         + "{\\header \\pard HEADONE\\par}{\\footer \\pard Draft\\par \\pard Page " + kPage + "\\par}"
         + "{\\footerf \\trowd\\cellx3000\\pard\\intbl " + kPage + "\\cell\\row}\\titlepg body}";
     FileBytes::write(path, input);
-    auto document = rtf::Document::open(path);
+    auto document = rtf::RtfDocument::open(path);
     for (const engine::StoryRef& ref : document->shownStories(engine::StoryKind::Header))
         document->clearStory(ref, true);
     document->clearStory({ 0, engine::StoryKind::Footer, engine::StorySlot::Default }, true);

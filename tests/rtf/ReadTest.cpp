@@ -1,6 +1,6 @@
 // Which stories each page shows, and what they show a reader, as read from RTF.
-#include "Document.h"
 #include "FileBytes.h"
+#include "RtfDocument.h"
 #include "RtfSamples.h"
 #include "TempDir.h"
 
@@ -14,11 +14,11 @@ using engine::StoryKind;
 using engine::StoryRef;
 using engine::StorySlot;
 
-std::unique_ptr<rtf::Document> opened(const TempDir& dir, const std::string& bytes)
+std::unique_ptr<rtf::RtfDocument> opened(const TempDir& dir, const std::string& bytes)
 {
     const std::string path = dir.file("doc.rtf");
     FileBytes::write(path, bytes);
-    return rtf::Document::open(path);
+    return rtf::RtfDocument::open(path);
 }
 
 std::string trimmed(const std::string& text)
@@ -28,8 +28,8 @@ std::string trimmed(const std::string& text)
     return begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
 }
 
-// "1 header first: HEADFIRST" for each story shown, in order, headers first.
-std::vector<std::string> stories(const rtf::Document& document)
+// "1 header first: Q01HFST" for each story shown, in order, headers first.
+std::vector<std::string> stories(const rtf::RtfDocument& document)
 {
     std::vector<std::string> lines;
     for (const StoryKind kind : { StoryKind::Header, StoryKind::Footer })
@@ -54,23 +54,23 @@ TEST(RtfRead, EachSlotShowsItsSectionsGroupOrTheNearestEarlierOnes)
     };
     const Case cases[] = {
         { "title page", RtfSamples::titlePage(),
-            { "1 header first: HEADFIRST", "1 header default: HEADONE", "1 footer first: FOOTFIRST Page 1 of 3",
-                "1 footer default: FOOTONE" } },
+            { "1 header first: Q01HFST", "1 header default: Q01HDEF", "1 footer first: Q01FFST Page 1 of 3",
+                "1 footer default: Q01FDEF" } },
         { "facing pages", RtfSamples::facingPages(),
-            { "1 header first: HEADFIRST", "1 header even: HEADEVEN", "1 header default: HEADODD",
-                "1 footer first: FOOTFIRST", "1 footer even: FOOTEVEN Page 1 of 3",
-                "1 footer default: FOOTODD Page 1 of 3" } },
+            { "1 header first: Q01HFST", "1 header even: Q01HEVN", "1 header default: Q01HODD",
+                "1 footer first: Q01FFST", "1 footer even: Q01FEVN Page 1 of 3",
+                "1 footer default: Q01FODD Page 1 of 3" } },
         { "linked sections", RtfSamples::linkedSections(),
-            { "1 header default: HEADONE", "2 header default: HEADONE", "3 header first: HEADTHREEFIRST",
-                "3 header default: HEADTHREE", "1 footer default: FOOTONE", "2 footer default: FOOTONE",
-                "3 footer first: ", "3 footer default: FOOTONE" } },
+            { "1 header default: Q01HDEF", "2 header default: Q01HDEF", "3 header first: Q03HFST",
+                "3 header default: Q03HDEF", "1 footer default: Q01FDEF", "2 footer default: Q01FDEF",
+                "3 footer first: ", "3 footer default: Q01FDEF" } },
         { "a title page carried on to no story", RtfSamples::blankLaterTitlePage(),
-            { "1 header default: HEADONE", "2 header first: ", "2 header default: HEADONE", "1 footer default: FOOTONE",
-                "2 footer first: ", "2 footer default: FOOTONE" } },
+            { "1 header default: Q01HDEF", "2 header first: ", "2 header default: Q01HDEF", "1 footer default: Q01FDEF",
+                "2 footer first: ", "2 footer default: Q01FDEF" } },
         { "a first-page header never shown", RtfSamples::hiddenFirstPageHeader(),
-            { "1 header default: HEADONE", "1 footer default: FOOTONE" } },
+            { "1 header default: Q01HDEF", "1 footer default: Q01FDEF" } },
         { "braces and backslashes in binary data", RtfSamples::binaryData(),
-            { "1 header default: HEADONE {braced} \\", "1 footer default: FOOTONE" } },
+            { "1 header default: Q01HDEF {braced} \\", "1 footer default: Q01FDEF" } },
     };
     for (const Case& c : cases) {
         TempDir dir;

@@ -1,8 +1,8 @@
 // Saving writes the whole file or nothing: a failed save leaves the target as it was and nothing
 // beside it.
-#include "Document.h"
 #include "FailingSink.h"
 #include "FileBytes.h"
+#include "RtfDocument.h"
 #include "RtfSamples.h"
 #include "TempDir.h"
 
@@ -19,7 +19,7 @@ TEST(RtfSave, AFailedSaveLeavesTheTargetAsItWas)
     const std::string path = dir.file("doc.rtf");
     const std::string input = RtfSamples::singleSection();
     FileBytes::write(path, input);
-    auto document = rtf::Document::open(path);
+    auto document = rtf::RtfDocument::open(path);
     document->clearStory({ 0, StoryKind::Header, StorySlot::Default });
     const std::size_t size = [&] {
         TempDir elsewhere;
@@ -42,7 +42,7 @@ TEST(RtfSave, AFailedSaveLeavesTheTargetAsItWas)
     document->saveAs(path);
     EXPECT_NE(FileBytes::read(path), input);
     EXPECT_EQ(dir.entries(), std::vector<std::string> { "doc.rtf" });
-    EXPECT_EQ(rtf::Document::open(path)->storyText({ 0, StoryKind::Header, StorySlot::Default }), "");
+    EXPECT_EQ(rtf::RtfDocument::open(path)->storyText({ 0, StoryKind::Header, StorySlot::Default }), "");
 }
 
 TEST(RtfSave, AMissingFolderIsNamed)
@@ -50,7 +50,7 @@ TEST(RtfSave, AMissingFolderIsNamed)
     TempDir dir;
     const std::string path = dir.file("doc.rtf");
     FileBytes::write(path, RtfSamples::titlePage());
-    auto document = rtf::Document::open(path);
+    auto document = rtf::RtfDocument::open(path);
     const std::string target = dir.file("gone/doc.rtf");
     try {
         document->saveAs(target);

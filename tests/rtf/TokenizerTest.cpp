@@ -101,10 +101,12 @@ TEST(RtfTokenizer, TokensCoverTheirBytes)
 
 TEST(RtfTokenizer, RefusesWhatDoesNotParse)
 {
+    using Kind = engine::EngineError::Kind;
     struct Case {
         const char* name;
         std::string bytes;
         const char* says;
+        Kind kind = Kind::Damaged;
     };
     const Case cases[] = {
         { "a close without an open", "{a}}", "never opened" },
@@ -113,7 +115,8 @@ TEST(RtfTokenizer, RefusesWhatDoesNotParse)
         { "binary data larger than any file", "\\bin999999999999999999 ", "runs past the end" },
         { "a number too long", "\\fs1234567890123456789", "too long" },
         { "a backslash at the end", "abc\\", "middle of a control word" },
-        { "nesting deeper than the limit", std::string(Tokenizer::maxDepth + 1, '{'), "nested more than" },
+        { "nesting deeper than the limit", std::string(Tokenizer::maxDepth + 1, '{'), "nested more than",
+            Kind::Hostile },
     };
     for (const Case& c : cases) {
         Tokenizer tokens(c.bytes, "bad.rtf");
@@ -122,7 +125,7 @@ TEST(RtfTokenizer, RefusesWhatDoesNotParse)
             while (tokens.next(t)) { }
             ADD_FAILURE() << c.name << ": no error";
         } catch (const engine::EngineError& e) {
-            EXPECT_EQ(e.kind(), engine::EngineError::Kind::Damaged) << c.name;
+            EXPECT_EQ(e.kind(), c.kind) << c.name;
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.name << ": " << e.what();
             EXPECT_NE(std::string(e.what()).find("\"bad.rtf\""), std::string::npos) << c.name;
         }

@@ -1,6 +1,6 @@
 #include "RemovalModes.h"
 
-void RemovalMode::applyTo(rtf::Document& document) const
+void RemovalMode::applyTo(rtf::RtfDocument& document) const
 {
     for (const engine::StoryKind kind : { engine::StoryKind::Header, engine::StoryKind::Footer }) {
         if (!(kind == engine::StoryKind::Header ? headers : footers))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Document.h"
+#include "RtfDocument.h"
 
 #include <string>
 #include <vector>
@@ -14,6 +14,6 @@ struct RemovalMode {
     bool footers;
     bool firstPageOnly;
 
-    void applyTo(rtf::Document& document) const;
+    void applyTo(rtf::RtfDocument& document) const;
     static const std::vector<RemovalMode>& all();
 };

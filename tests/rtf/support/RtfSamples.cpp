@@ -70,52 +70,52 @@ std::string paragraph(const std::string& text)
 std::string singleSection()
 {
     return preamble() + sectionProperties()
-        + headerGroup("header", "HEADONE Quarterly \\u8364\\'80 caf\\'e9 ", kPicture)
-        + headerGroup("footer", "FOOTONE ", kPageOfPages) + "\n" + pages("BODY", 2) + "}";
+        + headerGroup("header", "Q01HDEF Quarterly \\u8364\\'80 caf\\'e9 ", kPicture)
+        + headerGroup("footer", "Q01FDEF ", kPageOfPages) + "\n" + pages("Q01B00", 2) + "}";
 }
 
 std::string titlePage()
 {
-    return preamble() + sectionProperties("\\titlepg") + headerGroup("header", "HEADONE")
-        + headerGroup("footer", "FOOTONE") + headerGroup("headerf", "HEADFIRST")
-        + headerGroup("footerf", "FOOTFIRST ", kPageOfPages) + "\n" + pages("BODY", 3) + "}";
+    return preamble() + sectionProperties("\\titlepg") + headerGroup("header", "Q01HDEF")
+        + headerGroup("footer", "Q01FDEF") + headerGroup("headerf", "Q01HFST")
+        + headerGroup("footerf", "Q01FFST ", kPageOfPages) + "\n" + pages("Q01B00", 3) + "}";
 }
 
 std::string facingPages()
 {
-    return preamble("\\facingp") + sectionProperties("\\titlepg") + headerGroup("headerl", "HEADEVEN")
-        + headerGroup("headerr", "HEADODD") + headerGroup("footerl", "FOOTEVEN ", kPageOfPages)
-        + headerGroup("footerr", "FOOTODD ", kPageOfPages) + headerGroup("headerf", "HEADFIRST")
-        + headerGroup("footerf", "FOOTFIRST") + "\n" + pages("BODY", 4) + "}";
+    return preamble("\\facingp") + sectionProperties("\\titlepg") + headerGroup("headerl", "Q01HEVN")
+        + headerGroup("headerr", "Q01HODD") + headerGroup("footerl", "Q01FEVN ", kPageOfPages)
+        + headerGroup("footerr", "Q01FODD ", kPageOfPages) + headerGroup("headerf", "Q01HFST")
+        + headerGroup("footerf", "Q01FFST") + "\n" + pages("Q01B00", 4) + "}";
 }
 
 std::string linkedSections()
 {
     const std::string brk = "{\\insrsid1 \\sect }";
-    return preamble() + sectionProperties() + headerGroup("header", "HEADONE") + headerGroup("footer", "FOOTONE") + "\n"
-        + pages("BODYONE", 2) + brk + sectionProperties() + "\n" + pages("BODYTWO", 2) + brk
-        + sectionProperties("\\titlepg") + headerGroup("header", "HEADTHREE") + headerGroup("headerf", "HEADTHREEFIRST")
-        + "\n" + pages("BODYTHREE", 2) + "}";
+    return preamble() + sectionProperties() + headerGroup("header", "Q01HDEF") + headerGroup("footer", "Q01FDEF") + "\n"
+        + pages("Q01B00", 2) + brk + sectionProperties() + "\n" + pages("Q02B00", 2) + brk
+        + sectionProperties("\\titlepg") + headerGroup("header", "Q03HDEF") + headerGroup("headerf", "Q03HFST") + "\n"
+        + pages("Q03B00", 2) + "}";
 }
 
 std::string blankLaterTitlePage()
 {
-    return preamble() + sectionProperties() + headerGroup("header", "HEADONE") + headerGroup("footer", "FOOTONE") + "\n"
-        + pages("BODYONE", 2) + "\\sect " + sectionProperties("\\titlepg") + "\n" + pages("BODYTWO", 2) + "}";
+    return preamble() + sectionProperties() + headerGroup("header", "Q01HDEF") + headerGroup("footer", "Q01FDEF") + "\n"
+        + pages("Q01B00", 2) + "\\sect " + sectionProperties("\\titlepg") + "\n" + pages("Q02B00", 2) + "}";
 }
 
 std::string hiddenFirstPageHeader()
 {
-    return preamble() + sectionProperties() + headerGroup("headerf", "HEADHIDDEN") + headerGroup("header", "HEADONE")
-        + headerGroup("footer", "FOOTONE") + "\n" + pages("BODY", 2) + "}";
+    return preamble() + sectionProperties() + headerGroup("headerf", "Q01HHID") + headerGroup("header", "Q01HDEF")
+        + headerGroup("footer", "Q01FDEF") + "\n" + pages("Q01B00", 2) + "}";
 }
 
 std::string withoutSectd()
 {
     return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Sans;}}\n"
            "\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1700\\margb1700\\headery567\\footery567\n"
-           "{\\header \\pard HEADONE\\par}\n{\\footer \\pard FOOTONE\\par}\n"
-           "\\pard BODY1\\par\\page BODY2\\par}\n";
+           "{\\header \\pard Q01HDEF\\par}\n{\\footer \\pard Q01FDEF\\par}\n"
+           "\\pard Q01B001\\par\\page Q01B002\\par}\n";
 }
 
 std::string binaryData()
@@ -123,8 +123,8 @@ std::string binaryData()
     const std::string data("}{\\sect\\titlepg{\\header\0\xff", 25);
     return preamble() + sectionProperties()
         + headerGroup(
-            "header", "HEADONE \\{braced\\} \\\\ ", "{\\pict\\wmetafile8\\picw10\\pich10\\bin25 " + data + "}")
-        + headerGroup("footer", "FOOTONE") + "\n" + paragraph("BODY1 {\\*\\blob\\bin25 " + data + "}") + "}\r\n"
+            "header", "Q01HDEF \\{braced\\} \\\\ ", "{\\pict\\wmetafile8\\picw10\\pich10\\bin25 " + data + "}")
+        + headerGroup("footer", "Q01FDEF") + "\n" + paragraph("Q01B001 {\\*\\blob\\bin25 " + data + "}") + "}\r\n"
         + std::string("\0", 1);
 }
 

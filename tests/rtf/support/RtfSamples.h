@@ -3,8 +3,10 @@
 #include <string>
 
 // Small RTF documents written the way word processors write them, each with what tests look for
-// spelled out in its comment. Header and footer texts carry a word of their own (HEADONE,
-// FOOTFIRST...) so that a test can tell every story apart.
+// spelled out in its comment. Every header, footer and body page carries a tag of its own as
+// StructureFixture writes them (Q01HDEF: section 1's default header, Q01HFST its first page's,
+// Q01HEVN and Q01HODD its even and odd pages', Q01B002: its body's second page), so that a test can
+// tell every story apart, and a rendered page says which it shows.
 namespace RtfSamples {
 
 // Word's preamble: fonts, colours, styles, information and document properties; `properties`

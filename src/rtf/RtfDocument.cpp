@@ -1,4 +1,4 @@
-#include "Document.h"
+#include "RtfDocument.h"
 
 #include "AtomicFile.h"
 #include "BandText.h"
@@ -69,7 +69,7 @@ const char* opening(StoryKind kind)
 
 } // namespace
 
-template <typename F> auto Document::guarded(F&& f) const -> decltype(f())
+template <typename F> auto RtfDocument::guarded(F&& f) const -> decltype(f())
 {
     try {
         return f();
@@ -82,16 +82,16 @@ template <typename F> auto Document::guarded(F&& f) const -> decltype(f())
     }
 }
 
-Document::Document(std::string path)
+RtfDocument::RtfDocument(std::string path)
     : m_path(std::move(path))
 {
 }
 
-Document::~Document() = default;
+RtfDocument::~RtfDocument() = default;
 
-std::unique_ptr<Document> Document::open(const std::string& path)
+std::unique_ptr<RtfDocument> RtfDocument::open(const std::string& path)
 {
-    std::unique_ptr<Document> document(new Document(path));
+    std::unique_ptr<RtfDocument> document(new RtfDocument(path));
     document->guarded([&] {
         document->m_bytes = readAll(path);
         if (document->m_bytes.empty())
@@ -102,7 +102,7 @@ std::unique_ptr<Document> Document::open(const std::string& path)
     return document;
 }
 
-void Document::checkSection(int section) const
+void RtfDocument::checkSection(int section) const
 {
     if (section < 0 || section >= sectionCount())
         throw EngineError::make(Kind::Damaged, m_path,
@@ -110,23 +110,23 @@ void Document::checkSection(int section) const
                 + std::to_string(sectionCount()));
 }
 
-int Document::sectionCount() const
+int RtfDocument::sectionCount() const
 {
     return static_cast<int>(m_layout.sections.size());
 }
 
-bool Document::differentFirstPage(int section) const
+bool RtfDocument::differentFirstPage(int section) const
 {
     checkSection(section);
     return m_layout.sections[static_cast<std::size_t>(section)].titlePage;
 }
 
-bool Document::evenAndOddHeaders() const
+bool RtfDocument::evenAndOddHeaders() const
 {
     return m_layout.facingPages;
 }
 
-std::vector<int> Document::bandsOf(int section, StoryKind kind, StorySlot slot) const
+std::vector<int> RtfDocument::bandsOf(int section, StoryKind kind, StorySlot slot) const
 {
     std::vector<int> found;
     for (const int band : m_layout.sections[static_cast<std::size_t>(section)].bands) {
@@ -137,7 +137,7 @@ std::vector<int> Document::bandsOf(int section, StoryKind kind, StorySlot slot) 
     return found;
 }
 
-std::optional<int> Document::resolve(int section, StoryKind kind, StorySlot slot) const
+std::optional<int> RtfDocument::resolve(int section, StoryKind kind, StorySlot slot) const
 {
     for (int s = section; s >= 0; --s)
         if (!bandsOf(s, kind, slot).empty())
@@ -145,7 +145,7 @@ std::optional<int> Document::resolve(int section, StoryKind kind, StorySlot slot
     return std::nullopt;
 }
 
-int Document::shownBand(int section, StoryKind kind, StorySlot slot) const
+int RtfDocument::shownBand(int section, StoryKind kind, StorySlot slot) const
 {
     const auto owner = resolve(section, kind, slot);
     if (!owner)
@@ -154,7 +154,7 @@ int Document::shownBand(int section, StoryKind kind, StorySlot slot) const
     return bandsOf(*owner, kind, slot).back();
 }
 
-std::string Document::content(int band) const
+std::string RtfDocument::content(int band) const
 {
     const BandEdit& edit = m_edits[static_cast<std::size_t>(band)];
     if (edit.content)
@@ -163,12 +163,12 @@ std::string Document::content(int band) const
     return m_bytes.substr(b.contentBegin, b.close - b.contentBegin);
 }
 
-std::string Document::group(int band) const
+std::string RtfDocument::group(int band) const
 {
     return opening(m_layout.bands[static_cast<std::size_t>(band)].kind) + content(band) + "}";
 }
 
-std::vector<StoryRef> Document::shownStories(StoryKind kind) const
+std::vector<StoryRef> RtfDocument::shownStories(StoryKind kind) const
 {
     std::vector<StoryRef> refs;
     for (int s = 0; s < sectionCount(); ++s) {
@@ -181,7 +181,7 @@ std::vector<StoryRef> Document::shownStories(StoryKind kind) const
     return refs;
 }
 
-std::string Document::storyText(const StoryRef& ref) const
+std::string RtfDocument::storyText(const StoryRef& ref) const
 {
     return guarded([&] {
         checkSection(ref.section);
@@ -190,7 +190,7 @@ std::string Document::storyText(const StoryRef& ref) const
     });
 }
 
-std::vector<std::string> Document::storyFeatures(const StoryRef& ref) const
+std::vector<std::string> RtfDocument::storyFeatures(const StoryRef& ref) const
 {
     return guarded([&] {
         checkSection(ref.section);
@@ -199,7 +199,7 @@ std::vector<std::string> Document::storyFeatures(const StoryRef& ref) const
     });
 }
 
-bool Document::storyPrintsPageNumber(const StoryRef& ref) const
+bool RtfDocument::storyPrintsPageNumber(const StoryRef& ref) const
 {
     return guarded([&] {
         checkSection(ref.section);
@@ -208,7 +208,7 @@ bool Document::storyPrintsPageNumber(const StoryRef& ref) const
     });
 }
 
-void Document::clearStory(const StoryRef& ref, bool keepPageNumbers)
+void RtfDocument::clearStory(const StoryRef& ref, bool keepPageNumbers)
 {
     guarded([&] {
         checkSection(ref.section);
@@ -236,7 +236,7 @@ void Document::clearStory(const StoryRef& ref, bool keepPageNumbers)
     });
 }
 
-std::optional<std::size_t> Document::insertionPoint(int section) const
+std::optional<std::size_t> RtfDocument::insertionPoint(int section) const
 {
     const SectionLayout& layout = m_layout.sections[static_cast<std::size_t>(section)];
     if (layout.propertiesEnd)
@@ -244,7 +244,7 @@ std::optional<std::size_t> Document::insertionPoint(int section) const
     return layout.firstBandOpen;
 }
 
-int Document::addBand(int section, StoryKind kind, std::size_t at, std::string text, const std::string& before)
+int RtfDocument::addBand(int section, StoryKind kind, std::size_t at, std::string text, const std::string& before)
 {
     const int band = static_cast<int>(m_layout.bands.size());
     m_layout.bands.push_back({ kind, StorySlot::First, section, at, at, at });
@@ -254,7 +254,7 @@ int Document::addBand(int section, StoryKind kind, std::size_t at, std::string t
     return band;
 }
 
-void Document::setDifferentFirstPage(int section)
+void RtfDocument::setDifferentFirstPage(int section)
 {
     guarded([&] {
         checkSection(section);
@@ -334,23 +334,23 @@ void Document::setDifferentFirstPage(int section)
     });
 }
 
-engine::Protection Document::protection() const
+engine::Protection RtfDocument::protection() const
 {
     return m_layout.protection;
 }
 
-bool Document::protectionNeedsPassword() const
+bool RtfDocument::protectionNeedsPassword() const
 {
     return m_layout.protection != engine::Protection::None && m_layout.password;
 }
 
-void Document::unprotect()
+void RtfDocument::unprotect()
 {
     if (protectionNeedsPassword())
         throw EngineError::make(Kind::PasswordProtected, m_path, "");
 }
 
-void Document::write(engine::ByteSink& sink) const
+void RtfDocument::write(engine::ByteSink& sink) const
 {
     std::vector<Insertion> insertions = m_insertions;
     std::stable_sort(
@@ -379,7 +379,7 @@ void Document::write(engine::ByteSink& sink) const
     sink.write(m_bytes.data() + at, m_bytes.size() - at);
 }
 
-void Document::saveAs(const std::string& path, const engine::SinkDecorator& decorate, bool syncBeforeReplace)
+void RtfDocument::saveAs(const std::string& path, const engine::SinkDecorator& decorate, bool syncBeforeReplace)
 {
     guarded([&] {
         engine::AtomicFile::Options options;

@@ -19,10 +19,10 @@ namespace rtf {
 // even pages', \header or \headerr the others'), a section without a story of its own showing the
 // previous section's. Every public member throws only engine::EngineError. A saved file is the
 // opened one byte for byte, except inside the groups edited and where a first page is set apart.
-class Document {
+class RtfDocument {
 public:
-    static std::unique_ptr<Document> open(const std::string& path);
-    ~Document();
+    static std::unique_ptr<RtfDocument> open(const std::string& path);
+    ~RtfDocument();
 
     const std::string& path() const { return m_path; }
     int sectionCount() const;
@@ -76,7 +76,7 @@ private:
         int band = -1;
     };
 
-    explicit Document(std::string path);
+    explicit RtfDocument(std::string path);
     void checkSection(int section) const;
     std::optional<int> resolve(int section, engine::StoryKind kind, engine::StorySlot slot) const;
     std::vector<int> bandsOf(int section, engine::StoryKind kind, engine::StorySlot slot) const;
