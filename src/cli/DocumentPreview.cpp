@@ -5,10 +5,12 @@
 #include "DocumentRoute.h"
 #include "EngineError.h"
 #include "FileNameCodec.h"
+#include "RtfDocument.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -133,6 +135,31 @@ QString word97Refusal(const word97::BinaryDocument& document, const DocumentPrev
     }
     return {};
 }
+
+// Why the RTF engine would hand the run's work on this document to LibreOffice; "" if it would
+// not. The run's own edits, made to a copy in memory that is never saved, tell.
+QString rtfRefusal(const std::string& file, const DocumentPreview::Request& request)
+{
+    const auto scratch = rtf::RtfDocument::open(file);
+    try {
+        for (const StoryKind kind : { StoryKind::Header, StoryKind::Footer }) {
+            if (!(kind == StoryKind::Header ? request.headers : request.footers))
+                continue;
+            if (request.firstPageOnly) {
+                scratch->setDifferentFirstPage(0);
+                scratch->clearStory(StoryRef { 0, kind, StorySlot::First }, request.keepPageNumbers);
+                continue;
+            }
+            for (const StoryRef& ref : scratch->shownStories(kind))
+                scratch->clearStory(ref, request.keepPageNumbers);
+        }
+    } catch (const engine::EngineError& e) {
+        if (e.kind() != engine::EngineError::Kind::Unsupported)
+            throw;
+        return QString::fromStdString(e.what());
+    }
+    return {};
+}
 }
 
 DocumentPreview DocumentPreview::of(const QString& path, const Request& request)
@@ -144,19 +171,16 @@ DocumentPreview DocumentPreview::of(const QString& path, const Request& request)
         return preview;
     }
     using Kind = engine::EngineError::Kind;
-    if (route.engine == DocumentRoute::Engine::Word97) {
+    // One of our engines: `native` describes the document into the preview and answers "", or
+    // answers why the engine declines it; then what LibreOffice would do, and a note that says so.
+    const auto ours = [&](const std::function<QString()>& native, std::initializer_list<Kind> handedOver) {
         QString declined;
         try {
-            const auto document = word97::BinaryDocument::open(FileNameCodec::encodeStd(path));
-            declined = word97Refusal(*document, request);
-            if (declined.isEmpty()) {
-                describeNative(preview, *document, request);
-                preview.notes << QStringLiteral("a Word 97 document, edited by Clerestine's own engine");
+            declined = native();
+            if (declined.isEmpty())
                 return preview;
-            }
         } catch (const engine::EngineError& e) {
-            if (e.kind() != Kind::Unsupported && e.kind() != Kind::LegacyBinary && e.kind() != Kind::Encrypted
-                && e.kind() != Kind::Damaged) {
+            if (std::find(handedOver.begin(), handedOver.end(), e.kind()) == handedOver.end()) {
                 preview.refused = true;
                 preview.reason = QString::fromStdString(e.what());
                 return preview;
@@ -167,7 +191,31 @@ DocumentPreview DocumentPreview::of(const QString& path, const Request& request)
         preview.notes << QStringLiteral("Clerestine's own engine declines it (%1); LibreOffice rewrites the whole file")
                              .arg(declined);
         return preview;
-    }
+    };
+    if (route.engine == DocumentRoute::Engine::Word97)
+        return ours(
+            [&] {
+                const auto document = word97::BinaryDocument::open(FileNameCodec::encodeStd(path));
+                const QString declined = word97Refusal(*document, request);
+                if (declined.isEmpty()) {
+                    describeNative(preview, *document, request);
+                    preview.notes << QStringLiteral("a Word 97 document, edited by Clerestine's own engine");
+                }
+                return declined;
+            },
+            { Kind::Unsupported, Kind::LegacyBinary, Kind::Encrypted, Kind::Damaged });
+    if (route.engine == DocumentRoute::Engine::Rtf)
+        return ours(
+            [&] {
+                const std::string file = FileNameCodec::encodeStd(path);
+                const QString declined = rtfRefusal(file, request);
+                if (declined.isEmpty()) {
+                    describeNative(preview, *rtf::RtfDocument::open(file), request);
+                    preview.notes << QStringLiteral("an RTF document, edited by Clerestine's own engine");
+                }
+                return declined;
+            },
+            { Kind::Unsupported });
     try {
         const auto document = engine::Document::open(FileNameCodec::encodeStd(path));
         describeNative(preview, *document, request);

@@ -53,7 +53,7 @@ DocumentRoute DocumentRoute::of(const QString& path)
         if (e.kind() == Kind::NotWord) {
             const QByteArray bytes = head(path);
             if (bytes.startsWith("{\\rtf"))
-                return office("an RTF document");
+                return { DocumentRoute::Engine::Rtf, QStringLiteral("an RTF document") };
             if (bytes.contains("schemas.microsoft.com/office/word/2003/wordml") || bytes.contains("<w:wordDocument"))
                 return office("a Word 2003 XML document");
             if (bytes.contains("urn:oasis:names:tc:opendocument:xmlns:office:1.0")

@@ -3,6 +3,7 @@
 #include "ComponentRegistry.h"
 #include "EngineWordApplication.h"
 #include "RoutingWordApplication.h"
+#include "RtfWordApplication.h"
 #include "RunningWordProcessor.h"
 #include "SavedDocuments.h"
 #include "UserInteraction.h"
@@ -40,7 +41,9 @@ ProductionComponents::ProductionComponents(
             native->setSavedDocuments(saved);
             auto word97 = std::make_shared<Word97WordApplication>(note);
             word97->setSavedDocuments(saved);
-            return std::make_shared<RoutingWordApplication>(native, office, word97, note);
+            auto rtf = std::make_shared<RtfWordApplication>(note);
+            rtf->setSavedDocuments(saved);
+            return std::make_shared<RoutingWordApplication>(native, office, word97, note, rtf);
         },
         // Our own LibreOffice, like any Clerestine's, is known by its command line and never counts.
         lookForRunning ? ComponentRegistry::Factory([] { return RunningWordProcessor::find(); })

@@ -5,9 +5,10 @@
 #include "FallbackWordDocument.h"
 
 RoutingWordApplication::RoutingWordApplication(std::shared_ptr<WordApplication> native, Factory officeFactory,
-    std::shared_ptr<WordApplication> word97, NoteSink note)
+    std::shared_ptr<WordApplication> word97, NoteSink note, std::shared_ptr<WordApplication> rtf)
     : m_native(std::move(native))
     , m_word97(std::move(word97))
+    , m_rtf(std::move(rtf))
     , m_note(std::move(note))
     , m_officeFactory(std::move(officeFactory))
     , m_active(m_native.get())
@@ -24,6 +25,8 @@ void RoutingWordApplication::Quit()
     m_native->Quit();
     if (m_word97)
         m_word97->Quit();
+    if (m_rtf)
+        m_rtf->Quit();
     if (m_office)
         m_office->Quit();
     m_active = m_native.get();
@@ -37,10 +40,13 @@ std::shared_ptr<WordDocument> RoutingWordApplication::DocumentsOpen(const QStrin
         m_active = m_native.get();
         return document;
     }
-    if (route.engine == DocumentRoute::Engine::Word97 && m_word97) {
+    WordApplication* ours = route.engine == DocumentRoute::Engine::Word97 ? m_word97.get()
+        : route.engine == DocumentRoute::Engine::Rtf                      ? m_rtf.get()
+                                                                          : nullptr;
+    if (ours) {
         try {
-            auto document = m_word97->DocumentsOpen(fileName);
-            m_active = m_word97.get();
+            auto document = ours->DocumentsOpen(fileName);
+            m_active = ours;
             return std::make_shared<FallbackWordDocument>(document,
                 [this, fileName, route](const QString& why) { return openInOffice(fileName, route.description, why); });
         } catch (const Failure& failure) {
@@ -92,6 +98,8 @@ void RoutingWordApplication::SetDisplayAlerts(bool on)
     m_native->SetDisplayAlerts(on);
     if (m_word97)
         m_word97->SetDisplayAlerts(on);
+    if (m_rtf)
+        m_rtf->SetDisplayAlerts(on);
     if (m_office)
         m_office->SetDisplayAlerts(on);
 }

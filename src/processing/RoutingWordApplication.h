@@ -13,10 +13,12 @@ public:
     using Factory = std::function<std::shared_ptr<WordApplication>()>;
     using NoteSink = std::function<void(const QString&)>;
 
-    // officeFactory null: this build has no office engine. word97 null: Word binary documents go
-    // to the office engine. `note` hears why a document our engine declines goes to LibreOffice.
+    // officeFactory null: this build has no office engine. word97 (rtf) null: Word binary (RTF)
+    // documents go to the office engine. `note` hears why a document our engine declines goes to
+    // LibreOffice.
     RoutingWordApplication(std::shared_ptr<WordApplication> native, Factory officeFactory,
-        std::shared_ptr<WordApplication> word97 = nullptr, NoteSink note = {});
+        std::shared_ptr<WordApplication> word97 = nullptr, NoteSink note = {},
+        std::shared_ptr<WordApplication> rtf = nullptr);
 
     QString Name() override;
     void Quit() override;
@@ -32,6 +34,7 @@ private:
 
     std::shared_ptr<WordApplication> m_native;
     std::shared_ptr<WordApplication> m_word97;
+    std::shared_ptr<WordApplication> m_rtf;
     NoteSink m_note;
     Factory m_officeFactory;
     std::shared_ptr<WordApplication> m_office;

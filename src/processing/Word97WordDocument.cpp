@@ -3,6 +3,7 @@
 #include "EngineCall.h"
 #include "Failure.h"
 #include "FileNameCodec.h"
+#include "NativeCall.h"
 #include "PathHelpers.h"
 
 using engine::StoryKind;
@@ -15,20 +16,6 @@ namespace {
 {
     const auto error = engine::EngineError::make(engine::EngineError::Kind::Unsupported, path, why);
     throw Failure(FileNameCodec::decode(error.what()), Failure::NativeRefused);
-}
-
-// Engine calls whose refusal means "another engine may do it" rather than a failed document.
-template <typename F> auto NativeCall(F&& f) -> decltype(f())
-{
-    try {
-        return f();
-    } catch (const engine::EngineError& e) {
-        if (e.kind() == engine::EngineError::Kind::Unsupported)
-            throw Failure(FileNameCodec::decode(e.what()), Failure::NativeRefused);
-        throw Failure(FileNameCodec::decode(e.what()));
-    } catch (const std::bad_alloc&) {
-        throw Failure(QStringLiteral("Out of memory"), 7);
-    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "RealCorpus.h"
 #include "RoutingWordApplication.h"
 #include "RtfFixture.h"
+#include "RtfWordApplication.h"
 #include "ScriptedUserInteraction.h"
 #include "TemporaryName.h"
 #include "WordChecks.h"
@@ -69,12 +70,13 @@ TEST(OfficeFallback, WithoutLibreOfficeOnlyTheFormatsThatNeedItFail)
     };
     const Row rows[] = {
         { copyOf(dir, QStringLiteral("poi/DiffFirstPageHeadFoot.doc")), "is a legacy binary Word document (.doc)" },
-        { rtf, "is an RTF document" },
+        { rtf, nullptr },
         { copyOf(dir, QStringLiteral("tika/testWORDML_tableInsideParagraph.doc")), "is a Word 2003 XML document" },
         { copyOf(dir, QStringLiteral("poi/DiffFirstPageHeadFoot.docx")), nullptr },
     };
     RoutingWordApplication word(
-        std::make_shared<EngineWordApplication>(), [&] { return std::make_shared<OfficeWordApplication>(absent); });
+        std::make_shared<EngineWordApplication>(), [&] { return std::make_shared<OfficeWordApplication>(absent); },
+        nullptr, {}, std::make_shared<RtfWordApplication>());
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path.toStdString());
         if (!row.what) {
@@ -90,7 +92,7 @@ TEST(OfficeFallback, WithoutLibreOfficeOnlyTheFormatsThatNeedItFail)
             EXPECT_NE(text.find("LibreOffice is needed for this format"), std::string::npos) << text;
         }
     }
-    EXPECT_EQ(lookups, 3);
+    EXPECT_EQ(lookups, 2);
 
     // A build without the office engine says so for the same documents, and .docx still opens.
     RoutingWordApplication nativeOnly(std::make_shared<EngineWordApplication>(), {});

@@ -1,4 +1,5 @@
-// Every document structure in every format LibreOffice serves for us, through the six ways of
+// Every document structure in every older format (RTF through our own engine, the others through
+// LibreOffice), as the program routes them, through the six ways of
 // removing (headers, footers or both; all pages or the first page only), judged page by page on
 // what LibreOffice renders before and after: exactly the asked stories are gone from exactly the
 // asked pages, every other header and footer shows what it showed, once, the body is unchanged
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -54,18 +56,11 @@ struct Refusal {
     const char* says; // in the message that names the document
 };
 
-// What LibreOffice may not write back: a document it cannot fails by name and shows what it
-// showed; saved, it is judged as every other. RTF: a page style's own first page, even and odd
-// pages, and sections without stories of their own do not always survive LibreOffice's export.
-const Refusal kRefusals[] = {
-    { "Plain", "rtf", true, "has no first page of its own, and LibreOffice cannot save one in RTF" },
-    { "Watermark", "rtf", true, "has no first page of its own, and LibreOffice cannot save one in RTF" },
-    { "EvenOdd", "rtf", false,
-        "cannot be saved as Rich Text without changing it: LibreOffice would change how section 1" },
-    { "LinkedSections", "rtf", false, "cannot be saved as Rich Text without changing it: it has 3 sections" },
-    { "FortySections", "rtf", false, "cannot be saved as Rich Text without changing it: it has 40 sections" },
-    { "FortySections", "rtf", true, "has no first page of its own, and LibreOffice cannot save one in RTF" },
-};
+// What may not be written back: a document that cannot fails by name and shows what it showed;
+// saved, it is judged as every other. None at present. RTF, which LibreOffice's export cannot
+// write with a page style's own first page, even and odd pages or sections without stories of
+// their own, goes to our own RTF engine, which keeps them all.
+const std::vector<Refusal> kRefusals {};
 
 // Whether a refusal of that structure, format and mode may say so.
 bool mayRefuse(const QString& structure, const Format& format, bool firstOnly, const QString& message)

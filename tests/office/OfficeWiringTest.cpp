@@ -1,10 +1,11 @@
-// "Word.Application" as the program registers it: legacy documents go to our LibreOffice, and
-// that LibreOffice is never taken for a word processor the user has running.
+// "Word.Application" as the program registers it: legacy documents go to our LibreOffice (RTF to
+// our own engine), and that LibreOffice is never taken for a word processor the user has running.
 #include "ComponentRegistry.h"
 #include "OfficeConnection.h"
 #include "OfficePages.h"
 #include "ProductionComponents.h"
 #include "RealCorpus.h"
+#include "RtfFixture.h"
 #include "RunningWordProcessor.h"
 #include "ScriptedUserInteraction.h"
 #include "WordApplication.h"
@@ -36,14 +37,18 @@ TEST(OfficeWiring, WordApplicationOpensLegacyDocumentsThroughOurLibreOffice)
         const char* file;
         bool needsOffice;
     };
-    for (const Row& row : { Row { "poi/DiffFirstPageHeadFoot.docx", false },
+    const QString rtf = dir.filePath(QStringLiteral("letter.rtf"));
+    ASSERT_TRUE(RtfFixture {}.write(rtf));
+    for (const Row& row : { Row { "poi/DiffFirstPageHeadFoot.docx", false }, Row { "letter.rtf", false },
              Row { "poi/DiffFirstPageHeadFoot.doc", true }, Row { "poi/HeaderFooterUnicode.docx", false } }) {
         SCOPED_TRACE(row.file);
         const QString path = dir.filePath(QString::fromLatin1(row.file).section(QLatin1Char('/'), -1));
-        ASSERT_TRUE(QFile::copy(kCorpus + QLatin1Char('/') + QLatin1String(row.file), path));
+        if (path != rtf) {
+            ASSERT_TRUE(QFile::copy(kCorpus + QLatin1Char('/') + QLatin1String(row.file), path));
+        }
         const bool officeBefore = office::OfficeConnection::runningPid().has_value();
         EXPECT_EQ(word->DocumentsOpen(path)->Name(), path.section(QLatin1Char('/'), -1));
-        // The .docx before any .doc never starts LibreOffice; the .doc does.
+        // The .docx and the RTF document before any .doc never start LibreOffice; the .doc does.
         EXPECT_EQ(office::OfficeConnection::runningPid().has_value(), officeBefore || row.needsOffice);
         word->Quit();
     }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "EngineError.h"
+#include "Failure.h"
+#include "FileNameCodec.h"
+
+#include <QString>
+
+#include <new>
+
+// Runs a call on an engine of ours that may decline a document another engine can serve: its
+// Unsupported refusal becomes Failure::NativeRefused (see FallbackWordDocument), any other
+// failure an ordinary one.
+template <typename F> auto NativeCall(F&& f) -> decltype(f())
+{
+    try {
+        return f();
+    } catch (const engine::EngineError& e) {
+        if (e.kind() == engine::EngineError::Kind::Unsupported)
+            throw Failure(FileNameCodec::decode(e.what()), Failure::NativeRefused);
+        throw Failure(FileNameCodec::decode(e.what()));
+    } catch (const std::bad_alloc&) {
+        throw Failure(QStringLiteral("Out of memory"), 7);
+    }
+}
