@@ -117,10 +117,12 @@ Layout Layout::read(std::string_view bytes, const std::string& path)
         } else if (token.is("sectd")) {
             section.titlePage = false;
             section.resetsProperties = true;
+            section.propertiesNested = !inDocumentGroup;
             if (inDocumentGroup)
                 section.propertiesEnd = token.end;
         } else if (token.is("titlepg")) {
             section.titlePage = token.on();
+            section.propertiesNested = !inDocumentGroup;
             if (inDocumentGroup)
                 section.propertiesEnd = token.end;
         } else if (token.is("facingp")) {

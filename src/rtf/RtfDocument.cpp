@@ -239,6 +239,8 @@ void RtfDocument::clearStory(const StoryRef& ref, bool keepPageNumbers)
 std::optional<std::size_t> RtfDocument::insertionPoint(int section) const
 {
     const SectionLayout& layout = m_layout.sections[static_cast<std::size_t>(section)];
+    if (layout.propertiesNested)
+        return std::nullopt;
     if (layout.propertiesEnd)
         return layout.propertiesEnd;
     return layout.firstBandOpen;

@@ -18,6 +18,9 @@ struct SectionLayout {
     std::optional<std::size_t> propertiesEnd;
     // The "{" of its first header or footer group standing directly in the document's group.
     std::optional<std::size_t> firstBandOpen;
+    // Its last \sectd or \titlepg stands inside a group: a property added in the document's group
+    // could be undone by it, so none is added.
+    bool propertiesNested = false;
     std::vector<int> bands; // indices into the layout's bands, in file order
 };
 

@@ -3,12 +3,15 @@
 #include "BinaryDocument.h"
 #include "CompoundFile.h"
 #include "Document.h"
+#include "RtfDocument.h"
 #include "WordBinarySections.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
+#include <type_traits>
 
 using engine::Document;
 using engine::EngineError;
@@ -46,9 +49,16 @@ FuzzCase::Outcome FuzzCase::run(const std::uint8_t* data, std::size_t size) cons
         checkPatched(*container);
         editWord97(std::string(reinterpret_cast<const char*>(data), size));
     }
-    const Outcome outcome = edit(in, out);
-    if (outcome == Outcome::Saved)
-        checkSaved(out);
+    // RTF goes to its own engine, as the program routes it; everything else to the package engine.
+    const bool rtf = std::string_view(reinterpret_cast<const char*>(data), size).substr(0, 5) == "{\\rtf";
+    bool firstPageOwn = false;
+    const Outcome outcome = rtf ? edit<rtf::RtfDocument>(in, out, firstPageOwn) : edit<Document>(in, out, firstPageOwn);
+    if (outcome == Outcome::Saved) {
+        if (rtf)
+            checkSaved<rtf::RtfDocument>(out, firstPageOwn);
+        else
+            checkSaved<Document>(out, firstPageOwn);
+    }
     checkFolder();
     std::filesystem::remove(in);
     std::filesystem::remove(out);
@@ -87,17 +97,23 @@ void FuzzCase::editWord97(const std::string& bytes) const
     }
 }
 
-FuzzCase::Outcome FuzzCase::edit(const std::string& in, const std::string& out) const
+template <class Doc>
+FuzzCase::Outcome FuzzCase::edit(const std::string& in, const std::string& out, bool& firstPageOwn) const
 {
-    std::unique_ptr<Document> doc;
+    std::unique_ptr<Doc> doc;
     try {
-        doc = Document::open(in);
+        doc = Doc::open(in);
     } catch (const EngineError&) {
         return Outcome::Refused;
     }
     try {
-        if (doc->sectionCount() > 0)
+        if (doc->sectionCount() > 0) {
             doc->setDifferentFirstPage(0);
+            firstPageOwn = doc->differentFirstPage(0);
+            if constexpr (std::is_same_v<Doc, Document>)
+                if (!firstPageOwn)
+                    broken("the first section has no different first page after it was set");
+        }
         for (StoryKind kind : { StoryKind::Header, StoryKind::Footer })
             for (const auto& ref : doc->shownStories(kind)) {
                 doc->clearStory(ref);
@@ -114,16 +130,16 @@ FuzzCase::Outcome FuzzCase::edit(const std::string& in, const std::string& out) 
     return Outcome::Saved;
 }
 
-void FuzzCase::checkSaved(const std::string& out) const
+template <class Doc> void FuzzCase::checkSaved(const std::string& out, bool firstPageOwn) const
 {
-    std::unique_ptr<Document> again;
+    std::unique_ptr<Doc> again;
     try {
-        again = Document::open(out);
+        again = Doc::open(out);
     } catch (const EngineError& e) {
         broken(std::string("the saved package does not open: ") + e.what());
     }
     try {
-        if (again->sectionCount() > 0 && !again->differentFirstPage(0))
+        if (firstPageOwn && !again->differentFirstPage(0))
             broken("the first section lost its different first page");
         for (StoryKind kind : { StoryKind::Header, StoryKind::Footer })
             for (const auto& ref : again->shownStories(kind))

@@ -3,6 +3,8 @@
 #include "CraftedCompoundFile.h"
 #include "CraftedZip.h"
 #include "DocxBuilder.h"
+#include "FileBytes.h"
+#include "RtfSamples.h"
 #include "TempDir.h"
 #include "ZipFile.h"
 
@@ -162,5 +164,10 @@ int SeedDocuments::write(const std::string& folder)
         const std::string number = std::to_string(++n);
         b.write(folder + "/seed-" + std::string(2 - std::min<std::size_t>(2, number.size()), '0') + number + ".docx");
     }
-    return n + crafted;
+    int rtf = 0;
+    for (const auto& sample : { RtfSamples::singleSection, RtfSamples::titlePage, RtfSamples::facingPages,
+             RtfSamples::linkedSections, RtfSamples::blankLaterTitlePage, RtfSamples::hiddenFirstPageHeader,
+             RtfSamples::withoutSectd, RtfSamples::binaryData })
+        FileBytes::write(folder + "/rtf-" + std::to_string(++rtf) + ".rtf", sample());
+    return n + crafted + rtf;
 }

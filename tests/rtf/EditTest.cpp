@@ -266,27 +266,42 @@ TEST(RtfEdit, TheDocumentReadsAsEditedBeforeItIsSaved)
     EXPECT_EQ(two->storyText({ 0, StoryKind::Footer, StorySlot::Default }), "");
 }
 
-TEST(RtfEdit, AFirstPageThatWouldSpillIntoTheNextSectionIsRefused)
+// Where a title page could not be added without changing other pages, the document is refused,
+// untouched, for another engine to try.
+TEST(RtfEdit, AFirstPageThatCannotBeAddedFaithfullyIsRefused)
 {
-    TempDir dir;
-    const std::string path = dir.file("doc.rtf");
-    // The second section has no \sectd: a \titlepg in the first would be its too.
-    const std::string input = "{\\rtf1 \\sectd {\\header HEADONE\\par}one\\sect two}";
-    FileBytes::write(path, input);
-    auto document = rtf::RtfDocument::open(path);
-    try {
-        document->setDifferentFirstPage(0);
-        ADD_FAILURE() << "set apart";
-    } catch (const engine::EngineError& e) {
-        EXPECT_EQ(e.kind(), engine::EngineError::Kind::Unsupported);
-        EXPECT_EQ(std::string(e.what()),
-            "\"" + path
-                + "\" cannot be edited by Clerestine's own engine (a first page of its own in section 1 would be "
-                  "section 2's too, which carries its properties on (no \\sectd)).");
+    const struct {
+        const char* name;
+        std::string input;
+        const char* says;
+    } cases[] = {
+        // The second section has no \sectd: a \titlepg in the first would be its too.
+        { "properties carried on", "{\\rtf1 \\sectd {\\header HEADONE\\par}one\\sect two}",
+            "a first page of its own in section 1 would be section 2's too, which carries its properties on "
+            "(no \\sectd)" },
+        // A \sectd inside a group comes after the one in the document's group, and could undo what
+        // is added there.
+        { "properties reset inside a group", "{\\rtf1 \\sectd {\\header HEADONE\\par}{\\b \\sectd one}}",
+            "the properties of section 1 stand where a first page of its own cannot be added to them" },
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = dir.file("doc.rtf");
+        FileBytes::write(path, c.input);
+        auto document = rtf::RtfDocument::open(path);
+        try {
+            document->setDifferentFirstPage(0);
+            ADD_FAILURE() << c.name << ": set apart";
+        } catch (const engine::EngineError& e) {
+            EXPECT_EQ(e.kind(), engine::EngineError::Kind::Unsupported) << c.name;
+            EXPECT_EQ(
+                std::string(e.what()), "\"" + path + "\" cannot be edited by Clerestine's own engine (" + c.says + ").")
+                << c.name;
+        }
+        EXPECT_FALSE(document->differentFirstPage(0)) << c.name;
+        document->saveAs(path);
+        EXPECT_EQ(FileBytes::read(path), c.input) << c.name;
     }
-    EXPECT_FALSE(document->differentFirstPage(0));
-    document->saveAs(path);
-    EXPECT_EQ(FileBytes::read(path), input);
 }
 
 } // namespace
