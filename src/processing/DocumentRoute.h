@@ -10,7 +10,7 @@ struct DocumentRoute {
     enum class Engine { Native, Word97, Rtf, Office };
 
     Engine engine = Engine::Native;
-    QString description; // but for Native: what the file is, "a legacy binary Word document (.doc)"
+    QString description; // what the file is, "an RTF document" (empty for Native)
 
     static DocumentRoute of(const QString& path);
 };
