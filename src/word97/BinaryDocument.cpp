@@ -18,7 +18,7 @@ using Kind = EngineError::Kind;
 
 namespace {
 
-constexpr std::size_t plcfSed = 6, plcfHdd = 11, plcfFldHdr = 17, dop = 31, clx = 33, plcSpaHdr = 41;
+constexpr std::size_t plcfSed = 6, plcfHdd = 11, dop = 31, clx = 33, plcSpaHdr = 41;
 constexpr std::uint64_t maxFileBytes = std::uint64_t { 1 } << 30;
 constexpr std::size_t separatorStories = 6, storiesPerSection = 6;
 constexpr std::uint16_t sprmSFTitlePage = 0x300A;
