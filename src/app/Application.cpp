@@ -18,11 +18,18 @@ std::chrono::seconds officeCallLimit()
     const int seconds = ReadSetting(QStringLiteral("Office Time Limit"), QString()).toInt(&ok);
     return ok && seconds > 0 ? std::chrono::seconds(seconds) : ProductionComponents::defaultOfficeCallLimit;
 }
+
+// Who edits Word 97 and RTF documents: the setting "Engine", as --engine spells it; our own
+// engine first when it holds anything else.
+EngineChoice engineChoice()
+{
+    return EngineChoiceNamed(ReadSetting(QStringLiteral("Engine"), QString())).value_or(EngineChoice::OwnFirst);
+}
 }
 
 Application::Application()
     : m_ui(std::make_unique<QtUserInteraction>())
-    , m_components(std::make_unique<ProductionComponents>(*m_ui, officeCallLimit()))
+    , m_components(std::make_unique<ProductionComponents>(*m_ui, officeCallLimit(), true, engineChoice()))
 {
     QCoreApplication::setApplicationName(Form1::productName());
     RegisterSkinComponent();

@@ -78,7 +78,8 @@ int CliJob::run(const QStringList& arguments)
     ConsoleUserInteraction ui(journal, console, request.force);
     ui.setApplicationTitle(program);
     ui.setInWorker(request.worker);
-    const ProductionComponents components(ui, std::chrono::seconds(request.timeoutSeconds), !request.worker);
+    const ProductionComponents components(
+        ui, std::chrono::seconds(request.timeoutSeconds), !request.worker, request.engine);
     InterruptSignals::install();
 
     CliOptions options(request);

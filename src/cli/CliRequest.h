@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EngineChoice.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -22,6 +24,7 @@ struct CliRequest {
     QString backupSuffix; // with --in-place: each original kept as its name + this
     bool dryRun = false; // only say what would be done
     bool keepPageNumbers = false; // emptied stories keep their page-number paragraphs
+    EngineChoice engine = EngineChoice::OwnFirst; // who edits Word 97 and RTF documents
     int timeoutSeconds = 180; // a LibreOffice call on one document may take this long
     int jobs = 1; // documents worked on at once, each by a worker process of its own
     bool worker = false; // this process is such a worker: request and documents on standard input

@@ -29,6 +29,15 @@ bool CommandLine::parseRunOption(const QStringList& arguments, qsizetype& i, boo
         m_request.keepPageNumbers = true;
         return true;
     }
+    if (name == QLatin1String("--engine")) {
+        if (!inlineValue && i + 1 >= arguments.size())
+            return refuse(QStringLiteral("--engine needs own-first, own or libreoffice"));
+        const auto engine = EngineChoiceNamed(inlineValue ? argument.section(QLatin1Char('='), 1) : arguments[++i]);
+        if (!engine)
+            return refuse(QStringLiteral("--engine needs own-first, own or libreoffice"));
+        m_request.engine = *engine;
+        return true;
+    }
     if (name != QLatin1String("--report") && name != QLatin1String("--backup")) {
         taken = false;
         return true;
@@ -83,6 +92,9 @@ QString CommandLine::runOptionsHelp()
   --dry-run          write nothing; tell what each document's run would remove
   --keep-page-numbers  keep the paragraphs that print a page number in the stories
                      being emptied
+  --engine CHOICE    who edits Word 97 (.doc, .dot) and RTF documents: own-first
+                     (default: Clerestine's own engine, LibreOffice taking over what
+                     it declines), own (a declined document fails) or libreoffice
 )");
 }
 
@@ -122,8 +134,8 @@ Keeping page numbers (--keep-page-numbers)
   number standing in a table cell or a text box is moved out to the header or footer
   itself, where its table or text box was. A story without a page number is emptied
   as without the option, and a story that keeps one still counts as emptied. Through
-  LibreOffice (.doc, .rtf, .odt...), a page number in a table or frame cannot be kept
-  faithfully: that document fails by name, and that pass saves nothing.
+  LibreOffice (.odt, and what our engines decline), a page number in a table or frame
+  cannot be kept faithfully: that document fails by name, and that pass saves nothing.
     clerestine-cli --headers --footers --keep-page-numbers --out clean letters
 
 Dry run (--dry-run)
@@ -132,10 +144,20 @@ Dry run (--dry-run)
   be done, skipped or refused and why, and the stories the run would empty, per
   section, kind and type (first, even, default), whether each shows anything and a
   one-line excerpt ("picture", "table", "field PAGE" for what is not text), and with
-  --keep-page-numbers, "keeps page number" for a story that would keep one. Documents
-  that go through LibreOffice (.doc, .rtf, .odt...) are opened read-only in our own
+  --keep-page-numbers, "keeps page number" for a story that would keep one, and which
+  engine would edit it and why. Documents that go through LibreOffice are opened read-only in our own
   LibreOffice, which leaves nothing beside them; there a section is a page style in
   use. The exit status is the one the real run would have.
     clerestine-cli --headers --footers --in-place --dry-run letters
+
+Engines (--engine CHOICE)
+  Word documents (.docx, .docm, .dotx, .dotm) are always edited by Clerestine's own
+  engine. Word 97-2003 (.doc, .dot) and RTF documents are too, by default: only their
+  headers and footers change. What that engine declines (a shape or text box in a
+  story being emptied, for instance) LibreOffice saves instead, rewriting the whole
+  file, and a note says why. "--engine own" makes such a document fail instead;
+  "--engine libreoffice" sends every such document to LibreOffice. The window reads
+  the same choice from the setting "Engine".
+    clerestine-cli --headers --engine own --out clean archive
 )");
 }

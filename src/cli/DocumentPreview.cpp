@@ -165,7 +165,7 @@ QString rtfRefusal(const std::string& file, const DocumentPreview::Request& requ
 DocumentPreview DocumentPreview::of(const QString& path, const Request& request)
 {
     DocumentPreview preview;
-    const DocumentRoute route = DocumentRoute::of(path);
+    const DocumentRoute route = DocumentRoute::of(path, request.engine);
     if (route.engine == DocumentRoute::Engine::Office) {
         ofOffice(preview, path, request);
         return preview;
@@ -186,6 +186,12 @@ DocumentPreview DocumentPreview::of(const QString& path, const Request& request)
                 return preview;
             }
             declined = QString::fromStdString(e.what());
+        }
+        if (!route.officeTakesOver) {
+            preview.refused = true;
+            preview.reason = QStringLiteral("Clerestine's own engine declines it (%1), and only that engine was chosen")
+                                 .arg(declined);
+            return preview;
         }
         ofOffice(preview, path, request);
         preview.notes << QStringLiteral("Clerestine's own engine declines it (%1); LibreOffice rewrites the whole file")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EmptiedTypes.h"
+#include "EngineChoice.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,7 @@ struct DocumentPreview {
         bool footers = false;
         bool firstPageOnly = false; // only the story the first page shows, as the run sets it apart
         bool keepPageNumbers = false;
+        EngineChoice engine = EngineChoice::OwnFirst;
         std::chrono::milliseconds officeCallLimit { std::chrono::minutes(3) };
     };
     static DocumentPreview of(const QString& path, const Request& request);

@@ -65,6 +65,7 @@ void DryRun::run(const std::function<void()>& afterEach)
             asked.footers = m_options.removeFooters();
             asked.firstPageOnly = m_options.firstPageOnly();
             asked.keepPageNumbers = m_options.keepPageNumbers();
+            asked.engine = m_options.request().engine;
             asked.officeCallLimit = std::chrono::seconds(m_options.request().timeoutSeconds);
             const DocumentPreview preview = DocumentPreview::of(document, asked);
             QString refusal = preview.reason;

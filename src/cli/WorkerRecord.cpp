@@ -51,7 +51,8 @@ QByteArray WorkerRecord::requestLine(const CliRequest& request)
 {
     CliRequest r = request;
     QJsonObject object { { QStringLiteral("out"), packed(r.outputFolder) },
-        { QStringLiteral("backup"), packed(r.backupSuffix) }, { QStringLiteral("timeout"), r.timeoutSeconds } };
+        { QStringLiteral("backup"), packed(r.backupSuffix) }, { QStringLiteral("timeout"), r.timeoutSeconds },
+        { QStringLiteral("engine"), EngineChoiceName(r.engine) } };
     const auto flags = flagsOf(r);
     for (size_t i = 0; i < flags.size(); ++i)
         object.insert(QLatin1String(kFlags[i]), *flags[i]);
@@ -68,7 +69,11 @@ bool WorkerRecord::readRequest(const QByteArray& text, CliRequest* request)
     if (!object.value(QStringLiteral("out")).isString() || !object.value(QStringLiteral("backup")).isString()
         || !timeout.isDouble() || timeout.toInt() <= 0)
         return false;
+    const auto engine = EngineChoiceNamed(object.value(QStringLiteral("engine")).toString());
+    if (!engine)
+        return false;
     CliRequest r;
+    r.engine = *engine;
     const auto flags = flagsOf(r);
     for (size_t i = 0; i < flags.size(); ++i) {
         const QJsonValue flag = object.value(QLatin1String(kFlags[i]));

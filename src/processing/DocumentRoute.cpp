@@ -11,10 +11,6 @@
 
 namespace {
 
-// Whether Word binary documents go to our own Word 97 engine first. Off: they go to LibreOffice
-// as before, until the tests written for that path follow the engine's fallback.
-constexpr bool kWord97Engine = false;
-
 DocumentRoute office(const char* description)
 {
     return { DocumentRoute::Engine::Office, QString::fromLatin1(description) };
@@ -34,7 +30,9 @@ QByteArray head(const QString& path)
 
 } // namespace
 
-DocumentRoute DocumentRoute::of(const QString& path)
+namespace {
+
+DocumentRoute byContent(const QString& path)
 {
     using Kind = engine::EngineError::Kind;
     try {
@@ -47,9 +45,7 @@ DocumentRoute DocumentRoute::of(const QString& path)
             return office("an OpenDocument text");
     } catch (const engine::EngineError& e) {
         if (e.kind() == Kind::LegacyBinary)
-            return kWord97Engine ? DocumentRoute { DocumentRoute::Engine::Word97,
-                QStringLiteral("a legacy binary Word document (.doc)") }
-                                 : office("a legacy binary Word document (.doc)");
+            return { DocumentRoute::Engine::Word97, QStringLiteral("a legacy binary Word document (.doc)") };
         if (e.kind() == Kind::NotWord) {
             const QByteArray bytes = head(path);
             if (bytes.startsWith("{\\rtf"))
@@ -62,4 +58,17 @@ DocumentRoute DocumentRoute::of(const QString& path)
         }
     }
     return {};
+}
+
+} // namespace
+
+DocumentRoute DocumentRoute::of(const QString& path, EngineChoice choice)
+{
+    DocumentRoute route = byContent(path);
+    if (route.engine == Engine::Word97 || route.engine == Engine::Rtf) {
+        if (choice == EngineChoice::LibreOfficeOnly)
+            route.engine = Engine::Office;
+        route.officeTakesOver = choice == EngineChoice::OwnFirst;
+    }
+    return route;
 }

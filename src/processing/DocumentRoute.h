@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EngineChoice.h"
+
 #include <QString>
 
 // Which engine serves a document, decided by its content, never its name: WordprocessingML
@@ -11,6 +13,9 @@ struct DocumentRoute {
 
     Engine engine = Engine::Native;
     QString description; // what the file is, "an RTF document" (empty for Native)
+    // Whether LibreOffice takes over what our Word 97 or RTF engine declines.
+    bool officeTakesOver = true;
 
-    static DocumentRoute of(const QString& path);
+    // The route under `choice`: with LibreOffice alone, Word 97 and RTF go to the office engine.
+    static DocumentRoute of(const QString& path, EngineChoice choice = EngineChoice::OwnFirst);
 };

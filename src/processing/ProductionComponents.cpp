@@ -15,7 +15,7 @@
 #endif
 
 ProductionComponents::ProductionComponents(
-    UserInteraction& ui, std::chrono::seconds officeCallLimit, bool lookForRunning)
+    UserInteraction& ui, std::chrono::seconds officeCallLimit, bool lookForRunning, EngineChoice engine)
 {
     UserInteraction* seam = &ui;
     const auto note = [seam](const QString& text) {
@@ -36,14 +36,14 @@ ProductionComponents::ProductionComponents(
 #endif
     ComponentRegistry::instance().registerClass(
         kWordClass,
-        [note, office, saved] {
+        [note, office, saved, engine] {
             auto native = std::make_shared<EngineWordApplication>(note);
             native->setSavedDocuments(saved);
             auto word97 = std::make_shared<Word97WordApplication>(note);
             word97->setSavedDocuments(saved);
             auto rtf = std::make_shared<RtfWordApplication>(note);
             rtf->setSavedDocuments(saved);
-            return std::make_shared<RoutingWordApplication>(native, office, word97, note, rtf);
+            return std::make_shared<RoutingWordApplication>(native, office, word97, note, rtf, engine);
         },
         // Our own LibreOffice, like any Clerestine's, is known by its command line and never counts.
         lookForRunning ? ComponentRegistry::Factory([] { return RunningWordProcessor::find(); })

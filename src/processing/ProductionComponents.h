@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EngineChoice.h"
+
 #include <chrono>
 
 class UserInteraction;
@@ -15,8 +17,9 @@ public:
     // lookForRunning: whether another word processor of the user can be found running; a worker
     // process of a larger run leaves that question to the run, which asks it once.
     static constexpr std::chrono::seconds defaultOfficeCallLimit { 180 };
-    explicit ProductionComponents(
-        UserInteraction& ui, std::chrono::seconds officeCallLimit = defaultOfficeCallLimit, bool lookForRunning = true);
+    // engine: who edits the formats both our engines and LibreOffice can.
+    explicit ProductionComponents(UserInteraction& ui, std::chrono::seconds officeCallLimit = defaultOfficeCallLimit,
+        bool lookForRunning = true, EngineChoice engine = EngineChoice::OwnFirst);
     ~ProductionComponents();
     ProductionComponents(const ProductionComponents&) = delete;
     ProductionComponents& operator=(const ProductionComponents&) = delete;

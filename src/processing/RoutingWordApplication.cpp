@@ -5,11 +5,12 @@
 #include "FallbackWordDocument.h"
 
 RoutingWordApplication::RoutingWordApplication(std::shared_ptr<WordApplication> native, Factory officeFactory,
-    std::shared_ptr<WordApplication> word97, NoteSink note, std::shared_ptr<WordApplication> rtf)
+    std::shared_ptr<WordApplication> word97, NoteSink note, std::shared_ptr<WordApplication> rtf, EngineChoice choice)
     : m_native(std::move(native))
     , m_word97(std::move(word97))
     , m_rtf(std::move(rtf))
     , m_note(std::move(note))
+    , m_choice(choice)
     , m_officeFactory(std::move(officeFactory))
     , m_active(m_native.get())
 {
@@ -34,7 +35,7 @@ void RoutingWordApplication::Quit()
 
 std::shared_ptr<WordDocument> RoutingWordApplication::DocumentsOpen(const QString& fileName)
 {
-    const DocumentRoute route = DocumentRoute::of(fileName);
+    const DocumentRoute route = DocumentRoute::of(fileName, m_choice);
     if (route.engine == DocumentRoute::Engine::Native) {
         auto document = m_native->DocumentsOpen(fileName);
         m_active = m_native.get();
@@ -47,15 +48,29 @@ std::shared_ptr<WordDocument> RoutingWordApplication::DocumentsOpen(const QStrin
         try {
             auto document = ours->DocumentsOpen(fileName);
             m_active = ours;
-            return std::make_shared<FallbackWordDocument>(document,
-                [this, fileName, route](const QString& why) { return openInOffice(fileName, route.description, why); });
+            return std::make_shared<FallbackWordDocument>(
+                document, [this, fileName, route](const QString& why) -> std::shared_ptr<WordDocument> {
+                    if (!route.officeTakesOver)
+                        declined(why);
+                    return openInOffice(fileName, route.description, why);
+                });
         } catch (const Failure& failure) {
             if (failure.number() != Failure::NativeRefused)
                 throw;
+            if (!route.officeTakesOver)
+                declined(failure.description());
             return openInOffice(fileName, route.description, failure.description());
         }
     }
     return openInOffice(fileName, route.description, {});
+}
+
+void RoutingWordApplication::declined(const QString& why)
+{
+    throw Failure(QStringLiteral("%1 Only Clerestine's own engine was chosen for this format, so LibreOffice does not "
+                                 "take it over.")
+                      .arg(why),
+        Failure::NativeRefused);
 }
 
 std::shared_ptr<WordDocument> RoutingWordApplication::openInOffice(

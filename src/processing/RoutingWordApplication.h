@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EngineChoice.h"
 #include "WordApplication.h"
 
 #include <functional>
@@ -15,10 +16,10 @@ public:
 
     // officeFactory null: this build has no office engine. word97 (rtf) null: Word binary (RTF)
     // documents go to the office engine. `note` hears why a document our engine declines goes to
-    // LibreOffice.
+    // LibreOffice. `choice` says who edits the formats both can (see EngineChoice).
     RoutingWordApplication(std::shared_ptr<WordApplication> native, Factory officeFactory,
         std::shared_ptr<WordApplication> word97 = nullptr, NoteSink note = {},
-        std::shared_ptr<WordApplication> rtf = nullptr);
+        std::shared_ptr<WordApplication> rtf = nullptr, EngineChoice choice = EngineChoice::OwnFirst);
 
     QString Name() override;
     void Quit() override;
@@ -31,11 +32,14 @@ public:
 private:
     // The file opened by LibreOffice; `why` (the reason our engine declined it) goes to the note.
     std::shared_ptr<WordDocument> openInOffice(const QString& fileName, const QString& description, const QString& why);
+    // What our engine declined, when LibreOffice is not to take it over: the document fails.
+    [[noreturn]] static void declined(const QString& why);
 
     std::shared_ptr<WordApplication> m_native;
     std::shared_ptr<WordApplication> m_word97;
     std::shared_ptr<WordApplication> m_rtf;
     NoteSink m_note;
+    EngineChoice m_choice;
     Factory m_officeFactory;
     std::shared_ptr<WordApplication> m_office;
     WordApplication* m_active;

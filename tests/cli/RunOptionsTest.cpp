@@ -395,24 +395,15 @@ TEST(CliRunOptions, DryRunTellsEachStoryAndWhatWouldBecomeOfEachDocument)
              "  section 2 header default: " })
         EXPECT_TRUE(o.contains(QLatin1String(line))) << line << "\n" << qPrintable(o);
     EXPECT_TRUE(o.contains(locked + QStringLiteral(": would be refused: "))) << qPrintable(o);
-#ifdef CLERESTINE_HAVE_OFFICE
+    // A Word 97 document is read by our own engine, with or without LibreOffice.
     EXPECT_TRUE(o.contains(legacy + QStringLiteral(": would be done"))) << qPrintable(o);
-    EXPECT_TRUE(o.contains(QStringLiteral("handled through LibreOffice"))) << qPrintable(o);
-    if (office::OfficeInstallation::find()) {
-        for (const char* line :
-            { "  section 1 header default: \"This is a simple header, with a \u20ac euro symbol in it.\"\n",
-                "  section 1 footer default: \"The footer, with Moli\u00e8re, has Unicode in it.\"\n" })
-            EXPECT_TRUE(o.contains(QString::fromUtf8(line))) << line << "\n" << qPrintable(o);
-    }
+    EXPECT_TRUE(o.contains(QStringLiteral("a Word 97 document, edited by Clerestine's own engine"))) << qPrintable(o);
+    for (const char* line :
+        { "  section 1 header default: \"This is a simple header, with a \u20ac euro symbol in it.\"\n",
+            "  section 1 footer default: \"The footer, with Moli\u00e8re, has Unicode in it.\"\n" })
+        EXPECT_TRUE(o.contains(QString::fromUtf8(line))) << line << "\n" << qPrintable(o);
     const QString summary
         = QStringLiteral("Dry run, no document written: 2 would be done, 1 would fail, 1 would be skipped\n");
-#else
-    // A build without the LibreOffice engine refuses older formats, in a dry run as in a real one.
-    EXPECT_TRUE(o.contains(legacy + QStringLiteral(": would be refused: it is a legacy binary Word document")))
-        << qPrintable(o);
-    const QString summary
-        = QStringLiteral("Dry run, no document written: 1 would be done, 2 would fail, 1 would be skipped\n");
-#endif
     EXPECT_TRUE(o.contains(twin + QStringLiteral(": would be skipped: its result "))) << qPrintable(o);
     EXPECT_TRUE(o.contains(summary)) << qPrintable(o);
 }

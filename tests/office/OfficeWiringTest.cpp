@@ -1,5 +1,5 @@
-// "Word.Application" as the program registers it: legacy documents go to our LibreOffice (RTF to
-// our own engine), and that LibreOffice is never taken for a word processor the user has running.
+// "Word.Application" as the program registers it: each format goes to the engine chosen for it,
+// and our LibreOffice is never taken for a word processor the user has running.
 #include "ComponentRegistry.h"
 #include "OfficeConnection.h"
 #include "OfficePages.h"
@@ -23,37 +23,40 @@ namespace {
 
 const QString kCorpus = QStringLiteral(CLERESTINE_CORPUS_DIR);
 
-TEST(OfficeWiring, WordApplicationOpensLegacyDocumentsThroughOurLibreOffice)
+TEST(OfficeWiring, WordApplicationOpensEachFormatWithTheChosenEngine)
 {
     CLERESTINE_REQUIRE_CORPUS();
     if (const auto missing = OfficePages::missingTools())
         GTEST_SKIP() << missing->toStdString();
     QTemporaryDir dir;
     ScriptedUserInteraction ui;
-    ProductionComponents components(ui);
     office::OfficeConnection::endShared();
-    auto word = CreateObject<WordApplication>(kWordClass);
     struct Row {
         const char* file;
+        EngineChoice choice;
         bool needsOffice;
     };
     const QString rtf = dir.filePath(QStringLiteral("letter.rtf"));
     ASSERT_TRUE(RtfFixture {}.write(rtf));
-    for (const Row& row : { Row { "poi/DiffFirstPageHeadFoot.docx", false }, Row { "letter.rtf", false },
-             Row { "poi/DiffFirstPageHeadFoot.doc", true }, Row { "poi/HeaderFooterUnicode.docx", false } }) {
-        SCOPED_TRACE(row.file);
+    // Rows that never need LibreOffice come first: once started, it stays for the rest.
+    for (const Row& row : { Row { "poi/DiffFirstPageHeadFoot.docx", EngineChoice::LibreOfficeOnly, false },
+             Row { "letter.rtf", EngineChoice::OwnFirst, false },
+             Row { "poi/DiffFirstPageHeadFoot.doc", EngineChoice::OwnFirst, false },
+             Row { "poi/DiffFirstPageHeadFoot.doc", EngineChoice::LibreOfficeOnly, true },
+             Row { "poi/HeaderFooterUnicode.docx", EngineChoice::OwnFirst, false } }) {
+        SCOPED_TRACE(std::string(row.file) + " " + EngineChoiceName(row.choice).toStdString());
+        const ProductionComponents components(ui, ProductionComponents::defaultOfficeCallLimit, true, row.choice);
+        auto word = CreateObject<WordApplication>(kWordClass);
         const QString path = dir.filePath(QString::fromLatin1(row.file).section(QLatin1Char('/'), -1));
-        if (path != rtf) {
+        if (path != rtf && !QFile::exists(path)) {
             ASSERT_TRUE(QFile::copy(kCorpus + QLatin1Char('/') + QLatin1String(row.file), path));
         }
         const bool officeBefore = office::OfficeConnection::runningPid().has_value();
         EXPECT_EQ(word->DocumentsOpen(path)->Name(), path.section(QLatin1Char('/'), -1));
-        // The .docx and the RTF document before any .doc never start LibreOffice; the .doc does.
         EXPECT_EQ(office::OfficeConnection::runningPid().has_value(), officeBefore || row.needsOffice);
         word->Quit();
     }
     office::OfficeConnection::endShared();
-    ComponentRegistry::instance().unregisterClass(kWordClass);
 }
 
 TEST(OfficeWiring, OurOwnLibreOfficeIsNoRunningWordProcessor)
