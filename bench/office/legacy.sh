@@ -2,8 +2,11 @@
 # Legacy Word documents against LibreOffice itself: the corpus's .doc files that LibreOffice
 # can open, each stored once by one `soffice --headless --convert-to doc` over the whole list
 # (the peer: LibreOffice started once, each document loaded and stored once), versus
-# `clerestine-cli --headers --footers` with --jobs 1 and --jobs 2 into a new folder.
-# Every command starts its own LibreOffice, so start-up counts on both sides.
+# `clerestine-cli --headers --footers` into a new folder: our Word 97 engine alone (--engine
+# own: what it declines fails at once), as users run it (our engine first, LibreOffice taking
+# over what it declines) with --jobs 1 and 2, and through LibreOffice only. Every command that
+# needs LibreOffice starts its own, so start-up counts on both sides. Per megabyte, our engine is
+# set against our .docx engine over the corpus's .docx files, timed in the same run.
 # Usage: bench/office/legacy.sh [work-folder]   (needs a built tree: scripts/build; RUNS=3)
 set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -52,17 +55,32 @@ times() {
 best() { echo "$1" | tr ' ' '\n' | grep . | sort -g | head -1; }
 
 peer() { "$soffice" -env:UserInstallation="file://$work/peer-profile" --headless --convert-to doc --outdir "$work/out" "${docs[@]}"; }
-ours() { "$cli" --headers --footers --force --jobs "$1" --out "$work/out" "${docs[@]}"; }
+ours() { "$cli" --headers --footers --force --jobs "$1" --engine "$2" --out "$work/out" "${docs[@]}"; }
+mapfile -t docx < <(tail -n +2 "$corpus/MANIFEST.tsv" | cut -f1 | grep -i '\.docx$' | sed "s|^|$corpus/|")
+docxRun() { "$cli" --headers --footers --force --jobs 1 --out "$work/out" "${docx[@]}"; }
+megabytes() { du -cb "$@" | tail -1 | awk '{printf "%.2f", $1/1048576}'; }
 peer >/dev/null 2>&1 || true # a first start makes the peer's profile, as ours is made beforehand
 
 echo "${#docs[@]} .doc documents; $runs runs each (seconds); load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 p=$(times peer)
-j1=$(times ours 1)
-j2=$(times ours 2)
-printf '%-40s %s\n' "peer: soffice --convert-to doc, one call" "$p" "clerestine-cli --jobs 1" "$j1" "clerestine-cli --jobs 2" "$j2"
+own=$(times ours 1 own)
+j1=$(times ours 1 own-first)
+j2=$(times ours 2 own-first)
+lo=$(times ours 1 libreoffice)
+d=$(times docxRun)
+printf '%-52s %s\n' "peer: soffice --convert-to doc, one call" "$p" "--engine own (our Word 97 engine alone), --jobs 1" "$own" \
+  "--engine own-first, --jobs 1" "$j1" "--engine own-first, --jobs 2" "$j2" "--engine libreoffice, --jobs 1" "$lo" \
+  ".docx of the corpus, --jobs 1" "$d"
 ratio() { echo "$1 $2" | awk '{printf "%.2f", $1/$2}'; }
-echo "best: peer $(best "$p") s, --jobs 1 $(best "$j1") s, --jobs 2 $(best "$j2") s"
-echo "speed against the peer (peer / ours, above 1 is faster): --jobs 1 $(ratio "$(best "$p")" "$(best "$j1")") x, --jobs 2 $(ratio "$(best "$p")" "$(best "$j2")") x"
-rm -rf "$work/out" && mkdir -p "$work/out"
-ours 2 >"$work/summary.txt" 2>"$work/log.txt" || true
-head -n 1 "$work/summary.txt"
+echo "best: peer $(best "$p") s, own $(best "$own") s, own-first $(best "$j1") s / $(best "$j2") s, libreoffice $(best "$lo") s, .docx $(best "$d") s"
+echo "speed against the peer (peer / ours, above 1 is faster): own $(ratio "$(best "$p")" "$(best "$own")") x," \
+  "own-first --jobs 1 $(ratio "$(best "$p")" "$(best "$j1")") x, --jobs 2 $(ratio "$(best "$p")" "$(best "$j2")") x," \
+  "libreoffice --jobs 1 $(ratio "$(best "$p")" "$(best "$lo")") x"
+docMb=$(megabytes "${docs[@]}")
+docxMb=$(megabytes "${docx[@]}")
+echo "per megabyte: .doc ${docMb} MB by our engine alone $(ratio "$docMb" "$(best "$own")") MB/s, .docx ${docxMb} MB $(ratio "$docxMb" "$(best "$d")") MB/s"
+for engine in own own-first; do
+  rm -rf "$work/out" && mkdir -p "$work/out"
+  ours 1 "$engine" >"$work/summary-$engine.txt" 2>"$work/log-$engine.txt" || true
+  echo "--engine $engine: $(grep -m1 -E "^[0-9]+ done" "$work/summary-$engine.txt")"
+done

@@ -37,7 +37,8 @@ TEST(CliWord97, EditedByOurEngineAsTheDryRunSays)
     CLERESTINE_REQUIRE_CORPUS();
     // A plain letter, a document of many sections that LibreOffice's rewrite cut to three, and
     // one LibreOffice's export refused.
-    for (const char* name : { "poi/HeaderFooterUnicode.doc", "tika/testWORD_2006ml.doc", "tika/testWORD_various.doc" }) {
+    for (const char* name :
+        { "poi/HeaderFooterUnicode.doc", "tika/testWORD_2006ml.doc", "tika/testWORD_various.doc" }) {
         SCOPED_TRACE(name);
         CorpusTree tree;
         const QString doc = tree.place(QString::fromLatin1(name), QStringLiteral("in/d.doc"));
@@ -127,7 +128,8 @@ TEST(CliWord97, AnUnknownEngineIsABadArgument)
 {
     const CliResult result = RunCli({ "--headers", "--engine", "word", "--in-place", "x.doc" });
     EXPECT_EQ(result.status, 2);
-    EXPECT_TRUE(result.err.contains(QStringLiteral("--engine needs own-first, own or libreoffice"))) << qPrintable(result.err);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("--engine needs own-first, own or libreoffice")))
+        << qPrintable(result.err);
 }
 
 } // namespace

@@ -4,17 +4,21 @@
 #include "OfficeWordApplication.h"
 #include "RoutingWordApplication.h"
 #include "RtfWordApplication.h"
+#include "Word97WordApplication.h"
 
 // "Word.Application" routed as in production (our engines for WordprocessingML and RTF, our
 // LibreOffice for the rest and for what our engines decline), registered for the life of the object.
+// Word 97 documents go to LibreOffice unless `word97`: then to our Word 97 engine first, with `note`
+// hearing why it hands one over.
 class BothEnginesRegistration {
 public:
-    BothEnginesRegistration()
+    explicit BothEnginesRegistration(bool word97 = false, RoutingWordApplication::NoteSink note = {})
     {
-        ComponentRegistry::instance().registerClass(kWordClass, [] {
+        ComponentRegistry::instance().registerClass(kWordClass, [word97, note] {
             return std::make_shared<RoutingWordApplication>(
                 std::make_shared<EngineWordApplication>(), [] { return std::make_shared<OfficeWordApplication>(); },
-                nullptr, RoutingWordApplication::NoteSink(), std::make_shared<RtfWordApplication>());
+                word97 ? std::make_shared<Word97WordApplication>() : nullptr, note,
+                std::make_shared<RtfWordApplication>());
         });
     }
     ~BothEnginesRegistration() { ComponentRegistry::instance().unregisterClass(kWordClass); }

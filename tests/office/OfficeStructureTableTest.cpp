@@ -1,5 +1,5 @@
-// Every document structure in every older format (RTF through our own engine, the others through
-// LibreOffice), as the program routes them, through the six ways of
+// Every document structure in every older format (RTF through our own engine, Word 97 through
+// our own engine and through LibreOffice, the others through LibreOffice), through the six ways of
 // removing (headers, footers or both; all pages or the first page only), judged page by page on
 // what LibreOffice renders before and after: exactly the asked stories are gone from exactly the
 // asked pages, every other header and footer shows what it showed, once, the body is unchanged
@@ -26,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,12 +38,14 @@ struct Format {
     const char* filter; // LibreOffice's export filter that makes the input from the RTF
     const char* suffix;
     const char* magic; // how a saved file of that format begins
+    bool word97 = false; // a Word 97 document goes to our Word 97 engine first
 };
 
 const Format kFormats[] = {
     { "doc", "MS Word 97", ".doc", "\xD0\xCF\x11\xE0" },
     { "rtf", nullptr, ".rtf", "{\\rtf" },
     { "odt", "writer8", ".odt", "PK" },
+    { "docOwn", "MS Word 97", ".doc", "\xD0\xCF\x11\xE0", true },
 };
 
 struct Mode {
@@ -93,9 +97,11 @@ protected:
     {
         if (const auto missing = OfficePages::missingTools())
             GTEST_SKIP() << missing->toStdString();
+        m_word.emplace(kFormats[std::get<1>(GetParam())].word97, [this](const QString& note) { m_handedOver << note; });
     }
 
-    BothEnginesRegistration m_word;
+    QStringList m_handedOver; // why our Word 97 engine handed a document to LibreOffice
+    std::optional<BothEnginesRegistration> m_word;
     ScriptedUserInteraction m_ui;
 };
 
@@ -150,6 +156,11 @@ TEST_P(OfficeStructures, SixModesRemoveExactlyWhatWasAsked)
             while (m_ui.hasPrompts())
                 messages << m_ui.take().text;
         }
+        // In every page our engine does the work itself, unless a shape stands in a story it empties.
+        if (format.word97 && !mode.firstOnly)
+            for (const QString& why : std::exchange(m_handedOver, {}))
+                EXPECT_TRUE(why.contains(QStringLiteral("shape or text box"))) << why.toStdString();
+        m_handedOver.clear();
         if (!messages.isEmpty()) {
             for (const QString& message : messages) {
                 EXPECT_TRUE(message.startsWith(QStringLiteral("\"%1\" ").arg(path))) << message.toStdString();
@@ -188,7 +199,7 @@ TEST_P(OfficeStructures, SixModesRemoveExactlyWhatWasAsked)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OfficeStructures,
-    testing::Combine(testing::ValuesIn(StructureFixture::names()), testing::Values(0, 1, 2)),
+    testing::Combine(testing::ValuesIn(StructureFixture::names()), testing::Values(0, 1, 2, 3)),
     [](const testing::TestParamInfo<std::tuple<QString, int>>& info) {
         return std::get<0>(info.param).toStdString() + "_" + kFormats[std::get<1>(info.param)].name;
     });
