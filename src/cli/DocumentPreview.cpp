@@ -209,7 +209,7 @@ DocumentPreview DocumentPreview::of(const QString& path, const Request& request)
                 }
                 return declined;
             },
-            { Kind::Unsupported, Kind::LegacyBinary, Kind::Encrypted, Kind::Damaged });
+            { Kind::Unsupported, Kind::Encrypted, Kind::Damaged });
     if (route.engine == DocumentRoute::Engine::Rtf)
         return ours(
             [&] {

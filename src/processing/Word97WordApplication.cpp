@@ -18,11 +18,6 @@ std::shared_ptr<WordDocument> Word97WordApplication::DocumentsOpen(const QString
         auto document = word97::BinaryDocument::open(FileNameCodec::encodeStd(fileName));
         return activate(std::make_shared<Word97WordDocument>(std::move(document)));
     } catch (const engine::EngineError& e) {
-        if (e.kind() == Kind::LegacyBinary)
-            throw Failure(FileNameCodec::decode(engine::EngineError::make(
-                              Kind::Unsupported, e.path(), "a Word 6 or Word 95 document, older than Word 97")
-                                                    .what()),
-                Failure::NativeRefused);
         // What LibreOffice may still read: encrypted, damaged or unknown structures.
         if (e.kind() == Kind::Unsupported || e.kind() == Kind::Encrypted || e.kind() == Kind::Damaged)
             throw Failure(FileNameCodec::decode(e.what()), Failure::NativeRefused);

@@ -120,7 +120,7 @@ void BinaryDocument::load()
         throw EngineError::make(Kind::NotWord, m_path, "it is a compound file without a Word document in it");
     m_main = std::move(*main);
     if (m_main.size() >= 4 && le16(m_main, 0) == 0xA5DC)
-        throw EngineError::make(Kind::LegacyBinary, m_path, "a Word 6 or Word 95 document");
+        throw EngineError::make(Kind::Unsupported, m_path, "it is a Word 6 or Word 95 document, older than Word 97");
     // Past its first bytes an encrypted document's block may not be readable: look first.
     if (m_main.size() >= 0x0C && le16(m_main, 0) == 0xA5EC && (le16(m_main, 0x0A) & 0x8100))
         throw EngineError::make(Kind::Encrypted, m_path, "");

@@ -134,7 +134,7 @@ TEST(BinaryDocumentCorpus, RefusalsNameTheirCause)
     };
     const Case cases[] = {
         { "poi/password_password_cryptoapi.doc", Kind::Encrypted, "encrypted" },
-        { "poi/Word6_sections2.doc", Kind::LegacyBinary, "Word 6 or Word 95" },
+        { "poi/Word6_sections2.doc", Kind::Unsupported, "Word 6 or Word 95 document, older than Word 97" },
         { "poi/au.edu.utas.www___data_assets_word_doc_0003_154335_International-Travel-Approval-Request-Form.doc",
             Kind::Unsupported, "Plcocx" },
         { "node-word-extractor/badfile-01-bad-header.doc", Kind::Damaged, "compound file" },
