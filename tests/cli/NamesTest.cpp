@@ -240,7 +240,8 @@ TEST(CliNames, ALegacyDocumentSoNamedGoesThroughLibreOffice)
     tree.place(QStringLiteral("poi/DiffFirstPageHeadFoot.doc"), name);
     const std::string before = bytesOf(tree.path(name));
 
-    const CliResult result = RunWithBytes(tree, { "--headers", "--force", "--in-place", name });
+    const CliResult result
+        = RunWithBytes(tree, { "--headers", "--force", "--engine", "libreoffice", "--in-place", name });
 
     EXPECT_EQ(result.status, 0) << qPrintable(result.err);
     EXPECT_EQ(result.out, QStringLiteral("1 done, 0 failed, 0 skipped\n")) << qPrintable(result.err);

@@ -453,7 +453,7 @@ TEST(CliRunOptions, DryRunAndRealRunAgree)
     }
 }
 
-// Legacy documents go through LibreOffice: the options place, back up and report them alike.
+// Legacy documents through LibreOffice: the options place, back up and report them alike.
 TEST(CliRunOptions, LegacyDocumentsAreKeptInTheTreeBackedUpAndReported)
 {
     CLERESTINE_REQUIRE_CORPUS();
@@ -464,9 +464,9 @@ TEST(CliRunOptions, LegacyDocumentsAreKeptInTheTreeBackedUpAndReported)
     const QString deep = tree.place(QStringLiteral("poi/HeaderFooterUnicode.doc"), QStringLiteral("in/a/u.doc"));
     tree.place(QStringLiteral("poi/DiffFirstPageHeadFoot.doc"), QStringLiteral("in/u.doc"));
     tree.makeFolder(QStringLiteral("out"));
-    const CliResult placed
-        = RunCli({ "--headers", "--footers", "--force", "--out", "out", "--keep-tree", "--report", "tree.jsonl", "in" },
-            tree.root());
+    const CliResult placed = RunCli({ "--headers", "--footers", "--force", "--engine", "libreoffice", "--out", "out",
+                                        "--keep-tree", "--report", "tree.jsonl", "in" },
+        tree.root());
     EXPECT_EQ(placed.status, 0) << qPrintable(placed.err);
     EXPECT_EQ(filesBelow(tree.path("out")), (QStringList { "a/u.doc", "u.doc" }));
     const auto placedRecords = jsonLines(tree.path("tree.jsonl"));
@@ -478,7 +478,8 @@ TEST(CliRunOptions, LegacyDocumentsAreKeptInTheTreeBackedUpAndReported)
     }
 
     const QByteArray original = contents(deep);
-    const CliResult backedUp = RunCli({ "--headers", "--force", "--in-place", "--backup", "~orig", deep }, tree.root());
+    const CliResult backedUp = RunCli(
+        { "--headers", "--force", "--engine", "libreoffice", "--in-place", "--backup", "~orig", deep }, tree.root());
     EXPECT_EQ(backedUp.status, 0) << qPrintable(backedUp.err);
     EXPECT_EQ(contents(deep + "~orig"), original);
     EXPECT_NE(contents(deep), original);
