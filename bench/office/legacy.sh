@@ -61,24 +61,36 @@ docxRun() { "$cli" --headers --footers --force --jobs 1 --out "$work/out" "${doc
 megabytes() { du -cb "$@" | tail -1 | awk '{printf "%.2f", $1/1048576}'; }
 peer >/dev/null 2>&1 || true # a first start makes the peer's profile, as ours is made beforehand
 
-echo "${#docs[@]} .doc documents; $runs runs each (seconds); load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+# The documents our Word 97 engine does itself (untimed): the rest it declines, or they are no
+# Word 97 documents (Word 6/95, Word 2003 XML, damaged), and LibreOffice takes them over.
+rm -rf "$work/out" && mkdir -p "$work/out"
+{ ours 1 own 2>&1 >/dev/null || true; } | sed -n 's/^clerestine-cli: \[[0-9]*\/[0-9]*\] done: //p' >"$work/native.list"
+mapfile -t native <"$work/native.list"
+peerNative() { "$soffice" -env:UserInstallation="file://$work/peer-profile" --headless --convert-to doc --outdir "$work/out" "${native[@]}"; }
+oursNative() { "$cli" --headers --footers --force --jobs 1 --engine own --out "$work/out" "${native[@]}"; }
+
+echo "${#docs[@]} .doc documents, ${#native[@]} of them done by our Word 97 engine itself; $runs runs each (seconds); load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 p=$(times peer)
-own=$(times ours 1 own)
 j1=$(times ours 1 own-first)
 j2=$(times ours 2 own-first)
 lo=$(times ours 1 libreoffice)
+pn=$(times peerNative)
+on=$(times oursNative)
 d=$(times docxRun)
-printf '%-52s %s\n' "peer: soffice --convert-to doc, one call" "$p" "--engine own (our Word 97 engine alone), --jobs 1" "$own" \
-  "--engine own-first, --jobs 1" "$j1" "--engine own-first, --jobs 2" "$j2" "--engine libreoffice, --jobs 1" "$lo" \
+printf '%-58s %s\n' "peer: soffice --convert-to doc, one call" "$p" "--engine own-first (the default), --jobs 1" "$j1" \
+  "--engine own-first, --jobs 2" "$j2" "--engine libreoffice, --jobs 1" "$lo" \
+  "the documents our engine does: peer" "$pn" "the documents our engine does: --engine own, --jobs 1" "$on" \
   ".docx of the corpus, --jobs 1" "$d"
 ratio() { echo "$1 $2" | awk '{printf "%.2f", $1/$2}'; }
-echo "best: peer $(best "$p") s, own $(best "$own") s, own-first $(best "$j1") s / $(best "$j2") s, libreoffice $(best "$lo") s, .docx $(best "$d") s"
-echo "speed against the peer (peer / ours, above 1 is faster): own $(ratio "$(best "$p")" "$(best "$own")") x," \
-  "own-first --jobs 1 $(ratio "$(best "$p")" "$(best "$j1")") x, --jobs 2 $(ratio "$(best "$p")" "$(best "$j2")") x," \
-  "libreoffice --jobs 1 $(ratio "$(best "$p")" "$(best "$lo")") x"
-docMb=$(megabytes "${docs[@]}")
+echo "best: peer $(best "$p") s, own-first $(best "$j1") s / $(best "$j2") s, libreoffice $(best "$lo") s;" \
+  "our engine's documents: peer $(best "$pn") s, ours $(best "$on") s; .docx $(best "$d") s"
+echo "speed against the peer (peer / ours, above 1 is faster): own-first --jobs 1 $(ratio "$(best "$p")" "$(best "$j1")") x," \
+  "--jobs 2 $(ratio "$(best "$p")" "$(best "$j2")") x, libreoffice --jobs 1 $(ratio "$(best "$p")" "$(best "$lo")") x;" \
+  "our engine's documents $(ratio "$(best "$pn")" "$(best "$on")") x"
+nativeMb=$(megabytes "${native[@]}")
 docxMb=$(megabytes "${docx[@]}")
-echo "per megabyte: .doc ${docMb} MB by our engine alone $(ratio "$docMb" "$(best "$own")") MB/s, .docx ${docxMb} MB $(ratio "$docxMb" "$(best "$d")") MB/s"
+echo "per megabyte: our Word 97 engine ${nativeMb} MB, $(ratio "$nativeMb" "$(best "$on")") MB/s;" \
+  ".docx engine ${docxMb} MB, $(ratio "$docxMb" "$(best "$d")") MB/s"
 for engine in own own-first; do
   rm -rf "$work/out" && mkdir -p "$work/out"
   ours 1 "$engine" >"$work/summary-$engine.txt" 2>"$work/log-$engine.txt" || true

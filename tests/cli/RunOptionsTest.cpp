@@ -415,18 +415,23 @@ TEST(CliRunOptions, DryRunAndRealRunAgree)
     struct Case {
         QStringList documents;
         int status;
+        const char* engine = "own-first";
     };
     const Case cases[] = {
         { { "poi/ThreeColHeadFoot.docx", "docx4j/sections_multiple.docx" }, 0 },
         { { "poi/ThreeColHeadFoot.docx", "poi/protected_sample.docx" }, 1 },
         { { "Aspose.Words-for-.NET/Corrupted document.docx" }, 1 },
+        // Word 97 documents LibreOffice's rewrite refused or cut down; one with a shape in its header.
+        { { "tika/testWORD_various.doc", "node-word-extractor/test07.doc", "tika/testWORD_2006ml.doc" }, 0 },
+        { { "poi/HeaderFooterUnicode.doc", "poi/test-fields.doc" }, 1, "own" },
     };
     for (const Case& c : cases) {
         CorpusTree tree;
         QStringList paths;
         for (int i = 0; i < c.documents.size(); ++i)
-            paths << tree.place(c.documents[i], QStringLiteral("in/%1.docx").arg(i));
-        const QStringList arguments = QStringList { "--headers", "--footers", "--force", "--in-place", "--report" };
+            paths << tree.place(c.documents[i], QStringLiteral("in/%1.%2").arg(i).arg(c.documents[i].section('.', -1)));
+        const QStringList arguments
+            = QStringList { "--headers", "--footers", "--force", "--engine", c.engine, "--in-place", "--report" };
         const CliResult dry = RunCli(arguments + QStringList { "dry.jsonl", "--dry-run" } + paths, tree.root());
         const CliResult real = RunCli(arguments + QStringList { "real.jsonl" } + paths, tree.root());
         EXPECT_EQ(dry.status, c.status) << qPrintable(dry.out);
