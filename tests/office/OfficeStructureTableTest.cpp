@@ -157,9 +157,10 @@ TEST_P(OfficeStructures, SixModesRemoveExactlyWhatWasAsked)
                 messages << m_ui.take().text;
         }
         // In every page our engine does the work itself, unless a shape stands in a story it empties.
-        if (format.word97 && !mode.firstOnly)
+        if (format.word97 && !mode.firstOnly) {
             for (const QString& why : std::exchange(m_handedOver, {}))
                 EXPECT_TRUE(why.contains(QStringLiteral("shape or text box"))) << why.toStdString();
+        }
         m_handedOver.clear();
         if (!messages.isEmpty()) {
             for (const QString& message : messages) {
