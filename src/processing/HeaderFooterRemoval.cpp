@@ -107,7 +107,7 @@ private:
                     const int index = doc.HeaderFooterIndex();
                     doc.SelectionDelete();
                     ++emptied;
-                    types.count(index);
+                    types.count(static_cast<EmptiedTypes::Slot>(index));
                     failedStep = walk.nextStory;
                     try {
                         doc.NextHeaderFooter();
