@@ -112,7 +112,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6 (>= 6.4), libzip4 (>= 1.7), libpugixml1v5 (>= 1.13), fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6 (>= 6.4), libpugixml1v5 (>= 1.13), fonts-liberation")
 # Older formats need the full Writer (the -nogui one aborts on some documents) and the
 # metric-compatible fonts that keep their layout when LibreOffice saves them.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS

@@ -1,21 +1,18 @@
 #include "ZipPackage.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "AtomicFile.h"
+#include "Deflater.h"
+#include "FileSink.h"
+#include "ZipEntry.h"
+#include "ZipWriter.h"
 
-#include <zip.h>
+#include <QFile>
 
 #include <ctime>
 #include <stdexcept>
 
 namespace {
-[[noreturn]] void fail(const QString& path, const QString& why)
-{
-    throw std::runtime_error(QStringLiteral("%1 cannot be written: %2").arg(path, why).toStdString());
-}
-
-time_t fixedDate()
+std::time_t fixedDate()
 {
     std::tm date {};
     date.tm_year = 2026 - 1900;
@@ -31,37 +28,35 @@ void ZipPackage::add(const QString& name, const QByteArray& data, bool compress)
     m_parts.append({ name, data, compress });
 }
 
+// Written as the engine writes a document: a reader finds in the samples what it meets in results.
 void ZipPackage::save(const QString& path) const
 {
-    const QString partial = path + QStringLiteral(".part");
-    QFile::remove(partial);
-    int error = 0;
-    zip_t* archive = zip_open(QFile::encodeName(partial).constData(), ZIP_CREATE | ZIP_EXCL, &error);
-    if (!archive)
-        fail(path, QStringLiteral("libzip error %1").arg(error));
-    for (const Part& part : m_parts) {
-        zip_source_t* source
-            = zip_source_buffer(archive, part.data.constData(), static_cast<zip_uint64_t>(part.data.size()), 0);
-        const zip_int64_t index
-            = source ? zip_file_add(archive, part.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) : -1;
-        if (index < 0) {
-            if (source)
-                zip_source_free(source);
-            const QString why = QString::fromUtf8(zip_strerror(archive));
-            zip_discard(archive);
-            fail(path, why);
+    try {
+        engine::AtomicFile::Options options;
+        options.syncBeforeReplacing = false;
+        engine::AtomicFile file(QFile::encodeName(path).toStdString(), options);
+        engine::FileSink sink(file.fd());
+        engine::ZipWriter writer(sink);
+        for (const Part& part : m_parts) {
+            const QByteArray name = part.name.toUtf8();
+            const std::string_view data(part.data.constData(), static_cast<std::size_t>(part.data.size()));
+            const engine::Deflater::Result packed
+                = part.compress ? engine::Deflater::deflate(data) : engine::Deflater::store(data);
+            engine::ZipEntry entry;
+            entry.name = entry.rawName = std::string_view(name.constData(), static_cast<std::size_t>(name.size()));
+            entry.size = data.size();
+            entry.compressedSize = packed.bytes.size();
+            entry.crc = packed.crc;
+            entry.method = packed.method;
+            entry.mtime = fixedDate();
+            writer.add(
+                entry, [&](const engine::ZipWriter::Chunk& out) { out(packed.bytes.data(), packed.bytes.size()); });
         }
-        zip_set_file_compression(
-            archive, static_cast<zip_uint64_t>(index), part.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 9);
-        zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), fixedDate(), 0);
+        writer.finish();
+        sink.finish();
+        file.commit();
+    } catch (const std::exception& e) {
+        throw std::runtime_error(
+            QStringLiteral("%1 cannot be written: %2").arg(path, QString::fromUtf8(e.what())).toStdString());
     }
-    if (zip_close(archive) != 0) {
-        const QString why = QString::fromUtf8(zip_strerror(archive));
-        zip_discard(archive);
-        QFile::remove(partial);
-        fail(path, why);
-    }
-    QFile::remove(path);
-    if (!QFile::rename(partial, path))
-        fail(path, QStringLiteral("the finished file could not be put in place"));
 }

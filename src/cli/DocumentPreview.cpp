@@ -98,15 +98,15 @@ void describeNative(DocumentPreview& preview, const Doc& document, const Documen
             DocumentPreview::Story story = describe(document, StoryRef { 0, kind, slot }, request.keepPageNumbers);
             story.type = QStringLiteral("first");
             preview.stories.push_back(story);
-            (kind == StoryKind::Header ? preview.headerTypes : preview.footerTypes).count(2);
+            (kind == StoryKind::Header ? preview.headerTypes : preview.footerTypes).count(EmptiedTypes::Slot::First);
             continue;
         }
         for (const StoryRef& ref : document.shownStories(kind)) {
             preview.stories.push_back(describe(document, ref, request.keepPageNumbers));
             (kind == StoryKind::Header ? preview.headerTypes : preview.footerTypes)
-                .count(ref.slot == StorySlot::First   ? 2
-                        : ref.slot == StorySlot::Even ? 3
-                                                      : 1);
+                .count(ref.slot == StorySlot::First   ? EmptiedTypes::Slot::First
+                        : ref.slot == StorySlot::Even ? EmptiedTypes::Slot::Even
+                                                      : EmptiedTypes::Slot::Primary);
         }
     }
 }
@@ -268,7 +268,8 @@ void DocumentPreview::ofOffice(DocumentPreview& preview, const QString& path, co
             for (const office::OfficeStory& story : stories) {
                 // Counted as the run counts them: a page style's texts are one story.
                 (band == office::Band::Header ? preview.headerTypes : preview.footerTypes)
-                    .count(story.firstPageOnly || request.firstPageOnly ? 2 : 1);
+                    .count(story.firstPageOnly || request.firstPageOnly ? EmptiedTypes::Slot::First
+                                                                        : EmptiedTypes::Slot::Primary);
                 const int section
                     = sections.emplace(story.pageStyle, static_cast<int>(sections.size()) + 1).first->second;
                 for (const office::OfficeStoryView& view : document->describeStory(band, story)) {

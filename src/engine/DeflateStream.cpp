@@ -17,7 +17,7 @@ DeflateStream::DeflateStream(Chunk out)
     : m_state(std::make_unique<State>())
     , m_out(std::move(out))
 {
-    // Level 6 and a raw 32 KB window: what the engine's other deflated parts get.
+    // Level 6, a raw 32 KB window and zlib's default memory level: every part we deflate gets these.
     if (deflateInit2(&m_state->z, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::runtime_error("a changed part could not be compressed: out of memory");
     m_state->open = true;

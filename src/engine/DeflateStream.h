@@ -8,8 +8,8 @@
 namespace engine {
 
 // Deflates bytes given in pieces (raw deflate, as zip entries hold it) and passes the result on
-// in pieces, for a rewritten part too large to be compressed in one buffer. Also keeps the CRC
-// and size of what it was given. Throws std::runtime_error when zlib fails (out of memory).
+// in pieces; every part we compress goes through it. Also keeps the CRC and size of what it was
+// given. Throws std::runtime_error when zlib fails (out of memory).
 class DeflateStream {
 public:
     using Chunk = std::function<void(const char*, std::size_t)>;

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-// Compresses a part we rewrote, through libzip.
+// A rewritten part held whole, ready for its zip entry: deflated through DeflateStream, or
+// stored as it is; either way with its CRC.
 class Deflater {
 public:
     struct Result {
@@ -14,9 +15,9 @@ public:
         std::uint32_t crc = 0;
         std::string bytes;
     };
-    // Throws std::runtime_error if libzip fails (out of memory).
+    // Throws std::runtime_error when zlib fails (out of memory).
     static Result deflate(std::string_view data);
-    // The bytes as they are (method 0), with their CRC.
+    // The bytes as they are (method 0).
     static Result store(std::string_view data);
 };
 

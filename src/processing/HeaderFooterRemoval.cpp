@@ -4,6 +4,7 @@
 #include "OptionsView.h"
 #include "PathHelpers.h"
 #include "RemovalContext.h"
+#include "RemovalSteps.h"
 #include "StepTrap.h"
 #include "WordApplication.h"
 #include "WordChecks.h"
@@ -27,27 +28,26 @@ public:
     Removal(const QString& path, Kind kind, const RemovalContext& context)
         : m_path(path)
         , m_kind(kind)
+        , m_steps(kind == Kind::Header ? kClearHeaderSteps : kClearFooterSteps)
         , m_context(context)
-        , m_trap(context.ui,
-              kind == Kind::Header ? QStringLiteral("Halvexa2021/08/31.Word1.ClearHeaderFromFile")
-                                   : QStringLiteral("Halvexa2021/08/31.Word1.ClearFooterFromFile"),
-              path)
+        , m_trap(context.ui, QLatin1String(m_steps.label), path)
     {
     }
 
     PassResult run()
     {
         const OptionsView& options = m_context.options;
-        m_trap.step(100, [&] { m_word = CreateObject<WordApplication>(kWordClass); });
-        m_trap.step(102, [&] { m_document = present(m_word).DocumentsOpen(m_path); });
-        if (m_trap.test(104, [&] { return CheckProtection(m_context.ui, m_document); })) {
+        const RemovalSteps& n = m_steps;
+        m_trap.step(n.createWord, [&] { m_word = CreateObject<WordApplication>(kWordClass); });
+        m_trap.step(n.openDocument, [&] { m_document = present(m_word).DocumentsOpen(m_path); });
+        if (m_trap.test(n.checkProtection, [&] { return CheckProtection(m_context.ui, m_document); })) {
             if (m_trap.firstFailure().isEmpty())
                 m_result.failure = QStringLiteral("%1 is protected").arg(FileNameOfPath(m_path));
             return leave();
         }
-        m_trap.step(106, [&] { m_viewType = present(m_word).ViewType(); });
-        m_trap.step(108, [&] { present(m_word).SetViewType(QStringLiteral("3")); });
-        m_trap.step(110, [&] {
+        m_trap.step(n.readViewType, [&] { m_viewType = present(m_word).ViewType(); });
+        m_trap.step(n.setPrintView, [&] { present(m_word).SetViewType(QStringLiteral("3")); });
+        m_trap.step(n.seekStories, [&] {
             present(m_document)
                 .SetSeekView(
                     m_kind == Kind::Header ? WordDocument::SeekCurrentPageHeader : WordDocument::SeekCurrentPageFooter);
@@ -55,17 +55,18 @@ public:
 
         // A story that cannot be emptied fails the document: nothing is saved for it.
         bool removed = false;
-        if (m_trap.test(112, [&] { return options.allPages(); })) {
-            removed = removeStories(116, kUnbounded);
-        } else if (m_trap.test(124, [&] { return options.firstPageOnly(); })) {
+        if (m_trap.test(n.allPagesChosen, [&] { return options.allPages(); })) {
+            removed = removeStories(n.allPages, kUnbounded);
+        } else if (m_trap.test(n.firstPageOnlyChosen, [&] { return options.firstPageOnly(); })) {
             // A first page that could not be set apart has no story of its own to empty.
-            if (m_trap.step(126, [&] { present(m_document).SetDifferentFirstPageHeaderFooter(true); }))
-                removed = removeStories(128, 1);
+            if (m_trap.step(
+                    n.setDifferentFirstPage, [&] { present(m_document).SetDifferentFirstPageHeaderFooter(true); }))
+                removed = removeStories(n.firstPageOnly, 1);
         } else {
             m_trap.report(QStringLiteral("Neither \"Remove from all pages\" nor \"Remove from first page only\" is "
                                          "chosen; %1 was left as it is.")
                               .arg(FileNameOfPath(m_path)),
-                124);
+                n.firstPageOnlyChosen);
         }
         if (!removed)
             return leave();
@@ -88,9 +89,9 @@ private:
     // Empties the current story and walks on, `passes` times or, unbounded, to the walk's end.
     // The walk's normal end is not a failure; any other failure is reported with the step of
     // the call that failed (first the delete's step), and nothing is removed.
-    bool removeStories(int firstStep, int passes)
+    bool removeStories(const RemovalSteps::Walk& walk, int passes)
     {
-        int failedStep = firstStep;
+        int failedStep = walk.selectStory;
         int emptied = 0;
         EmptiedTypes types;
         QString description;
@@ -100,14 +101,14 @@ private:
                 if (m_context.options.keepPageNumbers())
                     doc.SetKeepPageNumbers(true);
                 for (int pass = 0; passes == kUnbounded || pass < passes; ++pass) {
-                    failedStep = firstStep;
+                    failedStep = walk.selectStory;
                     doc.SelectionWholeStory();
-                    failedStep = firstStep + 2;
+                    failedStep = walk.deleteStory;
                     const int index = doc.HeaderFooterIndex();
                     doc.SelectionDelete();
                     ++emptied;
-                    types.count(index);
-                    failedStep = firstStep + 4;
+                    types.count(static_cast<EmptiedTypes::Slot>(index));
+                    failedStep = walk.nextStory;
                     try {
                         doc.NextHeaderFooter();
                     } catch (const Failure& f) {
@@ -127,42 +128,40 @@ private:
 
     PassResult leave()
     {
-        m_trap.step(quitStep(), [&] { present(m_word).Quit(); });
+        m_trap.step(m_steps.quitWord, [&] { present(m_word).Quit(); });
         if (m_result.failure.isEmpty())
             m_result.failure = m_trap.firstFailure();
         return m_result;
     }
 
-    int shift() const { return m_kind == Kind::Footer ? 2 : 0; }
-    int quitStep() const { return 150 + shift(); }
-
     template <typename Step, typename Test> void finish(Step step, Test test)
     {
         const OptionsView& options = m_context.options;
-        const int s = shift();
-        step(134, [&] { present(m_document).SetSeekView(WordDocument::SeekMainDocument); });
-        if (m_kind == Kind::Footer)
-            step(136, [&] { present(m_document).SetSeekView(WordDocument::SeekMainDocument); });
-        step(136 + s, [&] { present(m_word).SetViewType(m_viewType); });
-        step(138 + s, [&] { present(m_word).SetDisplayAlerts(false); });
-        if (test(140 + s, [&] { return options.saveToFolder(); })) {
-            step(142 + s, [&] {
+        const RemovalSteps& n = m_steps;
+        step(n.seekMainDocument, [&] { present(m_document).SetSeekView(WordDocument::SeekMainDocument); });
+        if (n.seekMainDocumentAgain)
+            step(*n.seekMainDocumentAgain, [&] { present(m_document).SetSeekView(WordDocument::SeekMainDocument); });
+        step(n.restoreViewType, [&] { present(m_word).SetViewType(m_viewType); });
+        step(n.turnAlertsOff, [&] { present(m_word).SetDisplayAlerts(false); });
+        if (test(n.saveToFolderChosen, [&] { return options.saveToFolder(); })) {
+            step(n.outputInFolder, [&] {
                 m_outputPath
                     = CollapseBackslashes(options.outputFolderFor(m_path) + QLatin1Char('/') + FileNameOfPath(m_path));
             });
-        } else if (test(144 + s, [&] { return options.saveBesideOriginal(); })) {
-            step(146 + s, [&] { m_outputPath = CollapseBackslashes(m_path); });
+        } else if (test(n.saveBesideOriginalChosen, [&] { return options.saveBesideOriginal(); })) {
+            step(n.outputOverOriginal, [&] { m_outputPath = CollapseBackslashes(m_path); });
         }
-        step(148 + s, [&] {
+        step(n.saveAs, [&] {
             present(m_word).ActiveDocumentSaveAs(m_outputPath);
             m_result.saved = true;
             m_result.outputPath = m_outputPath;
         });
-        step(150 + s, [&] { present(m_word).Quit(); });
+        step(n.quitWord, [&] { present(m_word).Quit(); });
     }
 
     const QString m_path;
     const Kind m_kind;
+    const RemovalSteps& m_steps;
     const RemovalContext& m_context;
     StepTrap m_trap;
     std::shared_ptr<WordApplication> m_word;

@@ -4,6 +4,7 @@
 #include "EngineError.h"
 #include "Failure.h"
 #include "StyleSheetRules.h"
+#include "ZipFile.h"
 #include "ZipReader.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 QString shipped(const QString& name)
@@ -79,9 +82,18 @@ TEST(ShippedResources, SamplesAreWordDocumentsWithHeadersAndFootersOnSeveralPage
     ASSERT_LE(names.size(), 4);
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
-        const auto d = engine::Document::open(QFile::encodeName(samples.filePath(name)).toStdString());
+        const std::string path = QFile::encodeName(samples.filePath(name)).toStdString();
+        const auto d = engine::Document::open(path);
         EXPECT_FALSE(text(*d, 0, StoryKind::Header, StorySlot::Default).empty());
         EXPECT_FALSE(text(*d, 0, StoryKind::Footer, StorySlot::Default).empty());
+        // A reader that is not ours inflates every part and checks its CRC.
+        std::map<std::string, std::string> parts;
+        EXPECT_NO_THROW({
+            for (auto& [part, bytes] : ZipFile::readAll(path))
+                parts[part] = std::move(bytes);
+        });
+        EXPECT_TRUE(parts["[Content_Types].xml"].starts_with("<?xml")) << "[Content_Types].xml";
+        EXPECT_TRUE(parts["word/document.xml"].starts_with("<?xml")) << "word/document.xml";
     }
 
     const auto letter = engine::Document::open(

@@ -17,9 +17,11 @@ for f in ./usr/bin/clerestine ./usr/lib/clerestine/clerestine ./usr/share/applic
   grep -qF " $f" <<<"$contents" || fail "$f is missing from the package"
 done
 depends="$(dpkg-deb -f "$deb" Depends)"
-for d in libqt6widgets6 libzip4 libpugixml1v5; do
+for d in libqt6widgets6 libpugixml1v5; do
   grep -q "$d" <<<"$depends" || fail "the package does not depend on $d ($depends)"
 done
+# The programs compress with zlib alone; libzip is the tests' reader.
+! grep -q libzip <<<"$depends" || fail "the package depends on libzip ($depends)"
 dpkg-deb -f "$deb" Recommends | grep -q libreoffice || fail "LibreOffice is not recommended"
 [ "$(dpkg-deb -f "$deb" Version)" = "$(dpkg-parsechangelog -l "$source_dir/packaging/changelog" -SVersion)" ] \
   || fail "the package's version is not the changelog's latest"

@@ -110,6 +110,8 @@ TEST_F(Removal, FailuresAreReportedOrPassedUpByRegime)
     const std::vector<FailureCase> cases = {
         { "no instance: three reports, nothing saved", false, Pages::All, { { "Create", -1 } }, { 100, 102, 150 },
             false, 0, 0 },
+        { "footer, no instance: its Quit is two steps later than the header's", true, Pages::All, { { "Create", -1 } },
+            { 100, 102, 152 }, false, 0, 0 },
         { "document does not open", false, Pages::All, { { "Open", -1 } }, { 102 }, false, 0, 1 },
         { "view type unreadable before the removal", false, Pages::All, { { "ViewType", -1 } }, { 106 }, false, 1, 1 },
         { "first page cannot be set apart: nothing deleted or saved", false, Pages::FirstOnly,
