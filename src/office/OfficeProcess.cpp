@@ -1,6 +1,7 @@
 #include "OfficeProcess.h"
 
 #include "OfficeError.h"
+#include "RetryInterrupted.h"
 
 #include <atomic>
 #include <cerrno>
@@ -22,8 +23,8 @@ namespace {
 
 void pause(long milliseconds)
 {
-    const timespec wait { milliseconds / 1000, (milliseconds % 1000) * 1000000 };
-    ::nanosleep(&wait, nullptr);
+    timespec wait { milliseconds / 1000, (milliseconds % 1000) * 1000000 };
+    retryInterrupted([&] { return ::nanosleep(&wait, &wait); });
 }
 
 } // namespace
@@ -167,7 +168,7 @@ void OfficeProcess::end()
         }
         if (!gone) {
             ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, &status, 0);
+            retryInterrupted([&] { return ::waitpid(m_pid, &status, 0); });
         }
         m_pid = -1;
     }

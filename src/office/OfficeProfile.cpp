@@ -1,6 +1,7 @@
 #include "OfficeProfile.h"
 
 #include "OfficeError.h"
+#include "RetryInterrupted.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -127,7 +128,7 @@ OfficeProfile::OfficeProfile()
     m_fd = ::open(m_path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st { };
     // Locked before it is marked: a clean-up that finds the mark finds the lock too, while we live.
-    if (m_fd < 0 || ::flock(m_fd, LOCK_EX) != 0 || ::fstat(m_fd, &st) != 0) {
+    if (m_fd < 0 || retryInterrupted([&] { return ::flock(m_fd, LOCK_EX); }) != 0 || ::fstat(m_fd, &st) != 0) {
         const int error = errno;
         remove();
         throw OfficeError(OfficeError::Kind::Unavailable,
