@@ -93,8 +93,9 @@ void surviveBrokenPipes()
 } // namespace
 
 OfficeConnection::OfficeConnection(const std::string& programFolder)
-    : m_process(std::make_unique<OfficeProcess>(programFolder))
+    : m_process(std::make_shared<OfficeProcess>(programFolder))
     , m_uno(std::make_unique<Uno>())
+    , m_watchdog(std::make_shared<OfficeWatchdog>(m_process, defaultCallLimit))
 {
     static unsigned generations = 0;
     m_generation = ++generations;
@@ -118,8 +119,6 @@ OfficeConnection::OfficeConnection(const std::string& programFolder)
         // Its pipes stand by now; noted at once, they go with the profile even if we are killed.
         m_process->keepSockets();
         m_uno->desktop = frame::Desktop::create(m_uno->context);
-        // Only now: a first start may have been restarted under another process id.
-        m_watchdog = std::make_shared<OfficeWatchdog>(m_process->pid(), defaultCallLimit);
     } catch (const uno::Exception& e) {
         m_uno = std::make_unique<Uno>();
         m_process->end();
@@ -136,7 +135,6 @@ OfficeConnection::~OfficeConnection()
 {
     // Released while the office still answers; then the office goes.
     m_uno.reset();
-    m_watchdog->retire();
     m_process->end();
 }
 
@@ -177,10 +175,8 @@ void OfficeConnection::endProcessOnly(OfficeConnection* connection)
 {
     static OfficeConnection* kept = nullptr; // still reachable, not leaked, for leak checkers
     kept = connection;
-    if (kept) {
-        kept->m_watchdog->retire();
+    if (kept)
         kept->m_process->end();
-    }
 }
 
 void OfficeConnection::lost(unsigned generation)

@@ -49,7 +49,7 @@ public:
 private:
     explicit OfficeConnection(const std::string& programFolder);
 
-    std::unique_ptr<OfficeProcess> m_process;
+    std::shared_ptr<OfficeProcess> m_process; // with the watchdog, which stops it through it
     std::unique_ptr<Uno> m_uno;
     std::shared_ptr<OfficeWatchdog> m_watchdog;
     unsigned m_generation;

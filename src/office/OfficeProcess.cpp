@@ -132,6 +132,7 @@ std::string OfficeProcess::scratchFolder() const
 
 bool OfficeProcess::running()
 {
+    const std::lock_guard lock(m_mutex);
     if (m_pid <= 0)
         return false;
     int status = 0;
@@ -149,26 +150,39 @@ bool OfficeProcess::running()
 
 void OfficeProcess::keepSockets()
 {
+    const std::lock_guard lock(m_mutex);
     if (m_pid > 0)
         m_profile.keepSocketsOf(m_pid);
 }
 
+bool OfficeProcess::kill()
+{
+    const std::lock_guard lock(m_mutex);
+    return m_pid > 0 && ::kill(m_pid, SIGKILL) == 0;
+}
+
+bool OfficeProcess::ended() const
+{
+    const std::lock_guard lock(m_mutex);
+    siginfo_t exited {};
+    // Looked at, not reaped: running() reaps it, and starts it again where it asks for that.
+    return m_pid <= 0 || ::waitid(P_PID, static_cast<id_t>(m_pid), &exited, WEXITED | WNOHANG | WNOWAIT) != 0
+        || exited.si_pid != 0;
+}
+
 void OfficeProcess::end()
 {
+    const std::lock_guard lock(m_mutex);
     if (m_pid > 0) {
         // Those it made since it answered, too: stopped, it leaves them all behind.
-        keepSockets();
+        m_profile.keepSocketsOf(m_pid);
         ::kill(m_pid, SIGTERM);
-        int status = 0;
         bool gone = false;
-        for (int i = 0; i < 40 && !gone; ++i) {
-            gone = ::waitpid(m_pid, &status, WNOHANG) == m_pid;
-            if (!gone)
-                pause(25);
-        }
+        for (int i = 0; i < 40 && !(gone = ::waitpid(m_pid, nullptr, WNOHANG) == m_pid); ++i)
+            pause(25);
         if (!gone) {
             ::kill(m_pid, SIGKILL);
-            retryInterrupted([&] { return ::waitpid(m_pid, &status, 0); });
+            retryInterrupted([&] { return ::waitpid(m_pid, nullptr, 0); });
         }
         m_pid = -1;
     }

@@ -1,13 +1,11 @@
 #include "OfficeWatchdog.h"
 
-#include <fstream>
-#include <signal.h>
-#include <string>
+#include "OfficeProcess.h"
 
 namespace office {
 
-OfficeWatchdog::OfficeWatchdog(pid_t pid, std::chrono::milliseconds limit)
-    : m_pid(pid)
+OfficeWatchdog::OfficeWatchdog(std::shared_ptr<OfficeProcess> process, std::chrono::milliseconds limit)
+    : m_process(std::move(process))
     , m_limit(limit)
     , m_thread([this] { watch(); })
 {
@@ -43,25 +41,7 @@ bool OfficeWatchdog::fired() const
 
 bool OfficeWatchdog::processEnded() const
 {
-    pid_t pid;
-    {
-        const std::lock_guard lock(m_mutex);
-        pid = m_pid;
-    }
-    if (pid <= 0)
-        return true;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line))
-        return true;
-    const auto close = line.rfind(')');
-    return close == std::string::npos || close + 2 >= line.size() || line[close + 2] == 'Z' || line[close + 2] == 'X';
-}
-
-void OfficeWatchdog::retire()
-{
-    const std::lock_guard lock(m_mutex);
-    m_pid = -1;
+    return m_process->ended();
 }
 
 void OfficeWatchdog::watch()
@@ -71,8 +51,7 @@ void OfficeWatchdog::watch()
         if (m_depth == 0 || m_fired) {
             m_changed.wait(lock);
         } else if (m_changed.wait_until(lock, m_deadline) == std::cv_status::timeout && m_depth > 0
-            && std::chrono::steady_clock::now() >= m_deadline && m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
+            && std::chrono::steady_clock::now() >= m_deadline && m_process->kill()) {
             m_fired = true;
         }
     }

@@ -2,18 +2,21 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
-#include <sys/types.h>
 #include <thread>
 
 namespace office {
 
+class OfficeProcess;
+
 // Bounds each call into one LibreOffice process: when a call runs longer than the limit, the
 // process is killed under it, so the call comes back (as from a LibreOffice that died) instead
 // of holding the run. Calls are watched one at a time; a call inside a watched call is part of it.
+// The process, once ended, is killed no more.
 class OfficeWatchdog {
 public:
-    OfficeWatchdog(pid_t pid, std::chrono::milliseconds limit);
+    OfficeWatchdog(std::shared_ptr<OfficeProcess> process, std::chrono::milliseconds limit);
     ~OfficeWatchdog();
     OfficeWatchdog(const OfficeWatchdog&) = delete;
     OfficeWatchdog& operator=(const OfficeWatchdog&) = delete;
@@ -24,8 +27,6 @@ public:
     bool fired() const;
     // Whether the watched process has ended (or is only waiting to be reaped).
     bool processEnded() const;
-    // The process is gone by other means: nothing is killed from now on.
-    void retire();
 
     // Watches the calls made during its life.
     class Call {
@@ -44,7 +45,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
-    pid_t m_pid;
+    const std::shared_ptr<OfficeProcess> m_process;
     std::chrono::milliseconds m_limit;
     int m_depth = 0;
     std::chrono::steady_clock::time_point m_deadline;
