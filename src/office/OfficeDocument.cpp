@@ -564,36 +564,45 @@ std::unique_ptr<OfficeDocument> OfficeDocument::adopt(const std::string& path, s
     unsigned generation, std::string scratchFolder, std::shared_ptr<OfficeWatchdog> watchdog)
 {
     const Reference<frame::XModel> model = uno->model;
-    const auto closeAndThrow = [&](const std::string& text) {
-        Reference<util::XCloseable>(model, UNO_QUERY_THROW)->close(true);
-        throw OfficeError::about(OfficeError::Kind::Unsupported, path, text);
-    };
-    Reference<lang::XServiceInfo> info(model, UNO_QUERY);
-    if (!info.is() || !info->supportsService("com.sun.star.text.TextDocument"))
-        closeAndThrow("is not a Word document (LibreOffice reads it as another kind of document).");
-
-    rtl::OUString filter;
-    for (const auto& argument : model->getArgs())
-        if (argument.Name == "FilterName")
-            argument.Value >>= filter;
-    rtl::OUString displayName;
+    const auto refused
+        = [&](const std::string& text) { return OfficeError::about(OfficeError::Kind::Unsupported, path, text); };
+    OfficeFormat format;
     try {
-        Reference<container::XNameAccess> filters(
-            Reference<lang::XMultiServiceFactory>(uno->context->getServiceManager(), UNO_QUERY_THROW)
-                ->createInstance("com.sun.star.document.FilterFactory"),
-            UNO_QUERY_THROW);
-        uno::Sequence<beans::PropertyValue> description;
-        filters->getByName(filter) >>= description;
-        for (const auto& entry : description)
-            if (entry.Name == "UIName")
-                entry.Value >>= displayName;
-    } catch (const uno::Exception&) {
+        Reference<lang::XServiceInfo> info(model, UNO_QUERY);
+        if (!info.is() || !info->supportsService("com.sun.star.text.TextDocument"))
+            throw refused("is not a Word document (LibreOffice reads it as another kind of document).");
+
+        rtl::OUString filter;
+        for (const auto& argument : model->getArgs())
+            if (argument.Name == "FilterName")
+                argument.Value >>= filter;
+        rtl::OUString displayName;
+        try {
+            Reference<container::XNameAccess> filters(
+                Reference<lang::XMultiServiceFactory>(uno->context->getServiceManager(), UNO_QUERY_THROW)
+                    ->createInstance("com.sun.star.document.FilterFactory"),
+                UNO_QUERY_THROW);
+            uno::Sequence<beans::PropertyValue> description;
+            filters->getByName(filter) >>= description;
+            for (const auto& entry : description)
+                if (entry.Name == "UIName")
+                    entry.Value >>= displayName;
+        } catch (const uno::Exception&) {
+        }
+        format = OfficeFormat::forImportFilter(fromOUString(filter), fromOUString(displayName));
+        if (!format.refusal.empty())
+            throw refused("cannot be saved: " + format.refusal + ".");
+        if (format.exportFilter.empty())
+            throw refused(
+                "is a " + format.displayName + " file, not a Word document that can be saved in its own format.");
+    } catch (...) {
+        // However it fails, the document goes: a read-back would otherwise stay open in LibreOffice.
+        try {
+            Reference<util::XCloseable>(model, UNO_QUERY_THROW)->close(true);
+        } catch (...) {
+        }
+        throw;
     }
-    OfficeFormat format = OfficeFormat::forImportFilter(fromOUString(filter), fromOUString(displayName));
-    if (!format.refusal.empty())
-        closeAndThrow("cannot be saved: " + format.refusal + ".");
-    if (format.exportFilter.empty())
-        closeAndThrow("is a " + format.displayName + " file, not a Word document that can be saved in its own format.");
     std::unique_ptr<OfficeDocument> document(new OfficeDocument(
         path, std::move(uno), std::move(format), generation, std::move(scratchFolder), std::move(watchdog)));
     // Read from the file itself, which a read-back's `path` holds too by now.
@@ -804,8 +813,7 @@ void OfficeDocument::saveAs(const std::string& path, bool syncBeforeReplacing)
     try {
         m_readBack = guarded(
             "read back", [&] { return adopt(path, std::move(readBack), m_generation, m_scratchFolder, m_watchdog); });
-    } catch (const OfficeError&) {
-        close(readBack);
+    } catch (const OfficeError&) { // the document read back went with it
     }
 }
 

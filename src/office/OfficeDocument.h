@@ -97,8 +97,8 @@ private:
     void keptSections(const std::string& written) const;
     static std::unique_ptr<OfficeDocument> open(OfficeConnection& office, const std::string& path, bool readOnly);
     static std::unique_ptr<OfficeDocument> load(OfficeConnection& office, const std::string& path, bool readOnly);
-    // The document LibreOffice loaded from `path` into `uno`, in the format it was read as; closes
-    // it and throws for a document that is not one we can write back.
+    // The document LibreOffice loaded from `path` into `uno`, in the format it was read as; throws
+    // for a document that is not one we can write back. Whatever it throws, it closes the document.
     static std::unique_ptr<OfficeDocument> adopt(const std::string& path, std::unique_ptr<Uno> uno, unsigned generation,
         std::string scratchFolder, std::shared_ptr<OfficeWatchdog> watchdog);
     // Runs the calls of f within the time limit; what fails leaves as an OfficeError naming the file.
