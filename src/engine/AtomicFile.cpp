@@ -278,7 +278,7 @@ void AtomicFile::write(const char* data, std::size_t size)
     }
 }
 
-void AtomicFile::copyFrom(int source)
+void AtomicFile::copyFrom(int source, const std::string& what)
 {
     std::vector<char> buffer(1 << 16);
     for (;;) {
@@ -286,7 +286,7 @@ void AtomicFile::copyFrom(int source)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            fail(reason("the original cannot be read", errno));
+            fail(reason(what + " cannot be read", errno));
         if (got == 0)
             return;
         write(buffer.data(), static_cast<std::size_t>(got));

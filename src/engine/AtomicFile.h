@@ -62,8 +62,9 @@ public:
     void commit();
     // Writes all of `size` bytes at the current offset; a failure fails the save.
     void write(const char* data, std::size_t size);
-    // Writes everything `source` still holds from its offset; a failure fails the save.
-    void copyFrom(int source);
+    // Writes everything `source` (named `what` in a failure) still holds from its offset; a
+    // failure fails the save.
+    void copyFrom(int source, const std::string& what = "the original");
 
 private:
     bool openUnnamed(const std::string& folder);

@@ -37,6 +37,7 @@ struct OfficeStoryView {
 // destruction.
 class OfficeDocument {
 public:
+    struct Uno; // the document as LibreOffice holds it; only the office engine's sources see it
     static constexpr int NoProtection = -1, TrackedChanges = 0, Forms = 2;
 
     // Loads `path` in whatever format LibreOffice recognises; refuses formats it cannot write
@@ -86,7 +87,6 @@ public:
     void exportCopy(const std::string& path, const std::string& filter) const;
 
 private:
-    struct Uno;
     OfficeDocument(std::string path, std::unique_ptr<Uno> uno, OfficeFormat format, unsigned generation,
         std::string scratchFolder, std::shared_ptr<OfficeWatchdog> watchdog);
     void protect(bool on);
@@ -95,10 +95,9 @@ private:
     std::unique_ptr<Uno> keptStructure(const std::string& written) const;
     // Throws unless a Word 97 result has as many sections as the .doc it was read from.
     void keptSections(const std::string& written) const;
-    static std::unique_ptr<OfficeDocument> open(OfficeConnection& office, const std::string& path, bool readOnly);
     static std::unique_ptr<OfficeDocument> load(OfficeConnection& office, const std::string& path, bool readOnly);
     // The document LibreOffice loaded from `path` into `uno`, in the format it was read as; throws
-    // for a document that is not one we can write back. Whatever it throws, it closes the document.
+    // (closing it) for a document that is not one we can write back.
     static std::unique_ptr<OfficeDocument> adopt(const std::string& path, std::unique_ptr<Uno> uno, unsigned generation,
         std::string scratchFolder, std::shared_ptr<OfficeWatchdog> watchdog);
     // Runs the calls of f within the time limit; what fails leaves as an OfficeError naming the file.
