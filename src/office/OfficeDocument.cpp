@@ -97,6 +97,8 @@ std::unique_ptr<OfficeDocument> OfficeDocument::adopt(const std::string& path, s
         for (const auto& entry : description)
             if (entry.Name == "UIName")
                 entry.Value >>= displayName;
+    } catch (const lang::DisposedException&) {
+        throw;
     } catch (const uno::Exception&) {
     }
     OfficeFormat format = OfficeFormat::forImportFilter(fromOUString(filter), fromOUString(displayName));

@@ -100,6 +100,8 @@ struct OfficeDocument::Uno {
         Reference<css::text::XTextRange> start;
         try {
             start = text->getStart();
+        } catch (const css::lang::DisposedException&) {
+            throw;
         } catch (const uno::RuntimeException&) { // a text that is not there ("no text available")
             return found;
         }
@@ -175,13 +177,16 @@ inline rtl::OUString prefixed(Band band, const char* name)
         + rtl::OUString::createFromAscii(name);
 }
 
-// The value of a property the set may lack or refuse to give, `fallback` then.
+// The value of a property the set may lack or refuse to give, `fallback` then. A dead bridge is
+// no missing property: it fails the call.
 template <typename T> T valueOr(const Reference<css::beans::XPropertySet>& set, const rtl::OUString& name, T fallback)
 {
     T value = fallback;
     try {
         if (set->getPropertySetInfo()->hasPropertyByName(name))
             set->getPropertyValue(name) >>= value;
+    } catch (const css::lang::DisposedException&) {
+        throw;
     } catch (const uno::Exception&) {
     }
     return value;

@@ -21,14 +21,10 @@ struct Start {
     rtl::OUString pageStyle;
 };
 
+// The page style an element starts; "" for one that starts none or cannot start one.
 rtl::OUString pageDescOf(const Reference<beans::XPropertySet>& element)
 {
-    rtl::OUString name;
-    try {
-        element->getPropertyValue("PageDescName") >>= name;
-    } catch (const uno::Exception&) { // an element that cannot start a page style
-    }
-    return name;
+    return valueOr(element, "PageDescName", rtl::OUString());
 }
 
 // The page style each section of a Writer document's body starts with, in body order: page 1's,
@@ -123,6 +119,8 @@ bool shows(const Reference<beans::XPropertySet>& set, const rtl::OUString& prope
             if (element.is() && element->supportsService("com.sun.star.text.TextTable"))
                 return true;
         }
+    } catch (const lang::DisposedException&) {
+        throw;
     } catch (const uno::RuntimeException&) { // a text that is not there ("no text available")
     }
     return false;
