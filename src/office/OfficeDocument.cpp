@@ -44,11 +44,12 @@ std::unique_ptr<OfficeDocument> OfficeDocument::load(OfficeConnection& office, c
     if (::stat(path.c_str(), &st) != 0)
         throw OfficeError::about(OfficeError::Kind::CannotOpen, path, "cannot be read (the file does not exist).");
     const rtl::Reference<OfficeInteraction> interaction = new OfficeInteraction;
+    const rtl::OUString url = fileUrl(path);
     Reference<lang::XComponent> component;
     std::string detail;
     try {
-        component = office.uno().desktop->loadComponentFromURL(
-            fileUrl(path), "_blank", 0, loadArguments(interaction, readOnly));
+        component
+            = office.uno().desktop->loadComponentFromURL(url, "_blank", 0, loadArguments(interaction, readOnly, url));
     } catch (const lang::DisposedException&) {
         throw;
     } catch (const uno::Exception& e) {

@@ -91,8 +91,8 @@ private:
         std::string scratchFolder, std::shared_ptr<OfficeWatchdog> watchdog);
     void protect(bool on);
     // Throws unless the file LibreOffice wrote has the sections and page layout we hold; gives
-    // that file as read back.
-    std::unique_ptr<Uno> keptStructure(const std::string& written) const;
+    // that file as read back, as if from `destination`.
+    std::unique_ptr<Uno> keptStructure(const std::string& written, const std::string& destination) const;
     // Throws unless a Word 97 result has as many sections as the .doc it was read from.
     void keptSections(const std::string& written) const;
     static std::unique_ptr<OfficeDocument> load(OfficeConnection& office, const std::string& path, bool readOnly);

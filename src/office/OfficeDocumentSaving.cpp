@@ -8,6 +8,7 @@
 #include "WriteFailureReason.h"
 
 #include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/util/XModifiable.hpp>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -53,13 +54,18 @@ void OfficeDocument::saveAs(const std::string& path, bool syncBeforeReplacing)
     m_readBack.reset();
     std::unique_ptr<Uno> readBack; // closed, with the document LibreOffice holds, unless kept
     guarded("saved", [&] {
+        // Relative links are made from where the result goes, not from where LibreOffice writes
+        // it (its writers of RTF, flat XML and Word 97 field codes take the latter all the same).
         const uno::Sequence<beans::PropertyValue> arguments = properties({
             { "FilterName", uno::Any(toOUString(m_format.exportFilter)) },
             { "Overwrite", uno::Any(true) },
+            { "DocumentBaseURL", uno::Any(fileUrl(path)) },
         });
-        // The result keeps the protection the document came with.
+        // The result keeps the protection and the properties the document came with: storing a
+        // document changed since it was loaded records a new last author, date and revision.
         protect(true);
         try {
+            Reference<util::XModifiable>(m_uno->model, UNO_QUERY_THROW)->setModified(false);
             Reference<frame::XStorable>(m_uno->model, UNO_QUERY_THROW)->storeToURL(fileUrl(written), arguments);
         } catch (...) {
             protect(false);
@@ -67,7 +73,7 @@ void OfficeDocument::saveAs(const std::string& path, bool syncBeforeReplacing)
         }
         protect(false);
         keptSections(written);
-        readBack = keptStructure(written);
+        readBack = keptStructure(written, path);
     });
     asWriteFailure([&] {
         const struct Closed {
@@ -89,16 +95,19 @@ void OfficeDocument::saveAs(const std::string& path, bool syncBeforeReplacing)
     }
 }
 
-std::unique_ptr<OfficeDocument::Uno> OfficeDocument::keptStructure(const std::string& written) const
+std::unique_ptr<OfficeDocument::Uno> OfficeDocument::keptStructure(
+    const std::string& written, const std::string& destination) const
 {
     // LibreOffice's writers do not keep every structure its readers take (sections merged,
     // even and odd pages or a first page of their own dropped): read the result back, and
     // rather fail than save a document changed beyond its headers and footers.
     const std::vector<SectionLayout> ours = SectionLayout::of(*m_uno);
     const rtl::Reference<OfficeInteraction> interaction = new OfficeInteraction;
+    // Read as from where it goes, as a fresh open of the result reads its relative links.
     auto saved = std::make_unique<Uno>(
-        Reference<frame::XModel>(
-            m_uno->desktop->loadComponentFromURL(fileUrl(written), "_blank", 0, loadArguments(interaction)), UNO_QUERY),
+        Reference<frame::XModel>(m_uno->desktop->loadComponentFromURL(fileUrl(written), "_blank", 0,
+                                     loadArguments(interaction, false, fileUrl(destination))),
+            UNO_QUERY),
         m_uno->desktop, m_uno->context);
     if (!saved->model.is())
         throw OfficeError::about(

@@ -219,9 +219,10 @@ private:
     bool m_recording;
 };
 
-// Loads hidden, without running macros, fetching linked content or asking anyone anything.
+// Loads hidden, without running macros, fetching linked content or asking anyone anything;
+// relative links are read against `baseUrl`, the document's own place.
 inline uno::Sequence<css::beans::PropertyValue> loadArguments(
-    const rtl::Reference<OfficeInteraction>& interaction, bool readOnly = false)
+    const rtl::Reference<OfficeInteraction>& interaction, bool readOnly, const rtl::OUString& baseUrl)
 {
     return properties({
         { "Hidden", uno::Any(true) },
@@ -229,6 +230,7 @@ inline uno::Sequence<css::beans::PropertyValue> loadArguments(
         { "MacroExecutionMode", uno::Any(sal_Int16(0)) }, // never run the document's macros
         { "UpdateDocMode", uno::Any(sal_Int16(0)) }, // never fetch linked content
         { "InteractionHandler", uno::Any(Reference<css::task::XInteractionHandler>(interaction.get())) },
+        { "DocumentBaseURL", uno::Any(baseUrl) },
     });
 }
 
