@@ -26,6 +26,14 @@ bool ComponentRegistry::has(const QString& className) const
     return m_entries.count(className) != 0;
 }
 
+std::optional<ComponentRegistry::Entry> ComponentRegistry::entry(const QString& className) const
+{
+    const auto it = m_entries.find(className);
+    if (it == m_entries.end())
+        return std::nullopt;
+    return it->second;
+}
+
 std::shared_ptr<Component> ComponentRegistry::create(const QString& className) const
 {
     auto it = m_entries.find(className);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 // An outside component (the word processor, the file-system object, the skin),
 // created by its class name as the program has always reached them.
@@ -20,6 +21,10 @@ public:
 class ComponentRegistry {
 public:
     using Factory = std::function<std::shared_ptr<Component>()>;
+    struct Entry {
+        Factory create;
+        Factory running;
+    };
 
     static ComponentRegistry& instance();
 
@@ -27,15 +32,13 @@ public:
     void registerClass(const QString& className, Factory create, Factory running = {});
     void unregisterClass(const QString& className);
     bool has(const QString& className) const;
+    // What is registered under className, so that whoever replaces it for a while can put it back.
+    std::optional<Entry> entry(const QString& className) const;
 
     std::shared_ptr<Component> create(const QString& className) const;
     std::shared_ptr<Component> running(const QString& className) const;
 
 private:
-    struct Entry {
-        Factory create;
-        Factory running;
-    };
     std::map<QString, Entry> m_entries;
 };
 

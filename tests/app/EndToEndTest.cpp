@@ -8,6 +8,7 @@
 #include "OptionsPanel.h"
 #include "ProgressBar.h"
 #include "RealCorpus.h"
+#include "ScopedComponent.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -18,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 const QString kCorpus = QStringLiteral(CLERESTINE_CORPUS_DIR);
 
@@ -27,14 +30,14 @@ struct EndToEnd : testing::Test {
     Form1* form = nullptr;
     QTemporaryDir in;
     QTemporaryDir out;
+    std::optional<ScopedComponent> engine;
 
     void SetUp() override
     {
         CLERESTINE_REQUIRE_CORPUS();
         form = &h.start();
         // The real engine; no running word processor, whatever else this machine runs meanwhile.
-        ComponentRegistry::instance().registerClass(
-            kWordClass, [] { return std::make_shared<EngineWordApplication>(); });
+        engine.emplace(kWordClass, [] { return std::make_shared<EngineWordApplication>(); });
         form->options()->Text1->setText(out.path() + QStringLiteral("/"));
     }
     QString place(const QString& corpusFile, const QString& as = {})

@@ -1,5 +1,6 @@
 #include "FormHarness.h"
 #include "RealCorpus.h"
+#include "ScopedComponent.h"
 
 #include "CheckBox.h"
 #include "EngineWordApplication.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -31,13 +33,13 @@ struct OutcomeMarks : testing::Test {
     QTemporaryDir in;
     QTemporaryDir out;
     QString good, damaged, sameName;
+    std::optional<ScopedComponent> engine;
 
     void SetUp() override
     {
         CLERESTINE_REQUIRE_CORPUS();
         form = &h.start();
-        ComponentRegistry::instance().registerClass(
-            kWordClass, [] { return std::make_shared<EngineWordApplication>(); });
+        engine.emplace(kWordClass, [] { return std::make_shared<EngineWordApplication>(); });
         form->options()->Text1->setText(out.path() + QStringLiteral("/"));
         good = in.filePath(QStringLiteral("report.docx"));
         ASSERT_TRUE(QFile::copy(kCorpus + QStringLiteral("/node-word-extractor/test15.docx"), good));

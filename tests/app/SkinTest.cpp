@@ -61,12 +61,8 @@ struct SkinFixture : testing::Test {
     QStringList calls;
     QString failAt;
 
-    void SetUp() override
-    {
-        ComponentRegistry::instance().registerClass(
-            SkinComponent::className(), [this] { return std::make_shared<RecordingSkin>(calls, failAt); });
-    }
-    void TearDown() override { ComponentRegistry::instance().unregisterClass(SkinComponent::className()); }
+    ScopedComponent skin { SkinComponent::className(),
+        [this] { return std::make_shared<RecordingSkin>(calls, failAt); } };
     void placeSkin(const QByteArray& sheet = "QWidget#Form1 { background-color: #e6ebf2; }") const
     {
         QDir().mkpath(h.appFolder.path() + QStringLiteral("/x"));
@@ -138,7 +134,7 @@ TEST_F(SkinFixture, ARefusingMemberEndsTheSkinThereAndTheStartUpGoesOn)
 
 TEST_F(SkinFixture, AMissingSkinComponentIsReportedAtStepOneHundred)
 {
-    ComponentRegistry::instance().unregisterClass(SkinComponent::className());
+    const auto missing = ScopedComponent::absent(SkinComponent::className());
     placeSkin();
     h.start();
     const auto report = h.ui.take();

@@ -50,12 +50,6 @@ std::unique_ptr<FolderObject> FakeFileSystemObject::GetFolder(const QString& pat
 
 FakeFileSystemRegistration::FakeFileSystemRegistration()
     : m_fake(std::make_shared<FakeFileSystemObject>())
+    , m_registration(FileSystemObject::className(), [fake = m_fake] { return fake; })
 {
-    auto fake = m_fake;
-    ComponentRegistry::instance().registerClass(FileSystemObject::className(), [fake] { return fake; });
-}
-
-FakeFileSystemRegistration::~FakeFileSystemRegistration()
-{
-    LocalFileSystemObject::registerIn(ComponentRegistry::instance());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileSystemObject.h"
+#include "ScopedComponent.h"
 
 #include <QMap>
 
@@ -24,9 +25,9 @@ private:
 class FakeFileSystemRegistration {
 public:
     FakeFileSystemRegistration();
-    ~FakeFileSystemRegistration();
     FakeFileSystemObject& fake() { return *m_fake; }
 
 private:
     std::shared_ptr<FakeFileSystemObject> m_fake;
+    ScopedComponent m_registration;
 };

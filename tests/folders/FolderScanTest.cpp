@@ -3,11 +3,10 @@
 #include "AddAllFilesInFolder.h"
 #include "StepTrap.h"
 
-#include "ComponentRegistry.h"
 #include "Failure.h"
 #include "FakeFileSystemObject.h"
-#include "LocalFileSystemObject.h"
 #include "ScopedAttributes.h"
+#include "ScopedComponent.h"
 #include "ScriptedUserInteraction.h"
 #include "TestTree.h"
 
@@ -127,9 +126,11 @@ TEST(FolderScan, AMissingFileSystemObjectIsReportedStepByStep)
     ScriptedUserInteraction ui;
     TestTree t;
     t.makeFolder("A/B");
-    ComponentRegistry::instance().unregisterClass(FileSystemObject::className());
-    const QStringList result = walk(ui, { t.folder("A") });
-    LocalFileSystemObject::registerIn(ComponentRegistry::instance());
+    QStringList result;
+    {
+        const auto missing = ScopedComponent::absent(FileSystemObject::className());
+        result = walk(ui, { t.folder("A") });
+    }
 
     EXPECT_EQ(result, under(t, { "A" }));
     for (int step : { 100, 112, 116 }) {

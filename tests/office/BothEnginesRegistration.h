@@ -4,6 +4,7 @@
 #include "OfficeWordApplication.h"
 #include "RoutingWordApplication.h"
 #include "RtfWordApplication.h"
+#include "ScopedComponent.h"
 #include "Word97WordApplication.h"
 
 // "Word.Application" routed as in production (our engines for WordprocessingML and RTF, our
@@ -13,15 +14,15 @@
 class BothEnginesRegistration {
 public:
     explicit BothEnginesRegistration(bool word97 = false, RoutingWordApplication::NoteSink note = {})
-    {
-        ComponentRegistry::instance().registerClass(kWordClass, [word97, note] {
+        : m_registration(kWordClass, [word97, note = std::move(note)] {
             return std::make_shared<RoutingWordApplication>(
                 std::make_shared<EngineWordApplication>(), [] { return std::make_shared<OfficeWordApplication>(); },
                 word97 ? std::make_shared<Word97WordApplication>() : nullptr, note,
                 std::make_shared<RtfWordApplication>());
-        });
+        })
+    {
     }
-    ~BothEnginesRegistration() { ComponentRegistry::instance().unregisterClass(kWordClass); }
-    BothEnginesRegistration(const BothEnginesRegistration&) = delete;
-    BothEnginesRegistration& operator=(const BothEnginesRegistration&) = delete;
+
+private:
+    ScopedComponent m_registration;
 };

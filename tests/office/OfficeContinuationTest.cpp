@@ -11,9 +11,9 @@
 #include "RoutingWordApplication.h"
 #include "RtfFixture.h"
 #include "SavedDocuments.h"
+#include "ScopedComponent.h"
 #include "ScriptedUserInteraction.h"
 
-#include "ComponentRegistry.h"
 #include "WordApplication.h"
 
 #include <QFile>
@@ -66,7 +66,7 @@ TEST(OfficeContinuation, GoingOnFromTheReadBackGivesWhatLoadingAgainGives)
     const auto saved = std::make_shared<SavedDocuments>();
     bool goOn = false;
     QStringList notes;
-    ComponentRegistry::instance().registerClass(kWordClass, [&] {
+    const ScopedComponent routing(kWordClass, [&] {
         const auto note = [&notes](const QString& text) { notes << text; };
         auto native = std::make_shared<EngineWordApplication>(note);
         return std::make_shared<RoutingWordApplication>(native, [&, note] {
@@ -137,7 +137,6 @@ TEST(OfficeContinuation, GoingOnFromTheReadBackGivesWhatLoadingAgainGives)
         }
         saved->clear();
     }
-    ComponentRegistry::instance().unregisterClass(kWordClass);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ComponentRegistry.h"
+#include "ScopedComponent.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,5 +32,48 @@ TEST(ComponentRegistry, CreatesByNameAndFailsForUnknownOrWrongKind)
     EXPECT_THROW(CreateObject<Widgetish>(QStringLiteral("Test.Widgetish")), Failure);
     registry.unregisterClass(QStringLiteral("Test.Widgetish"));
     EXPECT_FALSE(registry.has(QStringLiteral("Test.Widgetish")));
+}
+
+const QString kScoped = QStringLiteral("Test.Scoped");
+
+std::shared_ptr<Component> widgetish(int id)
+{
+    auto made = std::make_shared<Widgetish>();
+    made->id = id;
+    return made;
+}
+
+// A test that fails while its fake is registered.
+void registerAndStopShort()
+{
+    const ScopedComponent fake(kScoped, [] { return widgetish(1); });
+    FAIL() << "stopped short";
+}
+
+// Scoped registrations nest: each puts back what was there before it, both factories or nothing
+// at all, also when the test stops short at a failed assertion.
+TEST(ComponentRegistry, AScopedRegistrationPutsBackWhatWasThere)
+{
+    auto& registry = ComponentRegistry::instance();
+    {
+        const ScopedComponent outer(
+            kScoped, [] { return widgetish(1); }, [] { return widgetish(10); });
+        {
+            const ScopedComponent inner(kScoped, [] { return widgetish(2); });
+            EXPECT_EQ(CreateObject<Widgetish>(kScoped)->id, 2);
+            EXPECT_THROW(GetObject<Widgetish>(kScoped), Failure);
+            {
+                const auto missing = ScopedComponent::absent(kScoped);
+                EXPECT_FALSE(registry.has(kScoped));
+            }
+            EXPECT_EQ(CreateObject<Widgetish>(kScoped)->id, 2);
+        }
+        EXPECT_EQ(CreateObject<Widgetish>(kScoped)->id, 1);
+        EXPECT_EQ(GetObject<Widgetish>(kScoped)->id, 10);
+    }
+    EXPECT_FALSE(registry.has(kScoped));
+
+    EXPECT_FATAL_FAILURE(registerAndStopShort(), "stopped short");
+    EXPECT_FALSE(registry.has(kScoped));
 }
 }

@@ -2,6 +2,7 @@
 #include "FakeOptions.h"
 #include "HeaderFooterRemoval.h"
 #include "RemovalContext.h"
+#include "ScopedComponent.h"
 #include "ScriptedUserInteraction.h"
 
 #include "Document.h"
@@ -23,14 +24,13 @@ struct EngineRemoval : testing::Test {
     RemovalContext context { ui, options };
     QTemporaryDir dir;
 
+    ScopedComponent engine { kWordClass, [] { return std::make_shared<EngineWordApplication>(); } };
+
     void SetUp() override
     {
-        ComponentRegistry::instance().registerClass(
-            kWordClass, [] { return std::make_shared<EngineWordApplication>(); });
         options.folder = dir.filePath(QStringLiteral("out"));
         ASSERT_TRUE(QDir().mkpath(options.folder));
     }
-    void TearDown() override { ComponentRegistry::instance().unregisterClass(kWordClass); }
 
     QString write(const DocxBuilder& builder, const QString& name)
     {

@@ -4,6 +4,7 @@
 #include "HeaderFooterRemoval.h"
 #include "RealCorpus.h"
 #include "RemovalContext.h"
+#include "ScopedComponent.h"
 #include "ScriptedUserInteraction.h"
 
 #include <QDir>
@@ -30,7 +31,7 @@ TEST(SavedDocuments, GoingOnInMemoryWritesWhatReadingBackWouldWrite)
     QTemporaryDir dir;
     const auto saved = std::make_shared<SavedDocuments>();
     bool useCache = false;
-    ComponentRegistry::instance().registerClass(kWordClass, [&] {
+    const ScopedComponent engine(kWordClass, [&] {
         auto word = std::make_shared<EngineWordApplication>();
         if (useCache)
             word->setSavedDocuments(saved);
@@ -69,7 +70,6 @@ TEST(SavedDocuments, GoingOnInMemoryWritesWhatReadingBackWouldWrite)
             EXPECT_EQ(results[0], results[1]);
         }
     }
-    ComponentRegistry::instance().unregisterClass(kWordClass);
     EXPECT_GT(continued, 100);
 }
 }

@@ -117,30 +117,24 @@ int FakeWordScript::count(const QString& prefix) const
 
 FakeWordRegistration::FakeWordRegistration()
     : m_script(std::make_shared<FakeWordScript>())
+    , m_registration(
+          kWordClass,
+          [script = m_script]() -> std::shared_ptr<Component> {
+              script->calls << QStringLiteral("Create");
+              auto it = script->failures.find(QStringLiteral("Create"));
+              if (it != script->failures.end() && it->second != 0) {
+                  if (it->second > 0)
+                      --it->second;
+                  return nullptr;
+              }
+              return std::make_shared<FakeApplication>(script);
+          },
+          [script = m_script]() -> std::shared_ptr<Component> {
+              if (!script->running)
+                  return nullptr;
+              if (!script->runningProgram.isEmpty())
+                  return std::make_shared<RunningWordProcessor>(script->runningProgram, script->runningPid);
+              return std::make_shared<FakeApplication>(script, script->runningName);
+          })
 {
-    auto script = m_script;
-    ComponentRegistry::instance().registerClass(
-        kWordClass,
-        [script]() -> std::shared_ptr<Component> {
-            script->calls << QStringLiteral("Create");
-            auto it = script->failures.find(QStringLiteral("Create"));
-            if (it != script->failures.end() && it->second != 0) {
-                if (it->second > 0)
-                    --it->second;
-                return nullptr;
-            }
-            return std::make_shared<FakeApplication>(script);
-        },
-        [script]() -> std::shared_ptr<Component> {
-            if (!script->running)
-                return nullptr;
-            if (!script->runningProgram.isEmpty())
-                return std::make_shared<RunningWordProcessor>(script->runningProgram, script->runningPid);
-            return std::make_shared<FakeApplication>(script, script->runningName);
-        });
-}
-
-FakeWordRegistration::~FakeWordRegistration()
-{
-    ComponentRegistry::instance().unregisterClass(kWordClass);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QtPrinters.h"
+#include "ScopedComponent.h"
 #include "WordApplication.h"
 #include "WordDocument.h"
 
@@ -33,9 +34,9 @@ struct FakeWordScript {
 class FakeWordRegistration {
 public:
     FakeWordRegistration();
-    ~FakeWordRegistration();
     FakeWordScript& script() { return *m_script; }
 
 private:
     std::shared_ptr<FakeWordScript> m_script;
+    ScopedComponent m_registration;
 };
