@@ -3,29 +3,24 @@
 #include "CliProcess.h"
 
 #include "Document.h"
+#include "FileBytes.h"
+#include "FileNameCodec.h"
 #include "RealCorpus.h"
+#include "TestFiles.h"
 
 #ifdef CLERESTINE_HAVE_OFFICE
 #include "OfficeInstallation.h"
 #endif
 
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 
 namespace {
 namespace fs = std::filesystem;
 
 const QString kDocx = QStringLiteral("docx-rs/header_footer.docx");
-
-std::string bytesOf(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A temporary folder whose files are named by bytes, as the file system holds them.
 class ByteTree {
@@ -42,7 +37,7 @@ public:
     void write(const std::string& as, const std::string& bytes) const
     {
         fs::create_directories(fs::path(path(as)).parent_path());
-        std::ofstream(path(as), std::ios::binary) << bytes;
+        FileBytes::write(path(as), bytes);
     }
     // The regular files beneath `relative`, by their path below it.
     std::set<std::string> files(const std::string& relative) const
@@ -71,7 +66,7 @@ CliResult RunWithBytes(const ByteTree& tree, const std::vector<std::string>& arg
         script += " '" + quoted + "'";
     }
     const std::string file = scripts.filePath(QStringLiteral("run.sh")).toStdString();
-    std::ofstream(file, std::ios::binary) << script << '\n';
+    FileBytes::write(file, script + '\n');
     return RunCli({ QString::fromStdString(file) }, {}, QStringLiteral("/bin/sh"));
 }
 
@@ -103,7 +98,7 @@ TEST_P(CliNamesWalk, FindsEveryNameAndTheResultsKeepTheirBytes)
     for (const std::string& name : { kLatin, kInLatinFolder, kInNewlineFolder })
         tree.place(kDocx, "in/" + name);
     tree.write("in/bad\xE9.docx", "PK\x03\x04 not a package"); // fails, by its name
-    const std::string original = bytesOf(tree.path("in/" + kLatin));
+    const std::string original = FileBytes::read(tree.path("in/" + kLatin));
     fs::create_directory(tree.path("out"));
 
     std::vector<std::string> arguments { "--headers", "--force", "--out", "out", "--report", "r\xE9.jsonl", "in" };
@@ -116,13 +111,13 @@ TEST_P(CliNamesWalk, FindsEveryNameAndTheResultsKeepTheirBytes)
     EXPECT_EQ(tree.files("out"), GetParam().results);
     for (const std::string& name : GetParam().results)
         EXPECT_TRUE(headersBlank(tree.path("out/" + name))) << name;
-    EXPECT_EQ(bytesOf(tree.path("in/" + kLatin)), original);
+    EXPECT_EQ(FileBytes::read(tree.path("in/" + kLatin)), original);
     // Messages show each byte that is not UTF-8, and lose none.
     EXPECT_TRUE(result.err.contains(QStringLiteral("done: ") + QString::fromStdString(tree.path("in/caf\\xE9.docx"))))
         << qPrintable(result.err);
     EXPECT_TRUE(result.err.contains(QStringLiteral("bad\\xE9.docx"))) << qPrintable(result.err);
     EXPECT_TRUE(result.out.contains(QStringLiteral("bad\\xE9.docx"))) << qPrintable(result.out);
-    const std::string report = bytesOf(tree.path("r\xE9.jsonl")); // named by the same bytes
+    const std::string report = FileBytes::read(tree.path("r\xE9.jsonl")); // named by the same bytes
     EXPECT_NE(report.find("sub\\\\xE9/a.docx"), std::string::npos) << report;
     EXPECT_TRUE(QString::fromUtf8(report).toUtf8() == QByteArray::fromStdString(report)) << "the report is UTF-8";
 }
@@ -146,7 +141,7 @@ TEST(CliNames, NamedDirectlyTheyAreReplacedInPlace)
         for (const std::string& name : { kLatin, kInLatinFolder, kInNewlineFolder })
             tree.place(kDocx, "in/" + name);
         tree.write("list", std::string("in/" + kLatin + '\0' + "in/new\nline" + '\0'));
-        const std::string untouched = bytesOf(tree.path("in/" + kInLatinFolder));
+        const std::string untouched = FileBytes::read(tree.path("in/" + kInLatinFolder));
 
         std::vector<std::string> arguments { "--headers", "--force", "--in-place" };
         arguments.insert(arguments.end(), way.begin(), way.end());
@@ -157,7 +152,7 @@ TEST(CliNames, NamedDirectlyTheyAreReplacedInPlace)
         EXPECT_EQ(tree.files("in"), (std::set<std::string> { kLatin, kInLatinFolder, kInNewlineFolder }));
         EXPECT_TRUE(headersBlank(tree.path("in/" + kLatin)));
         EXPECT_TRUE(headersBlank(tree.path("in/" + kInNewlineFolder)));
-        EXPECT_EQ(bytesOf(tree.path("in/" + kInLatinFolder)), untouched);
+        EXPECT_EQ(FileBytes::read(tree.path("in/" + kInLatinFolder)), untouched);
     }
 }
 
@@ -191,9 +186,8 @@ TEST(CliNames, LogLinesAndReportsTellEveryNameApartOnOneLine)
     EXPECT_FALSE(result.err.contains(QChar(0x1B)));
 
     QStringList reported;
-    for (const QByteArray& line : QByteArray::fromStdString(bytesOf(tree.path("r.jsonl"))).split('\n'))
-        if (!line.isEmpty())
-            reported << QJsonDocument::fromJson(line).object().value(QStringLiteral("input")).toString();
+    for (const QJsonObject& record : jsonLines(FileNameCodec::decode(tree.path("r.jsonl"))))
+        reported << record.value(QStringLiteral("input")).toString();
     reported.sort();
     QStringList expected = shown;
     expected.sort();
@@ -209,7 +203,7 @@ TEST(CliNames, WorkersTakeTheRequestByteForByte)
     const std::set<std::string> names { "a.docx", "b.docx", "c.docx" };
     for (const std::string& name : names)
         tree.place(kDocx, "in/" + name);
-    const std::string original = bytesOf(tree.path("in/a.docx"));
+    const std::string original = FileBytes::read(tree.path("in/a.docx"));
     fs::create_directory(tree.path("out\xE9"));
 
     CliResult result = RunWithBytes(tree, { "--headers", "--force", "--jobs", "2", "--out", "out\xE9", "in" });
@@ -224,7 +218,7 @@ TEST(CliNames, WorkersTakeTheRequestByteForByte)
     for (const std::string& name : names) {
         withBackups.insert(name + ".b\xE9");
         EXPECT_TRUE(headersBlank(tree.path("in/" + name))) << name;
-        EXPECT_EQ(bytesOf(tree.path("in/" + name + ".b\xE9")), original) << name;
+        EXPECT_EQ(FileBytes::read(tree.path("in/" + name + ".b\xE9")), original) << name;
     }
     EXPECT_EQ(tree.files("in"), withBackups);
 }
@@ -238,7 +232,7 @@ TEST(CliNames, ALegacyDocumentSoNamedGoesThroughLibreOffice)
     ByteTree tree;
     const std::string name = "d\xE9\n.doc";
     tree.place(QStringLiteral("poi/DiffFirstPageHeadFoot.doc"), name);
-    const std::string before = bytesOf(tree.path(name));
+    const std::string before = FileBytes::read(tree.path(name));
 
     const CliResult result
         = RunWithBytes(tree, { "--headers", "--force", "--engine", "libreoffice", "--in-place", name });
@@ -246,7 +240,7 @@ TEST(CliNames, ALegacyDocumentSoNamedGoesThroughLibreOffice)
     EXPECT_EQ(result.status, 0) << qPrintable(result.err);
     EXPECT_EQ(result.out, QStringLiteral("1 done, 0 failed, 0 skipped\n")) << qPrintable(result.err);
     EXPECT_EQ(tree.files(""), std::set<std::string> { name });
-    const std::string after = bytesOf(tree.path(name));
+    const std::string after = FileBytes::read(tree.path(name));
     EXPECT_NE(after, before);
     EXPECT_EQ(after.rfind("\xD0\xCF\x11\xE0", 0), 0u) << "still a Word 97-2003 document";
 #else

@@ -4,12 +4,12 @@
 #include "CliProcess.h"
 
 #include "RtfDocument.h"
+#include "TestFiles.h"
 
 #ifdef CLERESTINE_HAVE_OFFICE
 #include "OfficeInstallation.h"
 #endif
 
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
@@ -27,12 +27,6 @@ const char kLetter[] = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Times N
                        "\\pard\\plain BODYONE\\par\\page BODYTWO\\par\\sect \\sectd \\headery708\\footery708 "
                        "\\pard\\plain BODYTHREE\\par}\n";
 
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void write(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -40,9 +34,12 @@ void write(const QString& path, const QByteArray& bytes)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
+// The report's one record.
 QJsonObject record(const QString& report)
 {
-    return QJsonDocument::fromJson(contents(report).split('\n').first()).object();
+    const auto records = jsonLines(report);
+    EXPECT_EQ(records.size(), 1u) << qPrintable(report);
+    return records.empty() ? QJsonObject() : records.front();
 }
 
 TEST(CliRtf, EditedByOurEngineAsTheDryRunSays)
@@ -54,7 +51,7 @@ TEST(CliRtf, EditedByOurEngineAsTheDryRunSays)
 
     const CliResult dry = RunCli(arguments + QStringList { "dry.jsonl", "--dry-run", letter }, tree.root());
     EXPECT_EQ(dry.status, 0) << qPrintable(dry.out) << qPrintable(dry.err);
-    EXPECT_EQ(contents(letter), QByteArray(kLetter));
+    EXPECT_EQ(bytesOf(letter), QByteArray(kLetter));
     for (const char* line : { "  section 1 header first: \"HEADFIRST\"\n", "  section 1 header even: \"HEADEVEN\"\n",
              "  section 1 header default: \"HEADODD\"\n", "  section 1 footer default: \"Page 1\", field PAGE\n",
              "  section 2 footer default: \"Page 1\", field PAGE\n", "  section 2 footer even: blank\n",
@@ -78,7 +75,7 @@ TEST(CliRtf, EditedByOurEngineAsTheDryRunSays)
     for (const char* text : { "HEADFIRST", "FOOTFIRST", "HEADEVEN", "HEADODD" })
         expected.replace(QByteArray("\\pard\\plain ") + text + "\\par", "\\pard\\plain \\par");
     expected.replace("\\pard\\plain Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par", "\\pard\\plain \\par");
-    EXPECT_EQ(contents(letter), expected);
+    EXPECT_EQ(bytesOf(letter), expected);
 }
 
 TEST(CliRtf, FirstPageOnlyKeepsWhatPageOneShowedOfTheOtherKind)
@@ -115,7 +112,7 @@ TEST(CliRtf, ACutShortFileFailsByNameAndStays)
             QStringLiteral("\"%1\" is a damaged Word document (its groups are not all closed").arg(cut)))
             << qPrintable(result.out);
         EXPECT_FALSE(result.out.contains(QStringLiteral("LibreOffice"))) << qPrintable(result.out);
-        EXPECT_EQ(contents(cut), input);
+        EXPECT_EQ(bytesOf(cut), input);
     }
 }
 
@@ -144,7 +141,7 @@ TEST(CliRtf, WhatOurEngineDeclinesGoesToLibreOfficeWithANote)
     EXPECT_TRUE(real.out.contains(QStringLiteral("LibreOffice saves it instead, rewriting the whole file.")))
         << qPrintable(real.out);
     EXPECT_TRUE(real.out.contains(QStringLiteral("LibreOffice cannot save one in RTF"))) << qPrintable(real.out);
-    EXPECT_EQ(contents(carried), input);
+    EXPECT_EQ(bytesOf(carried), input);
 #else
     GTEST_SKIP() << "built without LibreOffice";
 #endif

@@ -13,6 +13,7 @@
 #include "SavedDocuments.h"
 #include "ScopedComponent.h"
 #include "ScriptedUserInteraction.h"
+#include "TestFiles.h"
 
 #include "WordApplication.h"
 
@@ -24,12 +25,6 @@
 namespace {
 
 const QString kCorpus = QStringLiteral(CLERESTINE_CORPUS_DIR);
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // What a result shows and keeps, as a fresh LibreOffice load sees it.
 struct Seen {

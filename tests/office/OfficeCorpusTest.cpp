@@ -8,6 +8,7 @@
 #include "OfficeWordApplication.h"
 #include "RealCorpus.h"
 #include "RoutingWordApplication.h"
+#include "TestFiles.h"
 #include "WordBinarySections.h"
 #include "WordDocument.h"
 
@@ -53,12 +54,6 @@ std::vector<Entry> legacyEntries()
 // Writer builds a control for them from a .ui file it lacks. They may fail, by name, only so.
 const QStringList kAbortsLibreOffice { QStringLiteral("poi/test-fields.doc"),
     QStringLiteral("tika/testWORD_2006ml.doc") };
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // How often the body says it: headers and footers left out, as LibreOffice's text export does.
 int inBody(const QString& document, const QString& sample, const QTemporaryDir& dir)

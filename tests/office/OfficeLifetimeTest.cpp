@@ -12,6 +12,7 @@
 #include "RtfWordApplication.h"
 #include "ScriptedUserInteraction.h"
 #include "TemporaryName.h"
+#include "TestFiles.h"
 #include "WordChecks.h"
 #include "WordDocument.h"
 
@@ -132,12 +133,6 @@ TEST_F(OfficeLifetime, OneProcessServesTheRunAndEndsWhenAsked)
     office::OfficeConnection::endShared();
     EXPECT_FALSE(alive(*pid));
     EXPECT_FALSE(office::OfficeConnection::runningPid().has_value());
-}
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void awaitEnd(qint64 pid)

@@ -15,6 +15,7 @@
 #include "RoutingWordApplication.h"
 #include "ScriptedUserInteraction.h"
 #include "StructureFixture.h"
+#include "TestFiles.h"
 #include "WordBinarySections.h"
 
 #include "ComponentRegistry.h"
@@ -84,12 +85,6 @@ const Mode kModes[] = {
     { "footers, first page", false, true, true },
     { "both, first page", true, true, true },
 };
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class OfficeStructures : public testing::TestWithParam<std::tuple<QString, int>> {
 protected:

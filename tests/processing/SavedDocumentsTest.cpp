@@ -6,6 +6,7 @@
 #include "RemovalContext.h"
 #include "ScopedComponent.h"
 #include "ScriptedUserInteraction.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -16,12 +17,6 @@
 
 namespace {
 const QString kCorpus = QStringLiteral(CLERESTINE_CORPUS_DIR);
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Both passes over each real document, once reading the header pass's result back from disk and
 // once going on from it in memory: the results are the same bytes.
