@@ -7,6 +7,7 @@
 #include "FileNameCodec.h"
 #include "PathHelpers.h"
 #include "RunJournal.h"
+#include "TestHooks.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -76,6 +77,7 @@ void CliBatchHost::letEventsRun()
 
 QString CliBatchHost::prepareDocument(const QString& document)
 {
+    TestHooks::holdBeforeDocument(document);
     const CliRequest& request = m_options.request();
     if (request.keepTree && m_options.saveToFolder()) {
         const QString folder = m_options.outputFolderFor(document);

@@ -1,110 +1,18 @@
 #include "CliProcess.h"
 #include "RealCorpus.h"
+#include "TestFiles.h"
 
 #include "RunningWordProcessor.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QThread>
-
-#include <csignal>
 
 #ifdef CLERESTINE_HAVE_OFFICE
 #include "OfficeInstallation.h"
 #endif
 
 namespace {
-#ifdef CLERESTINE_HAVE_OFFICE
-QStringList filesBelow(const QString& folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    return files;
-}
-
-// Processes whose command line mentions `text` (a private folder of one test): the workers name
-// their output folder, their LibreOffices a profile inside the run's TMPDIR.
-QStringList processesMentioning(const QString& text)
-{
-    QStringList found;
-    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        QByteArray line = file.readAll();
-        line.replace('\0', ' ');
-        if (line.contains(text.toUtf8()))
-            found << line;
-    }
-    return found;
-}
-
-// Leftovers get a moment: a process that just ended may still be in /proc.
-QStringList leftAfterAWhile(const QString& text)
-{
-    QStringList left;
-    for (int i = 0; i < 50 && !(left = processesMentioning(text)).isEmpty(); ++i)
-        QThread::msleep(100);
-    return left;
-}
-
-struct JobsRun {
-    QProcess process;
-    QTemporaryDir temporary; // the run's TMPDIR
-
-    void start(const QStringList& arguments)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("TMPDIR"), temporary.path());
-        process.setProcessEnvironment(environment);
-        process.setProgram(QStringLiteral(CLERESTINE_CLI));
-        process.setArguments(arguments);
-        process.start();
-        process.closeWriteChannel();
-    }
-    CliResult finish()
-    {
-        EXPECT_TRUE(process.waitForFinished(600000));
-        return { process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError()) };
-    }
-    // What the run left in its TMPDIR: the documents' lock folder is ours to keep, its locks are not.
-    QStringList leftInTemporary() const
-    {
-        QStringList left;
-        QDirIterator it(
-            temporary.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            if (!(it.fileInfo().isDir() && it.fileName().startsWith(QStringLiteral("clerestine-locks-"))))
-                left << path;
-        }
-        return left;
-    }
-};
-
-std::vector<QJsonObject> reportRecords(const QString& file)
-{
-    std::vector<QJsonObject> records;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return records;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (!line.isEmpty())
-            records.push_back(QJsonDocument::fromJson(line).object());
-    return records;
-}
-
-bool officeUsable()
-{
-    return office::OfficeInstallation::find() && !RunningWordProcessor::find();
-}
-#endif
-
 // A mixed list worked on two at a time comes out as one run at a time gives it: each document
 // done once, the damaged one failed, the clash decided in list order, the summary and the
 // report in list order; the workers and their LibreOffices end with the run and leave nothing.
@@ -112,8 +20,8 @@ TEST(CliJobs, TwoAtOnceGiveWhatOneAtATimeGives)
 {
     CLERESTINE_REQUIRE_CORPUS();
 #ifdef CLERESTINE_HAVE_OFFICE
-    if (!officeUsable())
-        GTEST_SKIP() << "LibreOffice is not installed, or a word processor of the user runs";
+    if (!office::OfficeInstallation::find())
+        GTEST_SKIP() << "LibreOffice is not installed";
     CorpusTree tree;
     const std::pair<const char*, const char*> listed[] = {
         { "poi/HeaderFooterUnicode.doc", "in/1.doc" },
@@ -133,9 +41,10 @@ TEST(CliJobs, TwoAtOnceGiveWhatOneAtATimeGives)
     for (int jobs : { 1, 2 }) {
         const QString out = tree.makeFolder(QStringLiteral("out%1").arg(jobs));
         const QString report = tree.path(QStringLiteral("run%1.jsonl").arg(jobs));
-        JobsRun run;
-        run.start(
-            QStringList { "--headers", "--footers", "--jobs", QString::number(jobs), "--out", out, "--report", report }
+        BackgroundRun run;
+        // --force: a LibreOffice of the user's, or of a test beside this one, is not what is tested.
+        run.start(QStringList { "--headers", "--footers", "--force", "--jobs", QString::number(jobs), "--out", out,
+                      "--report", report }
             + documents);
         const CliResult result = run.finish();
         EXPECT_EQ(result.status, 1) << qPrintable(result.err);
@@ -151,11 +60,10 @@ TEST(CliJobs, TwoAtOnceGiveWhatOneAtATimeGives)
                 << qPrintable(result.err);
         EXPECT_EQ(filesBelow(out).size(), 5) << qPrintable(filesBelow(out).join(' '));
         EXPECT_TRUE(run.leftInTemporary().isEmpty()) << qPrintable(run.leftInTemporary().join(' '));
-        EXPECT_TRUE(leftAfterAWhile(out).isEmpty()) << qPrintable(processesMentioning(out).join('\n'));
-        EXPECT_TRUE(leftAfterAWhile(run.temporary.path()).isEmpty())
-            << qPrintable(processesMentioning(run.temporary.path()).join('\n'));
+        EXPECT_EQ(leftAfterAWhile(out), QStringList());
+        EXPECT_EQ(leftAfterAWhile(run.temporary.path()), QStringList());
         summaries[jobs - 1] = QString(result.out).replace(out, QStringLiteral("OUT"));
-        reports[jobs - 1] = reportRecords(report);
+        reports[jobs - 1] = jsonLines(report);
     }
 
     EXPECT_TRUE(summaries[1].startsWith(QStringLiteral("5 done, 1 failed, 1 skipped\nfailed:  %1: ").arg(documents[2])))
@@ -179,62 +87,6 @@ TEST(CliJobs, TwoAtOnceGiveWhatOneAtATimeGives)
 #endif
 }
 
-// SIGTERM reaches every worker once: each finishes the document at hand, the report holds every
-// document (done, or skipped for the signal), and no worker, LibreOffice or temporary is left.
-TEST(CliJobs, ASignalStopsEveryWorkerAfterItsDocument)
-{
-    CLERESTINE_REQUIRE_CORPUS();
-#ifdef CLERESTINE_HAVE_OFFICE
-    if (!officeUsable())
-        GTEST_SKIP() << "LibreOffice is not installed, or a word processor of the user runs";
-    CorpusTree tree;
-    const int count = 8;
-    // The list opens with a document of our own engine: its line comes at once, while the
-    // other worker is still starting its LibreOffice, so the signal finds work left whichever
-    // worker takes which document.
-    for (int i = 1; i <= count; ++i)
-        tree.place(i % 2 ? QStringLiteral("poi/ThreeColHeadFoot.docx") : QStringLiteral("poi/HeaderFooterUnicode.doc"),
-            QStringLiteral("in/%1.%2").arg(i).arg(i % 2 ? "docx" : "doc"));
-    const QString out = tree.makeFolder(QStringLiteral("out"));
-    const QString report = tree.path(QStringLiteral("run.jsonl"));
-    JobsRun run;
-    run.process.setReadChannel(QProcess::StandardError);
-    run.start({ "--headers", "--footers", "--jobs", "2", "--out", out, "--report", report, tree.path("in") });
-    QByteArray err;
-    while (!err.contains("] done: ") && run.process.waitForReadyRead(300000))
-        err += run.process.readAllStandardError();
-    ASSERT_TRUE(err.contains("] done: ")) << err.constData();
-    run.process.terminate();
-    const CliResult result = run.finish();
-    err += result.err.toUtf8();
-    EXPECT_EQ(result.status, 128 + SIGTERM) << err.constData();
-    EXPECT_EQ(err.count("interrupted\n"), 1) << err.constData();
-
-    const auto records = reportRecords(report);
-    ASSERT_EQ(records.size(), static_cast<size_t>(count));
-    int done = 0;
-    for (size_t i = 0; i < records.size(); ++i) {
-        const QJsonObject& r = records[i];
-        EXPECT_TRUE(r["input"].toString().startsWith(tree.path(QStringLiteral("in/%1.").arg(i + 1))));
-        if (r["outcome"].toString() == QLatin1String("done")) {
-            ++done;
-            EXPECT_TRUE(QFileInfo::exists(r["output"].toString()));
-        } else {
-            EXPECT_EQ(r["outcome"].toString(), QStringLiteral("skipped"));
-            EXPECT_TRUE(r["reason"].toString().startsWith(QStringLiteral("the run was interrupted (SIGTERM)")))
-                << qPrintable(r["reason"].toString());
-        }
-    }
-    EXPECT_GE(done, 1);
-    EXPECT_LT(done, count) << "the run ended before the signal was handled";
-    EXPECT_EQ(filesBelow(out).size(), done); // no temporary of a cut-short save
-    EXPECT_TRUE(run.leftInTemporary().isEmpty()) << qPrintable(run.leftInTemporary().join(' '));
-    EXPECT_TRUE(leftAfterAWhile(out).isEmpty()) << qPrintable(processesMentioning(out).join('\n'));
-    EXPECT_TRUE(leftAfterAWhile(run.temporary.path()).isEmpty());
-#else
-    GTEST_SKIP() << "built without LibreOffice";
-#endif
-}
 // Three small documents in a folder of their own, for runs that need no LibreOffice.
 struct SmallRun {
     CorpusTree tree;

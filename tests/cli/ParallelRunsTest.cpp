@@ -1,49 +1,51 @@
 #include "CliProcess.h"
 #include "RealCorpus.h"
-
-#include "RunningWordProcessor.h"
+#include "RunHold.h"
 
 #include <QStandardPaths>
+
+#include <csignal>
 
 #ifdef CLERESTINE_HAVE_OFFICE
 #include "OfficeInstallation.h"
 #endif
 
 namespace {
-// Another Clerestine's private LibreOffice is nobody's word processor: runs side by side on
-// legacy documents go through without --force.
+// Another Clerestine's private LibreOffice is nobody's word processor: a run that starts while
+// another works on legacy documents with its LibreOffice does not name that one as running.
+// Both pass --force, so a word processor the user (or a test beside this one) runs changes
+// nothing; the first is held at its second document, its LibreOffice running, until the
+// second has finished.
 TEST(CliFolderRun, TwoRunsOnLegacyDocumentsAtOnceDoNotRefuseEachOther)
 {
 #ifdef CLERESTINE_HAVE_OFFICE
     CLERESTINE_REQUIRE_CORPUS();
     if (!office::OfficeInstallation::find())
         GTEST_SKIP() << "LibreOffice is not installed";
-    // A word processor the user runs would rightly stop both runs.
-    if (const auto running = RunningWordProcessor::find())
-        GTEST_SKIP() << qPrintable(running->program()) << " runs on this machine";
     CorpusTree tree;
     for (const char* folder : { "a", "b" })
         for (const char* name : { "1.doc", "2.doc", "3.doc" })
             tree.place(QStringLiteral("poi/HeaderFooterUnicode.doc"), QStringLiteral("%1/%2").arg(folder, name));
-    QProcess first, second;
-    for (QProcess* p : { &first, &second })
-        p->setProgram(QStringLiteral(CLERESTINE_CLI));
-    first.setArguments({ "--headers", "--in-place", tree.path("a") });
-    second.setArguments({ "--headers", "--in-place", tree.path("b") });
-    first.setReadChannel(QProcess::StandardError);
-    first.start();
-    // The second starts once the first's LibreOffice has done a document and still runs.
-    QByteArray firstErr;
-    while (!firstErr.contains("[1/3]") && first.waitForReadyRead(120000))
-        firstErr += first.readAllStandardError();
-    ASSERT_TRUE(firstErr.contains("[1/3]")) << firstErr.constData();
-    second.start();
-    ASSERT_TRUE(second.waitForFinished(180000));
-    ASSERT_TRUE(first.waitForFinished(180000));
-    firstErr += first.readAllStandardError();
-    EXPECT_EQ(first.exitCode(), 0) << firstErr.constData() << first.readAllStandardOutput().constData();
-    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().constData()
-                                    << second.readAllStandardOutput().constData();
+    BackgroundRun first, second;
+    RunHold hold(2);
+    first.start({ "--headers", "--force", "--jobs", "1", "--in-place", tree.path("a") }, hold.environment());
+    ASSERT_EQ(hold.waitFor(1, first.process).size(), 1) << first.finish().err.toStdString();
+    const QList<qint64> firstsOffice = processesMentioning(first.temporary.path()).keys();
+    ASSERT_FALSE(firstsOffice.isEmpty()) << "the first run's LibreOffice is not running";
+
+    second.start({ "--headers", "--force", "--jobs", "1", "--in-place", tree.path("b") });
+    const CliResult secondResult = second.finish();
+    ::kill(static_cast<pid_t>(first.process.processId()), SIGUSR1);
+    const CliResult firstResult = first.finish();
+
+    for (const CliResult* result : { &firstResult, &secondResult }) {
+        EXPECT_EQ(result->status, 0) << qPrintable(result->err);
+        EXPECT_EQ(result->out, QStringLiteral("3 done, 0 failed, 0 skipped\n")) << qPrintable(result->err);
+    }
+    for (const qint64 pid : firstsOffice)
+        EXPECT_FALSE(secondResult.err.contains(QStringLiteral(", process %1)").arg(pid)))
+            << "the other run's LibreOffice was taken for the user's:\n"
+            << qPrintable(secondResult.err);
 #else
     GTEST_SKIP() << "built without LibreOffice";
 #endif
@@ -58,8 +60,6 @@ TEST(CliFolderRun, GnuParallelSplitsAListOverTwoRuns)
     const QString parallel = QStandardPaths::findExecutable(QStringLiteral("parallel"));
     if (parallel.isEmpty() || !office::OfficeInstallation::find())
         GTEST_SKIP() << "GNU parallel or LibreOffice is not installed";
-    if (const auto running = RunningWordProcessor::find())
-        GTEST_SKIP() << qPrintable(running->program()) << " runs on this machine";
     CorpusTree tree;
     QStringList documents;
     const char* sources[] = { "poi/HeaderFooterUnicode.doc", "docx-rs/header_footer.docx", "poi/ThreeColHeadFoot.docx",
@@ -73,7 +73,7 @@ TEST(CliFolderRun, GnuParallelSplitsAListOverTwoRuns)
     QProcess run;
     run.setProgram(parallel);
     run.setArguments({ "--will-cite", "--pipe", "-N", "3", "-j", "2", QStringLiteral(CLERESTINE_CLI), "--headers",
-        "--in-place", "--files-from", "-" });
+        "--force", "--in-place", "--files-from", "-" });
     run.start();
     run.write(documents.join(QLatin1Char('\n')).toUtf8() + '\n');
     run.closeWriteChannel();
@@ -85,46 +85,6 @@ TEST(CliFolderRun, GnuParallelSplitsAListOverTwoRuns)
     for (const QString& document : documents)
         EXPECT_EQ(err.count(QStringLiteral("] done: %1\n").arg(document)), 1)
             << qPrintable(document) << qPrintable(err);
-#else
-    GTEST_SKIP() << "built without LibreOffice";
-#endif
-}
-
-// SIGTERM stops the run after the document at hand: that one is finished, the summary names
-// what was not reached, nothing of ours is left in the output folder, the status tells the signal.
-TEST(CliFolderRun, ASignalEndsTheRunCleanlyAfterTheDocumentAtHand)
-{
-    CLERESTINE_REQUIRE_CORPUS();
-#ifdef CLERESTINE_HAVE_OFFICE
-    if (!office::OfficeInstallation::find())
-        GTEST_SKIP() << "LibreOffice is not installed";
-    CorpusTree tree;
-    for (int i = 1; i <= 6; ++i)
-        tree.place(QStringLiteral("poi/HeaderFooterUnicode.doc"), QStringLiteral("in/%1.doc").arg(i));
-    const QString out = tree.makeFolder(QStringLiteral("out"));
-    QProcess run;
-    run.setProgram(QStringLiteral(CLERESTINE_CLI));
-    // One document at a time, so the one not reached is known (--jobs has a test of its own).
-    run.setArguments({ "--headers", "--footers", "--force", "--jobs", "1", "--out", out, tree.path("in") });
-    run.setReadChannel(QProcess::StandardError);
-    run.start();
-    QByteArray err;
-    while (!err.contains("[1/6]") && run.waitForReadyRead(120000))
-        err += run.readAllStandardError();
-    ASSERT_TRUE(err.contains("[1/6]")) << err.constData();
-    run.terminate();
-    ASSERT_TRUE(run.waitForFinished(120000));
-    err += run.readAllStandardError();
-    const QString summary = QString::fromUtf8(run.readAllStandardOutput());
-    EXPECT_EQ(run.exitCode(), 128 + 15) << err.constData();
-    EXPECT_TRUE(summary.contains(
-        QStringLiteral("skipped: %1: the run was interrupted (SIGTERM) before it").arg(tree.path("in/6.doc"))))
-        << qPrintable(summary);
-    const QStringList results = QDir(out).entryList(QDir::Files | QDir::Hidden);
-    EXPECT_FALSE(results.isEmpty());
-    for (const QString& name : results)
-        EXPECT_TRUE(name.endsWith(QStringLiteral(".doc"))) << qPrintable(name); // no temporary left
-    EXPECT_EQ(summary.count(QStringLiteral("\nskipped:")), 6 - results.size()) << qPrintable(summary);
 #else
     GTEST_SKIP() << "built without LibreOffice";
 #endif

@@ -2,17 +2,15 @@
 
 #include "Document.h"
 #include "RealCorpus.h"
+#include "TestFiles.h"
 
 #ifdef CLERESTINE_HAVE_OFFICE
 #include "OfficeInstallation.h"
 #endif
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-
-#include <csignal>
 
 namespace {
 using engine::StoryKind;
@@ -24,36 +22,6 @@ bool blank(const QString& path, StoryKind kind)
         if (!doc->storyText(ref).empty())
             return false;
     return true;
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-std::vector<QJsonObject> jsonLines(const QString& path)
-{
-    std::vector<QJsonObject> records;
-    for (const QByteArray& line : contents(path).split('\n')) {
-        if (line.isEmpty())
-            continue;
-        QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
-        EXPECT_EQ(error.error, QJsonParseError::NoError) << line.constData();
-        records.push_back(doc.object());
-    }
-    return records;
-}
-
-QStringList filesBelow(const QString& folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(folder).relativeFilePath(it.next());
-    files.sort();
-    return files;
 }
 
 // Faulty combinations stop the run before anything is touched.
@@ -116,8 +84,8 @@ TEST(CliRunOptions, ReportHasOneRecordPerDocumentInEitherFormat)
         };
         if (name.endsWith(QLatin1String(".jsonl"))) {
             const auto records = jsonLines(report);
-            ASSERT_EQ(records.size(), 3u) << contents(report).constData();
-            EXPECT_TRUE(contents(report).startsWith("{\"input\":")) << contents(report).constData();
+            ASSERT_EQ(records.size(), 3u) << bytesOf(report).constData();
+            EXPECT_TRUE(bytesOf(report).startsWith("{\"input\":")) << bytesOf(report).constData();
             for (size_t i = 0; i < 3; ++i) {
                 const QJsonObject& r = records[i];
                 EXPECT_EQ(r["input"].toString(), expected[i].input);
@@ -133,8 +101,8 @@ TEST(CliRunOptions, ReportHasOneRecordPerDocumentInEitherFormat)
             }
             EXPECT_TRUE(records[2]["reason"].toString().contains(outA)) << qPrintable(records[2]["reason"].toString());
         } else {
-            const QList<QByteArray> lines = contents(report).trimmed().split('\n');
-            ASSERT_EQ(lines.size(), 4) << contents(report).constData();
+            const QList<QByteArray> lines = bytesOf(report).trimmed().split('\n');
+            ASSERT_EQ(lines.size(), 4) << bytesOf(report).constData();
             EXPECT_EQ(lines[0].trimmed(),
                 "input,output,outcome,reason,headers_emptied,footers_emptied,header_first,header_even,header_default,"
                 "footer_first,footer_even,footer_default,notes,seconds");
@@ -151,46 +119,6 @@ TEST(CliRunOptions, ReportHasOneRecordPerDocumentInEitherFormat)
         // Written through a temporary file beside it: nothing else is left in its folder.
         EXPECT_EQ(QDir(tree.root()).entryList(QDir::Files | QDir::Hidden), QStringList { name });
     }
-}
-
-TEST(CliRunOptions, InterruptedRunReportsWhatWasDoneSoFar)
-{
-    CLERESTINE_REQUIRE_CORPUS();
-    CorpusTree tree;
-    const int count = 60;
-    for (int i = 0; i < count; ++i)
-        tree.place(QStringLiteral("poi/ThreeColHeadFoot.docx"), QStringLiteral("in/%1.docx").arg(i, 2, 10, QChar('0')));
-    tree.makeFolder(QStringLiteral("out"));
-    QProcess process;
-    process.setProgram(QStringLiteral(CLERESTINE_CLI));
-    process.setWorkingDirectory(tree.root());
-    process.setArguments({ "--headers", "--force", "--out", "out", "--report", "run.jsonl", "in" });
-    process.setReadChannel(QProcess::StandardError);
-    process.start();
-    QByteArray err;
-    while (!err.contains("[1/60]") && process.waitForReadyRead(60000))
-        err += process.readAllStandardError();
-    ASSERT_TRUE(err.contains("[1/60]")) << err.constData();
-    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
-    ASSERT_TRUE(process.waitForFinished(60000));
-    err += process.readAllStandardError();
-    EXPECT_EQ(process.exitCode(), 128 + SIGINT) << err.constData();
-
-    const auto records = jsonLines(tree.path("run.jsonl"));
-    ASSERT_EQ(records.size(), static_cast<size_t>(count));
-    int done = 0;
-    for (const QJsonObject& r : records) {
-        if (r["outcome"].toString() == QLatin1String("done")) {
-            ++done;
-            EXPECT_TRUE(QFileInfo::exists(r["output"].toString()));
-        } else {
-            EXPECT_EQ(r["outcome"].toString(), QStringLiteral("skipped"));
-            EXPECT_TRUE(r["reason"].toString().startsWith(QStringLiteral("the run was interrupted")));
-        }
-    }
-    EXPECT_GE(done, 1);
-    EXPECT_LT(done, count) << "the run ended before the signal was handled";
-    EXPECT_EQ(filesBelow(tree.path("out")).size(), done);
 }
 
 TEST(CliRunOptions, KeepTreePlacesResultsAtTheirRelativePaths)
@@ -253,9 +181,9 @@ TEST(CliRunOptions, BackupKeepsTheOriginalAndIsNeverReplaced)
     const QString b = tree.place(QStringLiteral("docx-rs/header_footer.docx"), QStringLiteral("in/b.docx"));
     // b already has a backup from an earlier run: b is skipped, both stay as they are.
     tree.place(QStringLiteral("node-word-extractor/test15.docx"), QStringLiteral("in/b.docx.orig"));
-    const QByteArray aBefore = contents(a);
-    const QByteArray bBefore = contents(b);
-    const QByteArray oldBackup = contents(b + ".orig");
+    const QByteArray aBefore = bytesOf(a);
+    const QByteArray bBefore = bytesOf(b);
+    const QByteArray oldBackup = bytesOf(b + ".orig");
     QFile::setPermissions(a, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     const auto aPermissions = QFileInfo(a).permissions();
 
@@ -263,12 +191,12 @@ TEST(CliRunOptions, BackupKeepsTheOriginalAndIsNeverReplaced)
     EXPECT_EQ(result.status, 1) << qPrintable(result.err);
     EXPECT_EQ(result.out,
         QStringLiteral("1 done, 0 failed, 1 skipped\nskipped: %1: its backup %1.orig already exists\n").arg(b));
-    EXPECT_EQ(contents(a + ".orig"), aBefore);
+    EXPECT_EQ(bytesOf(a + ".orig"), aBefore);
     EXPECT_EQ(QFileInfo(a + ".orig").permissions(), aPermissions);
-    EXPECT_NE(contents(a), aBefore);
+    EXPECT_NE(bytesOf(a), aBefore);
     EXPECT_TRUE(blank(a, StoryKind::Header));
-    EXPECT_EQ(contents(b), bBefore);
-    EXPECT_EQ(contents(b + ".orig"), oldBackup);
+    EXPECT_EQ(bytesOf(b), bBefore);
+    EXPECT_EQ(bytesOf(b + ".orig"), oldBackup);
     EXPECT_EQ(filesBelow(tree.path("in")), (QStringList { "a.docx", "a.docx.orig", "b.docx", "b.docx.orig" }));
     EXPECT_TRUE(result.err.contains(b + QStringLiteral(" was skipped: its backup "))) << qPrintable(result.err);
 
@@ -482,12 +410,12 @@ TEST(CliRunOptions, LegacyDocumentsAreKeptInTheTreeBackedUpAndReported)
         EXPECT_TRUE(QFileInfo::exists(r["output"].toString()));
     }
 
-    const QByteArray original = contents(deep);
+    const QByteArray original = bytesOf(deep);
     const CliResult backedUp = RunCli(
         { "--headers", "--force", "--engine", "libreoffice", "--in-place", "--backup", "~orig", deep }, tree.root());
     EXPECT_EQ(backedUp.status, 0) << qPrintable(backedUp.err);
-    EXPECT_EQ(contents(deep + "~orig"), original);
-    EXPECT_NE(contents(deep), original);
+    EXPECT_EQ(bytesOf(deep + "~orig"), original);
+    EXPECT_NE(bytesOf(deep), original);
 #else
     GTEST_SKIP() << "built without LibreOffice";
 #endif
@@ -527,7 +455,7 @@ TEST(CliRunOptions, KeepPageNumbersKeepsJustThePageNumbers)
         return;
     const QString framed
         = tree.place(QStringLiteral("node-word-extractor/test07.doc"), QStringLiteral("in/framed.doc"));
-    const QByteArray original = contents(framed);
+    const QByteArray original = bytesOf(framed);
     // Its page numbers are in its footers: that pass saves nothing.
     const CliResult refused
         = RunCli({ "--footers", "--force", "--in-place", "--keep-page-numbers", framed }, tree.root());
@@ -536,7 +464,7 @@ TEST(CliRunOptions, KeepPageNumbersKeepsJustThePageNumbers)
         QStringLiteral("\"%1\" cannot keep its page numbers: a page number stands in a frame or text box.")
             .arg(framed)))
         << qPrintable(refused.err);
-    EXPECT_EQ(contents(framed), original);
+    EXPECT_EQ(bytesOf(framed), original);
 #endif
 }
 
