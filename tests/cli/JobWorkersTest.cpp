@@ -13,9 +13,11 @@ namespace {
 using Status = RunJournal::Status;
 
 // A stand-in worker that speaks the workers' protocol and does by each document's name what a
-// real one could only be made to do by chance: "crash" dies on it, "garbled" answers with a
-// line that is no record, "astray" answers about a document it was not given, "chatty" prints
-// a record-like line on its standard output before it answers on its record descriptor. It logs its process id and each
+// real one could only be made to do by chance: "crash" dies on it, "silent" ends with status 4
+// and no record, "cut" writes part of a record and ends, "gone" removes the worker program and
+// dies (so no worker can take its place), "garbled" answers with a line that is no record,
+// "astray" answers about a document it was not given, "chatty" prints a record-like line on its
+// standard output before it answers on its record descriptor. It logs its process id and each
 // document it takes.
 const char kWorker[] = R"sh(#!/bin/bash
 log="$(dirname "$0")/log"
@@ -28,6 +30,9 @@ while read -r line; do
   record='{"at":'$at',"status":"done","output":"","reason":"","notes":[],"headers":1,"footers":0,"types":[0,0,1,0,0,0],"ms":5}'
   case $path in
     *crash*) kill -SEGV $$ ;;
+    *silent*) exit 4 ;;
+    *cut*) printf '%s' "${record:0:20}" >&3; exit 0 ;;
+    *gone*) rm -f "$0"; kill -SEGV $$ ;;
     *garbled*) echo 'not a record' >&3; continue ;;
     *astray*) record=${record/\"at\":$at,/\"at\":$((at + 100)),} ;;
     *chatty*) echo "$record"
@@ -105,6 +110,45 @@ TEST_F(Workers, ADeadWorkerCostsOnlyItsDocument)
                         .arg(i + 1)
                         .arg(documents[i].contains(QStringLiteral("crash")) ? "failed" : "done", documents[i]);
     EXPECT_EQ(err, expected);
+}
+
+// However a worker ends without a record of the document at hand (killed, with a status of its
+// own, in the middle of a record), that document fails saying how, and a new worker takes the
+// next one; part of a record is never taken for one.
+TEST_F(Workers, AWorkerEndingWithoutARecordFailsItsDocumentSayingHow)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "crash", "ended unexpectedly" },
+        { "silent", "ended with status 4 without a word about it" },
+        { "cut", "ended with status 0 without a word about it" },
+    };
+    for (const auto& [trigger, how] : cases) {
+        SCOPED_TRACE(trigger);
+        journal = RunJournal();
+        const QString document = QStringLiteral("/d/1-%1.docx").arg(QLatin1String(trigger));
+        run({ document, "/d/2.docx" }, 1);
+        EXPECT_EQ(journal.entry(0).status, Status::Failed);
+        EXPECT_EQ(journal.entry(0).reason, QStringLiteral("the worker process working on it ") + how);
+        EXPECT_EQ(journal.entry(1).status, Status::Done);
+    }
+    EXPECT_EQ(logLines().filter(QStringLiteral(" took /d/2.docx")).size(), 3) << "once after each end";
+}
+
+// A worker that cannot be replaced leaves the rest of the list to no one: each such document
+// fails by name with why, and none stays pending.
+TEST_F(Workers, NoWorkerToTakeOverFailsTheRestSayingWhy)
+{
+    run({ "/d/1.docx", "/d/2-gone.docx", "/d/3.docx", "/d/4.docx" }, 1);
+    EXPECT_EQ(journal.entry(0).status, Status::Done);
+    EXPECT_EQ(journal.entry(1).status, Status::Failed);
+    EXPECT_EQ(journal.entry(1).reason, QStringLiteral("the worker process working on it ended unexpectedly"));
+    for (int i : { 2, 3 }) {
+        EXPECT_EQ(journal.entry(i).status, Status::Failed) << i;
+        EXPECT_TRUE(journal.entry(i).reason.startsWith(
+            QStringLiteral("no worker process was left to take it (the last one could not be started: ")))
+            << qPrintable(journal.entry(i).reason);
+    }
+    EXPECT_EQ(logLines().filter(QStringLiteral(" took ")).size(), 2);
 }
 
 // Records come only from the record descriptor: what a worker prints is passed on as a message
