@@ -19,11 +19,12 @@
 #include <csignal>
 
 namespace {
-enum class Documents { Ours, LibreOffices, Both };
+enum class Documents { Docx, Doc, Both };
 
 struct Interrupt {
     const char* name;
     Documents documents;
+    const char* engine; // --engine for the .doc documents
     int jobs;
     int signal;
     const char* signalName;
@@ -45,16 +46,16 @@ TEST_P(CliInterrupt, StopsAfterTheDocumentAtHandAndAccountsForEveryDocument)
 #else
     const bool haveOffice = false;
 #endif
-    if (c.documents != Documents::Ours && !haveOffice)
+    if (c.engine == QLatin1String("libreoffice") && !haveOffice)
         GTEST_SKIP() << "LibreOffice is not installed";
     CorpusTree tree;
     const int count = 6;
     QStringList documents, names;
     for (int i = 1; i <= count; ++i) {
-        const bool ours = c.documents == Documents::Ours || (c.documents == Documents::Both && i % 2 == 1);
-        names << QStringLiteral("%1.%2").arg(i).arg(ours ? "docx" : "doc");
+        const bool docx = c.documents == Documents::Docx || (c.documents == Documents::Both && i % 2 == 1);
+        names << QStringLiteral("%1.%2").arg(i).arg(docx ? "docx" : "doc");
         documents << tree.place(
-            ours ? QStringLiteral("poi/ThreeColHeadFoot.docx") : QStringLiteral("poi/HeaderFooterUnicode.doc"),
+            docx ? QStringLiteral("poi/ThreeColHeadFoot.docx") : QStringLiteral("poi/HeaderFooterUnicode.doc"),
             QStringLiteral("in/") + names.last());
     }
     const QString out = tree.makeFolder(QStringLiteral("out"));
@@ -66,8 +67,8 @@ TEST_P(CliInterrupt, StopsAfterTheDocumentAtHandAndAccountsForEveryDocument)
 
     RunHold hold(2);
     BackgroundRun run;
-    run.start({ "--headers", "--footers", "--force", "--jobs", QString::number(c.jobs), "--out", out, "--report",
-                  report, tree.path("in") },
+    run.start({ "--headers", "--footers", "--force", "--engine", QLatin1String(c.engine), "--jobs",
+                  QString::number(c.jobs), "--out", out, "--report", report, tree.path("in") },
         hold.environment());
     const QStringList held = hold.waitFor(processes, run.process);
     ASSERT_EQ(held.size(), processes) << qPrintable(held.join('\n')) << qPrintable(run.finish().err);
@@ -104,9 +105,10 @@ TEST_P(CliInterrupt, StopsAfterTheDocumentAtHandAndAccountsForEveryDocument)
 }
 
 INSTANTIATE_TEST_SUITE_P(EngineJobsSignal, CliInterrupt,
-    testing::Values(Interrupt { "OursOneAtATimeSIGINT", Documents::Ours, 1, SIGINT, "SIGINT" },
-        Interrupt { "LibreOfficeOneAtATimeSIGTERM", Documents::LibreOffices, 1, SIGTERM, "SIGTERM" },
-        Interrupt { "BothWithTwoWorkersSIGTERM", Documents::Both, 2, SIGTERM, "SIGTERM" },
-        Interrupt { "OursWithTwoWorkersSIGHUP", Documents::Ours, 2, SIGHUP, "SIGHUP" }),
+    testing::Values(Interrupt { "DocxOneAtATimeSIGINT", Documents::Docx, "own-first", 1, SIGINT, "SIGINT" },
+        Interrupt { "LibreOfficeOneAtATimeSIGTERM", Documents::Doc, "libreoffice", 1, SIGTERM, "SIGTERM" },
+        Interrupt { "DocxAndLibreOfficeWithTwoWorkersSIGTERM", Documents::Both, "libreoffice", 2, SIGTERM, "SIGTERM" },
+        Interrupt { "DocxWithTwoWorkersSIGHUP", Documents::Docx, "own-first", 2, SIGHUP, "SIGHUP" },
+        Interrupt { "Word97WithTwoWorkersSIGINT", Documents::Doc, "own", 2, SIGINT, "SIGINT" }),
     [](const auto& info) { return std::string(info.param.name); });
 }

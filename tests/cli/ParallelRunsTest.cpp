@@ -28,12 +28,13 @@ TEST(CliFolderRun, TwoRunsOnLegacyDocumentsAtOnceDoNotRefuseEachOther)
             tree.place(QStringLiteral("poi/HeaderFooterUnicode.doc"), QStringLiteral("%1/%2").arg(folder, name));
     BackgroundRun first, second;
     RunHold hold(2);
-    first.start({ "--headers", "--force", "--jobs", "1", "--in-place", tree.path("a") }, hold.environment());
+    first.start({ "--headers", "--force", "--engine", "libreoffice", "--jobs", "1", "--in-place", tree.path("a") },
+        hold.environment());
     ASSERT_EQ(hold.waitFor(1, first.process).size(), 1) << first.finish().err.toStdString();
     const QList<qint64> firstsOffice = processesMentioning(first.temporary.path()).keys();
     ASSERT_FALSE(firstsOffice.isEmpty()) << "the first run's LibreOffice is not running";
 
-    second.start({ "--headers", "--force", "--jobs", "1", "--in-place", tree.path("b") });
+    second.start({ "--headers", "--force", "--engine", "libreoffice", "--jobs", "1", "--in-place", tree.path("b") });
     const CliResult secondResult = second.finish();
     ::kill(static_cast<pid_t>(first.process.processId()), SIGUSR1);
     const CliResult firstResult = first.finish();
