@@ -25,6 +25,10 @@ _clerestine_cli()
             COMPREPLY=($(compgen -W 'doc docx docm dot dotx dotm rtf xml odt ott fodt sxw' -- "$cur"))
             return
             ;;
+        --engine)
+            COMPREPLY=($(compgen -W 'own-first own libreoffice' -- "$cur"))
+            return
+            ;;
         --jobs)
             COMPREPLY=($(compgen -W "$(seq 1 "$(nproc 2>/dev/null || echo 1)")" -- "$cur"))
             return
@@ -47,7 +51,7 @@ _clerestine_cli()
     if [[ $cur == -* ]] && ! $ended; then
         COMPREPLY=($(compgen -W '--headers --footers --first-page-only --out --in-place
             --ext --force --timeout --jobs --files-from -0 --null --report --keep-tree
-            --backup --dry-run --keep-page-numbers -h --help --version' -- "$cur"))
+            --backup --dry-run --keep-page-numbers --engine -h --help --version' -- "$cur"))
         return
     fi
 

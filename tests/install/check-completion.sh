@@ -45,4 +45,5 @@ expect "a.docx b.DOC c.rtf d.odt notes sub folder " clerestine-cli --headers --i
 expect "notes run.json run.jsonl sub folder " clerestine-cli --ext json --headers --in-place ''
 expect "--keep-tree " clerestine-cli --headers --in-place --keep-t
 expect "doc docm docx " clerestine-cli --ext doc
+expect "own own-first " clerestine-cli --headers --engine ow
 echo "completion check passed"
