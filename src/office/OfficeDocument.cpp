@@ -115,11 +115,6 @@ std::unique_ptr<OfficeDocument> OfficeDocument::adopt(const std::string& path, s
     return document;
 }
 
-std::unique_ptr<OfficeDocument> OfficeDocument::takeReadBack()
-{
-    return std::move(m_readBack);
-}
-
 int OfficeDocument::protection() const
 {
     return guarded("read", [&] {

@@ -76,10 +76,6 @@ public:
     // without losing a section or a page layout fails, unsaved.
     void saveAs(const std::string& path, bool syncBeforeReplacing = true);
     const std::vector<std::string>& warnings() const { return m_warnings; }
-    // The file the last saveAs wrote, as LibreOffice read it back to check it: the document a
-    // fresh open of that file gives, ready for a next pass over it without loading it again.
-    // Handed over once; null when there is none.
-    std::unique_ptr<OfficeDocument> takeReadBack();
     // The generation of the connection it was loaded through (see OfficeConnection).
     unsigned generation() const { return m_generation; }
     // Writes a copy with another LibreOffice export filter ("writer_pdf_Export" to see the
@@ -90,9 +86,9 @@ private:
     OfficeDocument(std::string path, std::unique_ptr<Uno> uno, OfficeFormat format, unsigned generation,
         std::string scratchFolder, std::shared_ptr<OfficeWatchdog> watchdog);
     void protect(bool on);
-    // Throws unless the file LibreOffice wrote has the sections and page layout we hold; gives
-    // that file as read back, as if from `destination`.
-    std::unique_ptr<Uno> keptStructure(const std::string& written, const std::string& destination) const;
+    // Throws unless the file LibreOffice wrote, read back as if from `destination`, has the
+    // sections and page layout we hold.
+    void keptStructure(const std::string& written, const std::string& destination) const;
     // Throws unless a Word 97 result has as many sections as the .doc it was read from.
     void keptSections(const std::string& written) const;
     static std::unique_ptr<OfficeDocument> load(OfficeConnection& office, const std::string& path, bool readOnly);
@@ -113,7 +109,6 @@ private:
     bool m_liftedForms = false;
     std::vector<std::string> m_liftedSections; // protected text sections, by name
     std::shared_ptr<OfficeWatchdog> m_watchdog;
-    std::unique_ptr<OfficeDocument> m_readBack;
 };
 
 } // namespace office

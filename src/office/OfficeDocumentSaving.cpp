@@ -51,8 +51,6 @@ void OfficeDocument::saveAs(const std::string& path, bool syncBeforeReplacing)
         const std::string& path;
         ~Removed() { ::unlink(path.c_str()); }
     } removed { written };
-    m_readBack.reset();
-    std::unique_ptr<Uno> readBack; // closed, with the document LibreOffice holds, unless kept
     guarded("saved", [&] {
         // Relative links are made from where the result goes, not from where LibreOffice writes
         // it (its writers of RTF, flat XML and Word 97 field codes take the latter all the same).
@@ -73,7 +71,7 @@ void OfficeDocument::saveAs(const std::string& path, bool syncBeforeReplacing)
         }
         protect(false);
         keptSections(written);
-        readBack = keptStructure(written, path);
+        keptStructure(written, path);
     });
     asWriteFailure([&] {
         const struct Closed {
@@ -86,17 +84,9 @@ void OfficeDocument::saveAs(const std::string& path, bool syncBeforeReplacing)
         file->copyFrom(in.fd, "what LibreOffice wrote");
         file->commit();
     });
-    // What LibreOffice read back is what a fresh open of the saved file gives: read as the
-    // format it was written in, with the protection and the change tracking the file holds.
-    try {
-        m_readBack = guarded(
-            "read back", [&] { return adopt(path, std::move(readBack), m_generation, m_scratchFolder, m_watchdog); });
-    } catch (const OfficeError&) {
-    }
 }
 
-std::unique_ptr<OfficeDocument::Uno> OfficeDocument::keptStructure(
-    const std::string& written, const std::string& destination) const
+void OfficeDocument::keptStructure(const std::string& written, const std::string& destination) const
 {
     // LibreOffice's writers do not keep every structure its readers take (sections merged,
     // even and odd pages or a first page of their own dropped): read the result back, and
@@ -104,7 +94,8 @@ std::unique_ptr<OfficeDocument::Uno> OfficeDocument::keptStructure(
     const std::vector<SectionLayout> ours = SectionLayout::of(*m_uno);
     const rtl::Reference<OfficeInteraction> interaction = new OfficeInteraction;
     // Read as from where it goes, as a fresh open of the result reads its relative links.
-    auto saved = std::make_unique<Uno>(
+    // Closed on the way out, with the document LibreOffice holds.
+    const auto saved = std::make_unique<Uno>(
         Reference<frame::XModel>(m_uno->desktop->loadComponentFromURL(fileUrl(written), "_blank", 0,
                                      loadArguments(interaction, false, fileUrl(destination))),
             UNO_QUERY),
@@ -119,7 +110,7 @@ std::unique_ptr<OfficeDocument::Uno> OfficeDocument::keptStructure(
     while (i < ours.size() && i < theirs.size() && (theirs[i].showsNothing() || ours[i] == theirs[i]))
         ++i;
     if (ours.size() == theirs.size() && i == ours.size())
-        return saved;
+        return;
     std::string what;
     if (ours.size() != theirs.size()) {
         what = "it has " + sectionWord(ours.size()) + ", and LibreOffice would save " + sectionWord(theirs.size());

@@ -63,25 +63,28 @@ DocumentOutcome BatchRun::processDocument(
         return outcome;
     }
 
-    // Each asked pass must save; the footer pass works only on a file this run saved (or, without
-    // a header pass, on the original), so a failed document is reported once.
+    // Each asked pass must save; the footer pass works only on what this run's header pass made
+    // of the document (or, without a header pass, on the original), so a failed document is
+    // reported once. With both passes, the header pass's result is held for the footer pass and
+    // the document is written once, at the end: a document whose footer pass fails is left as it was.
     const auto pass = [&](int number, PassResult (*clear)(const QString&, const RemovalContext&, PassResult*),
-                          const QString& path) {
+                          const QString& path, const RemovalContext& passContext) {
         PassResult result;
         QString passedUp;
-        if (!StepTrap::attempt([&] { clear(path, context, &result); }, &passedUp)) {
+        if (!StepTrap::attempt([&] { clear(path, passContext, &result); }, &passedUp)) {
             trap.report(passedUp, number);
             if (result.failure.isEmpty())
                 result.failure = passedUp;
         }
-        if (result.saved) {
-            outcome.output = result.outputPath;
+        if (result.saved || result.held) {
             (clear == &ClearHeaderFromFile ? outcome.headersEmptied : outcome.footersEmptied) = result.storiesEmptied;
             (clear == &ClearHeaderFromFile ? outcome.headerTypes : outcome.footerTypes) = result.emptiedTypes;
         }
+        if (result.saved)
+            outcome.output = result.outputPath;
         if (outcome.reason.isEmpty() && !result.failure.isEmpty())
             outcome.reason = result.failure;
-        if (outcome.reason.isEmpty() && !result.saved)
+        if (outcome.reason.isEmpty() && !result.saved && !result.held)
             outcome.reason = QStringLiteral("%1 could not be saved").arg(FileNameOfPath(path));
         return result;
     };
@@ -90,7 +93,9 @@ DocumentOutcome BatchRun::processDocument(
     PassResult header;
     if (trap.test(124, [&] { return options.removeHeaders(); })) {
         headerAsked = true;
-        header = pass(126, &ClearHeaderFromFile, current);
+        RemovalContext headerContext = context;
+        headerContext.anotherPassFollows = options.removeFooters();
+        header = pass(126, &ClearHeaderFromFile, current, headerContext);
         if (trap.test(128, [&] { return options.removeFooters(); })) {
             if (trap.test(130, [&] { return options.saveToFolder(); }))
                 trap.step(132, [&] {
@@ -103,9 +108,12 @@ DocumentOutcome BatchRun::processDocument(
     }
     if (trap.test(138, [&] { return options.removeFooters(); })) {
         if (!headerAsked)
-            pass(140, &ClearFooterFromFile, current);
-        else if (header.saved && header.failure.isEmpty())
-            pass(140, &ClearFooterFromFile, header.outputPath);
+            pass(140, &ClearFooterFromFile, current, context);
+        else if ((header.saved || header.held) && header.failure.isEmpty()) {
+            RemovalContext footerContext = context;
+            footerContext.goesOnFromHeld = header.held;
+            pass(140, &ClearFooterFromFile, header.outputPath, footerContext);
+        }
     }
     outcome.status = outcome.reason.isEmpty() ? DocumentOutcome::Status::Done : DocumentOutcome::Status::Failed;
     return outcome;

@@ -11,8 +11,6 @@ EngineWordApplication::EngineWordApplication(WarningSink warnings)
 std::shared_ptr<WordDocument> EngineWordApplication::DocumentsOpen(const QString& fileName)
 {
     requireFileName(fileName);
-    if (auto saved = reopenSaved(fileName))
-        return saved;
     auto document = EngineCall([&] { return engine::Document::open(FileNameCodec::encodeStd(fileName)); });
     return activate(std::make_shared<EngineWordDocument>(std::move(document)));
 }
@@ -21,9 +19,8 @@ void EngineWordApplication::ActiveDocumentSaveAs(const QString& fileName)
 {
     saveActive(
         fileName,
-        [](EngineWordDocument& document, const QString& path, bool syncBeforeReplacing) {
-            EngineCall(
-                [&] { document.engineDocument().saveAs(FileNameCodec::encodeStd(path), {}, syncBeforeReplacing); });
+        [](EngineWordDocument& document, const QString& path) {
+            EngineCall([&] { document.engineDocument().saveAs(FileNameCodec::encodeStd(path)); });
         },
         [](EngineWordDocument& document) { return document.engineDocument().warnings(); });
 }

@@ -2,13 +2,15 @@
 
 #include "Failure.h"
 
-FallbackWordDocument::FallbackWordDocument(std::shared_ptr<WordDocument> native, Fallback fallback)
+FallbackWordDocument::FallbackWordDocument(
+    std::shared_ptr<WordDocument> native, Fallback fallback, std::vector<Call> made)
     : m_document(std::move(native))
     , m_fallback(std::move(fallback))
+    , m_made(std::move(made))
 {
 }
 
-void FallbackWordDocument::run(const std::function<void(WordDocument&)>& call, bool replayed)
+void FallbackWordDocument::run(const Call& call, bool replayed)
 {
     try {
         call(*m_document);

@@ -39,7 +39,10 @@ public:
         const OptionsView& options = m_context.options;
         const RemovalSteps& n = m_steps;
         m_trap.step(n.createWord, [&] { m_word = CreateObject<WordApplication>(kWordClass); });
-        m_trap.step(n.openDocument, [&] { m_document = present(m_word).DocumentsOpen(m_path); });
+        m_trap.step(n.openDocument, [&] {
+            WordApplication& word = present(m_word);
+            m_document = m_context.goesOnFromHeld ? word.ReopenHeldDocument(m_path) : word.DocumentsOpen(m_path);
+        });
         if (m_trap.test(n.checkProtection, [&] { return CheckProtection(m_context.ui, m_document); })) {
             if (m_trap.firstFailure().isEmpty())
                 m_result.failure = QStringLiteral("%1 is protected").arg(FileNameOfPath(m_path));
@@ -152,8 +155,11 @@ private:
             step(n.outputOverOriginal, [&] { m_outputPath = CollapseBackslashes(m_path); });
         }
         step(n.saveAs, [&] {
-            present(m_word).ActiveDocumentSaveAs(m_outputPath);
-            m_result.saved = true;
+            if (m_context.anotherPassFollows)
+                m_result.held = present(m_word).HoldActiveDocument(m_outputPath);
+            else
+                present(m_word).ActiveDocumentSaveAs(m_outputPath);
+            m_result.saved = !m_result.held;
             m_result.outputPath = m_outputPath;
         });
         step(n.quitWord, [&] { present(m_word).Quit(); });

@@ -33,20 +33,6 @@ std::shared_ptr<WordDocument> OfficeWordApplication::DocumentsOpen(const QString
                           .arg(fileName, what.isEmpty() ? QStringLiteral("not a Word 2007 or later document") : what),
             Failure::CannotCreateObject);
     }
-    if (auto saved = reopenSaved(fileName)) {
-        // Only while the LibreOffice that holds it still runs; otherwise the file is opened afresh.
-        const unsigned generation = active().officeDocument().generation();
-        bool held = false;
-        try {
-            held = OfficeCall([&] {
-                office::OfficeConnection& office = office::OfficeConnection::shared(*program, m_callLimit);
-                return office.generation() == generation && office.alive();
-            });
-        } catch (const Failure&) {
-        }
-        if (held)
-            return saved;
-    }
     dropActive(); // one document at a time, as in the native engine
     auto document = OfficeCall([&] {
         endOfficeWithProgram();
@@ -64,17 +50,25 @@ std::shared_ptr<WordDocument> OfficeWordApplication::DocumentsOpen(const QString
     return activate(std::make_shared<OfficeWordDocument>(std::move(document)));
 }
 
+bool OfficeWordApplication::stillHeld(OfficeWordDocument& document)
+{
+    const std::optional<std::string> program = m_locate ? m_locate() : std::nullopt;
+    try {
+        return program && OfficeCall([&] {
+            office::OfficeConnection& office = office::OfficeConnection::shared(*program, m_callLimit);
+            return office.generation() == document.officeDocument().generation() && office.alive();
+        });
+    } catch (const Failure&) {
+        return false;
+    }
+}
+
 void OfficeWordApplication::ActiveDocumentSaveAs(const QString& fileName)
 {
     saveActive(
         fileName,
-        [](OfficeWordDocument& document, const QString& path, bool syncBeforeReplacing) {
-            OfficeCall([&] { document.officeDocument().saveAs(FileNameCodec::encodeStd(path), syncBeforeReplacing); });
+        [](OfficeWordDocument& document, const QString& path) {
+            OfficeCall([&] { document.officeDocument().saveAs(FileNameCodec::encodeStd(path)); });
         },
-        [](OfficeWordDocument& document) { return document.officeDocument().warnings(); },
-        // LibreOffice reads every result back to check it; the next pass goes on from that reading.
-        [](OfficeWordDocument& document) {
-            auto readBack = document.officeDocument().takeReadBack();
-            return readBack ? std::make_shared<OfficeWordDocument>(std::move(readBack)) : nullptr;
-        });
+        [](OfficeWordDocument& document) { return document.officeDocument().warnings(); });
 }

@@ -24,6 +24,9 @@ public:
     static void endOfficeWithProgram();
     void ActiveDocumentSaveAs(const QString& fileName) override;
 
+protected:
+    bool stillHeld(OfficeWordDocument& document) override;
+
 private:
     office::OfficeLocator m_locate;
     std::chrono::milliseconds m_callLimit;

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "FileIdentity.h"
 #include "StoryWalk.h"
 #include "WordDocument.h"
 
 #include "OfficeDocument.h"
 
 #include <memory>
-#include <optional>
 
 // A document in LibreOffice seen through the automation members: the header and footer panes,
 // a selection that is a whole story, and the walk from one page style's story to the next.
@@ -29,12 +27,6 @@ public:
     QString Name() override;
     // The full path of the opened file.
     QString FullName() const;
-    // How many of the document's notes were passed on to the user already.
-    size_t notesTold() const { return m_notesTold; }
-    void setNotesTold(size_t count) { m_notesTold = count; }
-    // The file this document was last saved as, none before its first save.
-    const std::optional<FileIdentity>& lastSaved() const { return m_lastSaved; }
-    void setLastSaved(const std::optional<FileIdentity>& file) { m_lastSaved = file; }
 
 private:
     std::vector<office::OfficeStory> storiesOf(bool headers) const;
@@ -43,6 +35,4 @@ private:
     StoryWalk<office::OfficeStory> m_walk;
     bool m_keepPageNumbers = false;
     bool m_firstPageRefused = false; // a first page of its own could not be made
-    size_t m_notesTold = 0;
-    std::optional<FileIdentity> m_lastSaved;
 };

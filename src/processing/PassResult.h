@@ -7,6 +7,7 @@
 // What one removal pass did with its document, for the batch run to decide what follows.
 struct PassResult {
     bool saved = false; // the result was written completely to outputPath
+    bool held = false; // the result is held, unwritten, for the next pass to open as outputPath
     QString outputPath;
     QString failure; // the first thing that went wrong, as reported; empty when nothing did
     int storiesEmptied = 0; // stories of the pass's kind emptied in what was saved

@@ -2,10 +2,10 @@
 
 #include "ComponentRegistry.h"
 #include "EngineWordApplication.h"
+#include "HeldDocument.h"
 #include "RoutingWordApplication.h"
 #include "RtfWordApplication.h"
 #include "RunningWordProcessor.h"
-#include "SavedDocuments.h"
 #include "UserInteraction.h"
 #include "Word97WordApplication.h"
 
@@ -21,29 +21,31 @@ ProductionComponents::ProductionComponents(
     const auto note = [seam](const QString& text) {
         seam->message(text, UserInteraction::Buttons::Ok, UserInteraction::Icon::Information);
     };
-    // One pass hands the document it saved to the next pass over that file.
-    const auto saved = std::make_shared<SavedDocuments>();
+    // A pass that another pass over the same document follows hands its document on unwritten.
+    const auto held = std::make_shared<HeldDocument>();
     RoutingWordApplication::Factory office;
 #ifdef CLERESTINE_HAVE_OFFICE
     // What a killed run left of its LibreOffice goes now, whether or not this run needs one.
     office::OfficeProfile::removeStale();
-    office = [note, officeCallLimit, saved] {
+    office = [note, officeCallLimit, held] {
         auto application
             = std::make_shared<OfficeWordApplication>(&office::OfficeInstallation::find, note, officeCallLimit);
-        application->setSavedDocuments(saved);
+        application->setHeldDocument(held);
         return application;
     };
 #endif
     ComponentRegistry::instance().registerClass(
         kWordClass,
-        [note, office, saved, engine] {
+        [note, office, held, engine] {
             auto native = std::make_shared<EngineWordApplication>(note);
-            native->setSavedDocuments(saved);
+            native->setHeldDocument(held);
             auto word97 = std::make_shared<Word97WordApplication>(note);
-            word97->setSavedDocuments(saved);
+            word97->setHeldDocument(held);
             auto rtf = std::make_shared<RtfWordApplication>(note);
-            rtf->setSavedDocuments(saved);
-            return std::make_shared<RoutingWordApplication>(native, office, word97, note, rtf, engine);
+            rtf->setHeldDocument(held);
+            auto routing = std::make_shared<RoutingWordApplication>(native, office, word97, note, rtf, engine);
+            routing->setHeldDocument(held);
+            return routing;
         },
         // Our own LibreOffice, like any Clerestine's, is known by its command line and never counts.
         lookForRunning ? ComponentRegistry::Factory([] { return RunningWordProcessor::find(); })

@@ -3,6 +3,8 @@
 #include "DocumentRoute.h"
 #include "Failure.h"
 #include "FallbackWordDocument.h"
+#include "HeldDocument.h"
+#include "PathHelpers.h"
 
 RoutingWordApplication::RoutingWordApplication(std::shared_ptr<WordApplication> native, Factory officeFactory,
     std::shared_ptr<WordApplication> word97, NoteSink note, std::shared_ptr<WordApplication> rtf, EngineChoice choice)
@@ -35,7 +37,13 @@ void RoutingWordApplication::Quit()
 
 std::shared_ptr<WordDocument> RoutingWordApplication::DocumentsOpen(const QString& fileName)
 {
+    // A document held by a pass whose successor never came is stale.
+    if (m_held)
+        m_held->clear();
     const DocumentRoute route = DocumentRoute::of(fileName, m_choice);
+    m_route = route;
+    m_source = fileName;
+    m_fallback.reset();
     if (route.engine == DocumentRoute::Engine::Native) {
         auto document = m_native->DocumentsOpen(fileName);
         m_active = m_native.get();
@@ -46,14 +54,7 @@ std::shared_ptr<WordDocument> RoutingWordApplication::DocumentsOpen(const QStrin
                                                                           : nullptr;
     if (ours) {
         try {
-            auto document = ours->DocumentsOpen(fileName);
-            m_active = ours;
-            return std::make_shared<FallbackWordDocument>(
-                document, [this, fileName, route](const QString& why) -> std::shared_ptr<WordDocument> {
-                    if (!route.officeTakesOver)
-                        declined(why);
-                    return openInOffice(fileName, route.description, why);
-                });
+            return inOurEngine(*ours, fileName, false, route, fileName, {});
         } catch (const Failure& failure) {
             if (failure.number() != Failure::NativeRefused)
                 throw;
@@ -63,6 +64,72 @@ std::shared_ptr<WordDocument> RoutingWordApplication::DocumentsOpen(const QStrin
         }
     }
     return openInOffice(fileName, route.description, {});
+}
+
+std::shared_ptr<WordDocument> RoutingWordApplication::inOurEngine(WordApplication& ours, const QString& fileName,
+    bool held, const DocumentRoute& route, const QString& source, std::vector<std::function<void(WordDocument&)>> made)
+{
+    auto document = held ? ours.ReopenHeldDocument(fileName) : ours.DocumentsOpen(fileName);
+    m_active = &ours;
+    m_fallback = std::make_shared<FallbackWordDocument>(
+        document,
+        [this, source, route](const QString& why) -> std::shared_ptr<WordDocument> {
+            if (!route.officeTakesOver)
+                declined(why);
+            return openInOffice(source, route.description, why);
+        },
+        std::move(made));
+    return m_fallback;
+}
+
+std::shared_ptr<WordDocument> RoutingWordApplication::reopenHeld(const QString& fileName)
+{
+    HeldDocument::Origin origin = m_held->origin();
+    m_route = origin.route;
+    m_source = origin.source;
+    m_fallback.reset();
+    switch (origin.route.engine) {
+    case DocumentRoute::Engine::Native:
+        m_active = m_native.get();
+        return m_native->ReopenHeldDocument(fileName);
+    case DocumentRoute::Engine::Word97:
+        return inOurEngine(*m_word97, fileName, true, origin.route, origin.source, std::move(origin.made));
+    case DocumentRoute::Engine::Rtf:
+        return inOurEngine(*m_rtf, fileName, true, origin.route, origin.source, std::move(origin.made));
+    case DocumentRoute::Engine::Office:
+        break;
+    }
+    if (!m_office && m_officeFactory)
+        m_office = m_officeFactory();
+    if (!m_office)
+        throw Failure(QStringLiteral("LibreOffice held %1, and this copy of Clerestine was built without it.")
+                          .arg(FileNameOfPath(fileName)),
+            Failure::CannotCreateObject);
+    m_office->SetDisplayAlerts(m_displayAlerts);
+    m_active = m_office.get();
+    return m_office->ReopenHeldDocument(fileName);
+}
+
+std::shared_ptr<WordDocument> RoutingWordApplication::ReopenHeldDocument(const QString& fileName)
+{
+    if (m_held && m_held->holds(fileName))
+        return reopenHeld(fileName);
+    return DocumentsOpen(fileName);
+}
+
+bool RoutingWordApplication::HoldActiveDocument(const QString& fileName)
+{
+    if (!m_held)
+        return WordApplication::HoldActiveDocument(fileName);
+    if (!m_active->HoldActiveDocument(fileName))
+        return false;
+    HeldDocument::Origin origin { m_route, m_source, {} };
+    if (m_active == m_office.get())
+        origin.route.engine = DocumentRoute::Engine::Office;
+    else if (m_fallback)
+        origin.made = m_fallback->made();
+    m_held->setOrigin(std::move(origin));
+    return true;
 }
 
 void RoutingWordApplication::declined(const QString& why)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DocumentRoute.h"
 #include "EngineChoice.h"
 #include "WordApplication.h"
 
@@ -9,6 +10,9 @@
 // "Word.Application" as the program creates it: each document opened goes to the engine its
 // content calls for (see DocumentRoute), and the other members follow the active document.
 // The office engine is made on first need only, so .docx work never starts LibreOffice.
+class FallbackWordDocument;
+class HeldDocument;
+
 class RoutingWordApplication : public WordApplication {
 public:
     using Factory = std::function<std::shared_ptr<WordApplication>()>;
@@ -21,6 +25,10 @@ public:
         std::shared_ptr<WordApplication> word97 = nullptr, NoteSink note = {},
         std::shared_ptr<WordApplication> rtf = nullptr, EngineChoice choice = EngineChoice::OwnFirst);
 
+    // Where a document is held for the next pass over it, with what that pass needs to go on
+    // in the engine that held it; none by default (every save writes).
+    void setHeldDocument(std::shared_ptr<HeldDocument> held) { m_held = std::move(held); }
+
     QString Name() override;
     void Quit() override;
     std::shared_ptr<WordDocument> DocumentsOpen(const QString& fileName) override;
@@ -28,8 +36,16 @@ public:
     void SetViewType(const QString& type) override;
     void SetDisplayAlerts(bool on) override;
     void ActiveDocumentSaveAs(const QString& fileName) override;
+    bool HoldActiveDocument(const QString& fileName) override;
+    std::shared_ptr<WordDocument> ReopenHeldDocument(const QString& fileName) override;
 
 private:
+    // The held document, in the engine that held it; what that engine declines from now on is
+    // done again from the first pass's file by LibreOffice, the earlier passes' calls included.
+    std::shared_ptr<WordDocument> reopenHeld(const QString& fileName);
+    // `fileName` opened by `ours` (held: what the previous pass held as that name).
+    std::shared_ptr<WordDocument> inOurEngine(WordApplication& ours, const QString& fileName, bool held,
+        const DocumentRoute& route, const QString& source, std::vector<std::function<void(WordDocument&)>> made);
     // The file opened by LibreOffice; `why` (the reason our engine declined it) goes to the note.
     std::shared_ptr<WordDocument> openInOffice(const QString& fileName, const QString& description, const QString& why);
     // What our engine declined, when LibreOffice is not to take it over: the document fails.
@@ -44,4 +60,10 @@ private:
     std::shared_ptr<WordApplication> m_office;
     WordApplication* m_active;
     bool m_displayAlerts = true;
+    std::shared_ptr<HeldDocument> m_held;
+    // The active document's route, the file its first pass opened and, when one of our engines
+    // serves it, the wrapper that hands it to LibreOffice.
+    DocumentRoute m_route;
+    QString m_source;
+    std::shared_ptr<FallbackWordDocument> m_fallback;
 };

@@ -11,8 +11,6 @@ RtfWordApplication::RtfWordApplication(WarningSink warnings)
 std::shared_ptr<WordDocument> RtfWordApplication::DocumentsOpen(const QString& fileName)
 {
     requireFileName(fileName);
-    if (auto saved = reopenSaved(fileName))
-        return saved;
     using Kind = engine::EngineError::Kind;
     try {
         auto document = rtf::RtfDocument::open(FileNameCodec::encodeStd(fileName));
@@ -29,8 +27,8 @@ void RtfWordApplication::ActiveDocumentSaveAs(const QString& fileName)
 {
     saveActive(
         fileName,
-        [](RtfWordDocument& document, const QString& path, bool syncBeforeReplacing) {
-            EngineCall([&] { document.rtfDocument().saveAs(FileNameCodec::encodeStd(path), {}, syncBeforeReplacing); });
+        [](RtfWordDocument& document, const QString& path) {
+            EngineCall([&] { document.rtfDocument().saveAs(FileNameCodec::encodeStd(path)); });
         },
         [](RtfWordDocument& document) { return document.rtfDocument().warnings(); });
 }

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "Failure.h"
-#include "FileIdentity.h"
 #include "FileNameCodec.h"
+#include "HeldDocument.h"
 #include "PathHelpers.h"
-#include "SavedDocuments.h"
 #include "WordApplication.h"
 
 #include <QString>
@@ -25,8 +24,8 @@ public:
 
     QString Name() override { return kWordApplicationName; }
 
-    // Where a saved document is kept for the next pass over the same file; none by default.
-    void setSavedDocuments(std::shared_ptr<SavedDocuments> saved) { m_saved = std::move(saved); }
+    // Where a document is held for the next pass over it; none by default (every save writes).
+    void setHeldDocument(std::shared_ptr<HeldDocument> held) { m_held = std::move(held); }
     void Quit() override { m_active.reset(); }
 
     QString ViewType() override
@@ -48,6 +47,31 @@ public:
     // Our engines never ask anything while saving.
     void SetDisplayAlerts(bool) override { }
 
+    bool HoldActiveDocument(const QString& fileName) override
+    {
+        active();
+        if (!m_held || fileName.isEmpty())
+            return WordApplication::HoldActiveDocument(fileName);
+        m_held->hold(fileName, m_active);
+        m_active.reset();
+        return true;
+    }
+
+    std::shared_ptr<WordDocument> ReopenHeldDocument(const QString& fileName) override
+    {
+        if (!m_held || !m_held->holds(fileName))
+            return DocumentsOpen(fileName);
+        // The file is not yet what the previous pass made of it: without the held document,
+        // going on would lose that pass's work.
+        auto document = std::dynamic_pointer_cast<Doc>(m_held->take(fileName));
+        if (!document || !stillHeld(*document))
+            throw Failure(QStringLiteral("What the header pass made of %1 was lost before the footer pass; nothing "
+                                         "was saved.")
+                              .arg(FileNameOfPath(fileName)),
+                Failure::ServerUnavailable);
+        return activate(std::move(document));
+    }
+
 protected:
     explicit SingleDocumentApplication(WarningSink warnings)
         : m_warnings(std::move(warnings))
@@ -66,14 +90,8 @@ protected:
         return m_active;
     }
 
-    // The document the previous pass saved to fileName, when the file is still just that.
-    std::shared_ptr<WordDocument> reopenSaved(const QString& fileName)
-    {
-        if (!m_saved)
-            return nullptr;
-        auto document = std::dynamic_pointer_cast<Doc>(m_saved->take(fileName));
-        return document ? activate(std::move(document)) : nullptr;
-    }
+    // Whether a held document can still be gone on from (its word processor still runs, say).
+    virtual bool stillHeld(Doc&) { return true; }
 
     void dropActive() { m_active.reset(); }
 
@@ -84,40 +102,18 @@ protected:
         return *m_active;
     }
 
-    // Saves the active document with save(document, path, syncBeforeReplacing) and passes on
-    // notes(document). Replacing its own earlier result while the original stays elsewhere puts
-    // no user's only copy at risk: that save needs no sync of its own (the run is made durable
-    // at its end).
+    // Saves the active document with save(document, path) and passes on notes(document).
     template <class Save, class Notes> void saveActive(const QString& fileName, Save save, Notes notes)
-    {
-        saveActive(fileName, save, notes, [this](Doc&) { return m_active; });
-    }
-
-    // The same; a next pass over the saved file goes on from next(document) (null: from nothing).
-    template <class Save, class Notes, class Next>
-    void saveActive(const QString& fileName, Save save, Notes notes, Next next)
     {
         Doc& document = active();
         if (fileName.isEmpty())
             throw Failure(
                 QStringLiteral("The document %1 could not be saved: no file name was given.").arg(document.Name()),
                 5152);
-        const QString target = throughLink(fileName, document.FullName());
-        // Told apart by the files, not their spellings: a second path to the original's own
-        // folder (a bind mount, a link) leads to the user's only copy.
-        const auto replaced = FileIdentityOf(target);
-        const bool ownResult
-            = replaced && replaced == document.lastSaved() && replaced != FileIdentityOf(document.FullName());
-        save(document, target, !ownResult);
-        document.setLastSaved(FileIdentityOf(target));
-        // A document saved before (by the previous pass) tells each note once.
-        const std::vector<std::string>& all = notes(document);
+        save(document, throughLink(fileName, document.FullName()));
         if (m_warnings)
-            for (size_t i = document.notesTold(); i < all.size(); ++i)
-                m_warnings(FileNameCodec::decode(all[i]));
-        document.setNotesTold(all.size());
-        if (m_saved)
-            m_saved->remember(target, next(document));
+            for (const std::string& note : notes(document))
+                m_warnings(FileNameCodec::decode(note));
     }
 
 private:
@@ -132,7 +128,7 @@ private:
     }
 
     WarningSink m_warnings;
-    std::shared_ptr<SavedDocuments> m_saved;
+    std::shared_ptr<HeldDocument> m_held;
     std::shared_ptr<Doc> m_active;
     int m_viewType = 3;
 };

@@ -11,8 +11,6 @@ Word97WordApplication::Word97WordApplication(WarningSink warnings)
 std::shared_ptr<WordDocument> Word97WordApplication::DocumentsOpen(const QString& fileName)
 {
     requireFileName(fileName);
-    if (auto saved = reopenSaved(fileName))
-        return saved;
     using Kind = engine::EngineError::Kind;
     try {
         auto document = word97::BinaryDocument::open(FileNameCodec::encodeStd(fileName));
@@ -29,8 +27,8 @@ void Word97WordApplication::ActiveDocumentSaveAs(const QString& fileName)
 {
     saveActive(
         fileName,
-        [](Word97WordDocument& document, const QString& path, bool syncBeforeReplacing) {
-            EngineCall([&] { document.binaryDocument().saveAs(FileNameCodec::encodeStd(path), syncBeforeReplacing); });
+        [](Word97WordDocument& document, const QString& path) {
+            EngineCall([&] { document.binaryDocument().saveAs(FileNameCodec::encodeStd(path)); });
         },
         [](Word97WordDocument& document) { return document.binaryDocument().warnings(); });
 }

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "FileIdentity.h"
 #include "StoryWalk.h"
 #include "WordDocument.h"
 
 #include "BinaryDocument.h"
 
 #include <memory>
-#include <optional>
 
 // A Word 97–2003 document of our own engine seen through the automation members. A story the
 // engine would refuse to empty is found before anything in the walk is emptied, and fails with
@@ -29,11 +27,6 @@ public:
     void Unprotect() override;
     QString Name() override;
     QString FullName() const;
-    size_t notesTold() const { return m_notesTold; }
-    void setNotesTold(size_t count) { m_notesTold = count; }
-    // The file this document was last saved as, none before its first save.
-    const std::optional<FileIdentity>& lastSaved() const { return m_lastSaved; }
-    void setLastSaved(const std::optional<FileIdentity>& file) { m_lastSaved = file; }
 
 private:
     std::vector<engine::StoryRef> walkOrder(bool headers) const;
@@ -46,6 +39,4 @@ private:
     bool m_firstPageOnly = false;
     bool m_walkChecked = false;
     bool m_editableDespiteProtection = false;
-    size_t m_notesTold = 0;
-    std::optional<FileIdentity> m_lastSaved;
 };

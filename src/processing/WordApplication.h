@@ -23,6 +23,20 @@ public:
     virtual void SetDisplayAlerts(bool on) = 0;
     // ActiveDocument.SaveAs.
     virtual void ActiveDocumentSaveAs(const QString& fileName) = 0;
+    // Our own addition: the active document is to become `fileName`, and another pass over it
+    // follows. True when it is kept in memory for that pass to open by this name (nothing is
+    // written: that pass's save writes it); false when it was saved as asked instead.
+    virtual bool HoldActiveDocument(const QString& fileName)
+    {
+        ActiveDocumentSaveAs(fileName);
+        return false;
+    }
+    // Our own addition: opens what the previous pass held as `fileName` (or the file, where it
+    // was saved instead). Documents.Open never goes on from a held document: it drops it.
+    virtual std::shared_ptr<WordDocument> ReopenHeldDocument(const QString& fileName)
+    {
+        return DocumentsOpen(fileName);
+    }
 };
 
 // The name every word processor answers with, as the checks compare it.

@@ -1,16 +1,16 @@
-// The footer pass over a legacy document goes on from the document LibreOffice read back when
-// the header pass checked its result, instead of loading that file again: judged against the
-// same two passes that load it again, on what LibreOffice renders of the results.
+// The footer pass over a legacy document goes on from the document LibreOffice holds after the
+// header pass, which is never written, instead of storing it and loading it again: judged against
+// the same two passes storing and loading in between, on what LibreOffice renders of the results.
 #include "EngineWordApplication.h"
 #include "FakeOptions.h"
 #include "HeaderFooterRemoval.h"
+#include "HeldDocument.h"
 #include "OfficePages.h"
 #include "OfficeWordApplication.h"
 #include "RealCorpus.h"
 #include "RemovalContext.h"
 #include "RoutingWordApplication.h"
 #include "RtfFixture.h"
-#include "SavedDocuments.h"
 #include "ScopedComponent.h"
 #include "ScriptedUserInteraction.h"
 #include "TestFiles.h"
@@ -42,7 +42,7 @@ struct Case {
     bool asLibreOfficeWritesIt = false; // the file as LibreOffice stores it, not the original
 };
 
-TEST(OfficeContinuation, GoingOnFromTheReadBackGivesWhatLoadingAgainGives)
+TEST(OfficeContinuation, GoingOnInMemoryGivesWhatStoringAndLoadingAgainGives)
 {
     CLERESTINE_REQUIRE_CORPUS();
     if (const auto missing = OfficePages::missingTools())
@@ -58,18 +58,21 @@ TEST(OfficeContinuation, GoingOnFromTheReadBackGivesWhatLoadingAgainGives)
         { QString(), true },
     };
     QTemporaryDir dir;
-    const auto saved = std::make_shared<SavedDocuments>();
+    const auto held = std::make_shared<HeldDocument>();
     bool goOn = false;
     QStringList notes;
     const ScopedComponent routing(kWordClass, [&] {
         const auto note = [&notes](const QString& text) { notes << text; };
         auto native = std::make_shared<EngineWordApplication>(note);
-        return std::make_shared<RoutingWordApplication>(native, [&, note] {
+        auto routing = std::make_shared<RoutingWordApplication>(native, [&, note] {
             auto office = std::make_shared<OfficeWordApplication>(&office::OfficeInstallation::find, note);
             if (goOn)
-                office->setSavedDocuments(saved);
+                office->setHeldDocument(held);
             return office;
         });
+        if (goOn)
+            routing->setHeldDocument(held);
+        return routing;
     });
     ScriptedUserInteraction ui;
     FakeOptions options;
@@ -99,10 +102,16 @@ TEST(OfficeContinuation, GoingOnFromTheReadBackGivesWhatLoadingAgainGives)
             options.folder = dir.filePath(folder);
             QDir(options.folder).removeRecursively();
             QDir().mkpath(options.folder);
-            const PassResult header = ClearHeaderFromFile(source, context);
-            ASSERT_TRUE(header.saved) << header.failure.toStdString();
-            EXPECT_EQ(saved->holds(header.outputPath), continuing);
-            const PassResult footer = ClearFooterFromFile(header.outputPath, context);
+            RemovalContext headerContext = context;
+            headerContext.anotherPassFollows = true;
+            const PassResult header = ClearHeaderFromFile(source, headerContext);
+            ASSERT_TRUE(header.saved || header.held) << header.failure.toStdString();
+            EXPECT_EQ(header.held, continuing);
+            EXPECT_EQ(held->holds(header.outputPath), continuing);
+            EXPECT_EQ(QFile::exists(header.outputPath), !continuing);
+            RemovalContext footerContext = context;
+            footerContext.goesOnFromHeld = header.held;
+            const PassResult footer = ClearFooterFromFile(header.outputPath, footerContext);
             ASSERT_TRUE(footer.saved) << footer.failure.toStdString();
 
             Seen& s = seen[continuing];
@@ -130,7 +139,7 @@ TEST(OfficeContinuation, GoingOnFromTheReadBackGivesWhatLoadingAgainGives)
             EXPECT_EQ(seen[1].said.filter(QStringLiteral("Word 97-2003")).size(), 1)
                 << seen[1].said.join('\n').toStdString();
         }
-        saved->clear();
+        held->clear();
     }
 }
 

@@ -1,4 +1,4 @@
-#include "SavedDocuments.h"
+#include "HeldDocument.h"
 #include "EngineWordApplication.h"
 #include "FakeOptions.h"
 #include "HeaderFooterRemoval.h"
@@ -18,18 +18,19 @@
 namespace {
 const QString kCorpus = QStringLiteral(CLERESTINE_CORPUS_DIR);
 
-// Both passes over each real document, once reading the header pass's result back from disk and
-// once going on from it in memory: the results are the same bytes.
-TEST(SavedDocuments, GoingOnInMemoryWritesWhatReadingBackWouldWrite)
+// Both passes over each real document, once writing the header pass's result and reading it back,
+// once holding it in memory for the footer pass: the results are the same bytes, and a held
+// result is never on disk.
+TEST(HeldDocument, GoingOnInMemoryWritesWhatReadingBackWouldWrite)
 {
     CLERESTINE_REQUIRE_CORPUS();
     QTemporaryDir dir;
-    const auto saved = std::make_shared<SavedDocuments>();
+    const auto held = std::make_shared<HeldDocument>();
     bool useCache = false;
     const ScopedComponent engine(kWordClass, [&] {
         auto word = std::make_shared<EngineWordApplication>();
         if (useCache)
-            word->setSavedDocuments(saved);
+            word->setHeldDocument(held);
         return word;
     });
     ScriptedUserInteraction ui;
@@ -50,14 +51,20 @@ TEST(SavedDocuments, GoingOnInMemoryWritesWhatReadingBackWouldWrite)
                 options.folder = dir.filePath(cached ? QStringLiteral("memory") : QStringLiteral("disk"));
                 QDir(options.folder).removeRecursively();
                 QDir().mkpath(options.folder);
-                const PassResult header = ClearHeaderFromFile(source, context);
-                if (!header.saved)
+                RemovalContext headerContext = context;
+                headerContext.anotherPassFollows = true;
+                const PassResult header = ClearHeaderFromFile(source, headerContext);
+                if (!header.saved && !header.held)
                     break; // refused documents have nothing to compare
+                EXPECT_EQ(header.held, cached);
                 if (cached) {
-                    EXPECT_TRUE(saved->holds(header.outputPath));
+                    EXPECT_TRUE(held->holds(header.outputPath));
+                    EXPECT_FALSE(QFile::exists(header.outputPath));
                     ++continued;
                 }
-                const PassResult footer = ClearFooterFromFile(header.outputPath, context);
+                RemovalContext footerContext = context;
+                footerContext.goesOnFromHeld = header.held;
+                const PassResult footer = ClearFooterFromFile(header.outputPath, footerContext);
                 ASSERT_TRUE(footer.saved) << footer.failure.toStdString();
                 results[cached] = bytesOf(footer.outputPath);
             }
