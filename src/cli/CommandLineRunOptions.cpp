@@ -102,7 +102,8 @@ QString CommandLine::runOptionsNotes()
 {
     return QStringLiteral(R"(
 Report (--report FILE)
-  One record per document: input, output, outcome (done, failed, skipped, would-do),
+  One record per document: input, output, outcome (done, failed, skipped, would-do,
+  would-try),
   reason, stories emptied per kind (headers, footers) and per kind and type (first, even,
   default pages), notes, seconds taken. The file is
   written whole at the end (through a temporary file beside it), also when the run is
@@ -141,13 +142,15 @@ Keeping page numbers (--keep-page-numbers)
 Dry run (--dry-run)
   No document is written, locked or opened for writing, and no folder is made; only a
   --report is written, with the outcome would-do. For each document: whether it would
-  be done, skipped or refused and why, and the stories the run would empty, per
+  be done, skipped or refused and why (or only tried: whether LibreOffice keeps a
+  document's sections and page layout shows only when it saves; outcome would-try), and the stories the run would empty, per
   section, kind and type (first, even, default), whether each shows anything and a
   one-line excerpt ("picture", "table", "field PAGE" for what is not text), and with
   --keep-page-numbers, "keeps page number" for a story that would keep one, and which
   engine would edit it and why. Documents that go through LibreOffice are opened read-only in our own
   LibreOffice, which leaves nothing beside them; there a section is a page style in
-  use. The exit status is the one the real run would have.
+  use. The exit status is the one the real run would have, and 1 when a document would
+  only be tried.
     clerestine-cli --headers --footers --in-place --dry-run letters
 
 Engines (--engine CHOICE)

@@ -247,6 +247,7 @@ void DocumentPreview::ofOffice(DocumentPreview& preview, const QString& path, co
         const auto document = office::OfficeDocument::openToRead(
             office::OfficeConnection::shared(*program, request.officeCallLimit), FileNameCodec::encodeStd(path));
         preview.inspected = true;
+        preview.decidedOnSave = true;
         preview.notes << QStringLiteral("%1, handled through LibreOffice")
                              .arg(QString::fromStdString(document->format().displayName));
         const int protection = document->protection();

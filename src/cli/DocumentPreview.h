@@ -26,6 +26,8 @@ struct DocumentPreview {
     bool refused = false; // the run would fail on it (damaged, encrypted, password-protected)
     QString reason; // why it would be refused
     bool inspected = false; // opened; false when it could not be (then refused, or LibreOffice missing)
+    // LibreOffice would save it: only that save tells whether the sections and page layout survive.
+    bool decidedOnSave = false;
     QStringList notes;
     std::vector<Story> stories; // the stories the run would empty, in the run's order
 

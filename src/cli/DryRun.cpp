@@ -17,6 +17,9 @@
 #include <unistd.h>
 
 namespace {
+const QString kDecidedOnSave = QStringLiteral(
+    "LibreOffice would save it, and only its save tells whether the sections and page layout are kept");
+
 bool writable(const QString& path)
 {
     return ::access(FileNameCodec::encode(path).constData(), W_OK) == 0;
@@ -73,11 +76,19 @@ void DryRun::run(const std::function<void()>& afterEach)
                 && (!writable(document) || !writable(QFileInfo(document).path())))
                 refusal = QStringLiteral("it cannot be replaced: it or its folder is not writable");
             const bool refused = !refusal.isEmpty();
-            m_journal.recordPreview(refused ? RunJournal::Status::Failed : RunJournal::Status::WouldDo,
-                refused ? QString() : result, refusal, preview.count(QStringLiteral("header")),
+            const bool tried = !refused && preview.decidedOnSave;
+            const QString why = tried ? kDecidedOnSave : refusal;
+            m_journal.recordPreview(refused ? RunJournal::Status::Failed
+                    : tried                 ? RunJournal::Status::WouldTry
+                                            : RunJournal::Status::WouldDo,
+                refused ? QString() : result, why, preview.count(QStringLiteral("header")),
                 preview.count(QStringLiteral("footer")), preview.headerTypes, preview.footerTypes);
             if (refused)
                 m_out << FileNameCodec::visible(document + QStringLiteral(": would be refused: ") + refusal) << '\n';
+            else if (tried)
+                m_out << FileNameCodec::visible(document + QStringLiteral(": would be tried -> ") + result
+                    + QStringLiteral(" (") + why + QLatin1Char(')'))
+                      << '\n';
             else
                 m_out << FileNameCodec::visible(document + QStringLiteral(": would be done -> ") + result) << '\n';
             for (const DocumentPreview::Story& story : preview.stories)

@@ -136,22 +136,25 @@ int RunJournal::exitStatus() const
 
 QString RunJournal::summary(const QString& pattern) const
 {
-    int done = 0, failed = 0, skipped = 0, wouldDo = 0;
+    int done = 0, failed = 0, skipped = 0, wouldDo = 0, wouldTry = 0;
     QString lines;
     for (const Entry& e : m_entries) {
         if (e.status == Status::Done)
             ++done;
         else if (e.status == Status::WouldDo)
             ++wouldDo;
+        else if (e.status == Status::WouldTry)
+            ++wouldTry;
         else if (e.status == Status::Failed)
             ++failed;
         else
             ++skipped;
-        if (e.status == Status::Failed || e.status == Status::Skipped)
+        if (e.status == Status::Failed || e.status == Status::Skipped || e.status == Status::WouldTry)
             lines += QStringLiteral("%1 %2: %3\n")
                          .arg(e.status == Status::Failed
                                  ? (m_dryRun ? QStringLiteral("refused:") : QStringLiteral("failed: "))
-                                 : QStringLiteral("skipped:"),
+                                 : e.status == Status::WouldTry ? QStringLiteral("tried:  ")
+                                                                : QStringLiteral("skipped:"),
                              FileNameCodec::escaped(e.path), FileNameCodec::escaped(e.reason));
         for (const QString& note : e.notes)
             lines += QStringLiteral("note:    %1: %2\n")
@@ -161,8 +164,9 @@ QString RunJournal::summary(const QString& pattern) const
         lines += QStringLiteral("problem: %1\n").arg(FileNameCodec::escaped(problem));
     QString head = QStringLiteral("%1 done, %2 failed, %3 skipped\n").arg(done).arg(failed).arg(skipped);
     if (m_dryRun)
-        head = QStringLiteral("Dry run, no document written: %1 would be done, %2 would fail, %3 would be skipped\n")
+        head = QStringLiteral("Dry run, no document written: %1 would be done, %2%3 would fail, %4 would be skipped\n")
                    .arg(wouldDo)
+                   .arg(wouldTry ? QStringLiteral("%1 would be tried, ").arg(wouldTry) : QString())
                    .arg(failed)
                    .arg(skipped);
     if (m_entries.empty())

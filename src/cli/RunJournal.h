@@ -12,7 +12,7 @@
 // reached. Also gives the summary and the exit status.
 class RunJournal {
 public:
-    enum class Status { Pending, Done, Failed, Skipped, WouldDo };
+    enum class Status { Pending, Done, Failed, Skipped, WouldDo, WouldTry };
     enum class Said { Failure, Note, Notice, Declined };
     struct Entry {
         QString path;
@@ -54,7 +54,7 @@ public:
     void finish(); // documents never reached are skipped, for the reason the run stopped
     // The run ends early on `signal`: documents not finished are skipped for that.
     void interrupted(const QString& signal);
-    // 0 when documents were found and all are done (or in a dry run would be), else 1.
+    // 0 when documents were found and all are done (or in a dry run would be for certain), else 1.
     int exitStatus() const;
     QString summary(const QString& pattern) const;
     const QStringList& problems() const { return m_problems; } // failures outside any document

@@ -68,6 +68,8 @@ QString RunReport::outcomeWord(int status)
         return QStringLiteral("failed");
     case RunJournal::Status::WouldDo:
         return QStringLiteral("would-do");
+    case RunJournal::Status::WouldTry:
+        return QStringLiteral("would-try");
     case RunJournal::Status::Pending:
     case RunJournal::Status::Skipped:
         break;

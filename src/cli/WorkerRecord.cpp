@@ -11,7 +11,7 @@
 #include <iterator>
 
 namespace {
-const char* const kStatuses[] = { "pending", "done", "failed", "skipped", "would-do" };
+const char* const kStatuses[] = { "pending", "done", "failed", "skipped", "would-do", "would-try" };
 
 // Texts that may hold a name's bytes that are not UTF-8 travel as those bytes, which JSON's
 // UTF-8 would not keep.

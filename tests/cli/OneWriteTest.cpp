@@ -2,8 +2,8 @@
 // that fails leaves the original exactly as it was, in place too, one worker or several.
 #include "CliProcess.h"
 
-#include "DocxBuilder.h"
 #include "Document.h"
+#include "DocxBuilder.h"
 
 namespace {
 using engine::StoryKind;
@@ -22,8 +22,8 @@ void writeDocument(const QString& path, bool brokenFooter)
 {
     DocxBuilder docx;
     const std::string header = docx.text('H', "Confidential");
-    const std::string footer = brokenFooter ? docx.story('F', "<w:p><w:r><w:t>Page footer</w:t></w:r>")
-                                            : docx.text('F', "Page footer");
+    const std::string footer
+        = brokenFooter ? docx.story('F', "<w:p><w:r><w:t>Page footer</w:t></w:r>") : docx.text('F', "Page footer");
     docx.section(DocxBuilder::sectionWith({ { 'H', "default", header }, { 'F', "default", footer } }));
     docx.write(QFile::encodeName(path).toStdString());
 }
@@ -53,7 +53,8 @@ TEST(CliOneWrite, AFailingFooterPassLeavesTheOriginalAsItWas)
         writeDocument(other, false);
         const QByteArray before = bytesOf(path);
 
-        const CliResult result = RunCli(QStringList { "--force", "--in-place" } + c.options + QStringList { path, other });
+        const CliResult result
+            = RunCli(QStringList { "--force", "--in-place" } + c.options + QStringList { path, other });
         EXPECT_EQ(result.status, c.status) << qPrintable(result.out + result.err);
         EXPECT_EQ(bytesOf(path) != before, c.changed);
         if (c.status != 0) {

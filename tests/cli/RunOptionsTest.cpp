@@ -344,6 +344,7 @@ TEST(CliRunOptions, DryRunAndRealRunAgree)
         QStringList documents;
         int status;
         const char* engine = "own-first";
+        int dryStatus = -1; // when the dry run cannot know: LibreOffice's save decides
     };
     const Case cases[] = {
         { { "poi/ThreeColHeadFoot.docx", "docx4j/sections_multiple.docx" }, 0 },
@@ -352,8 +353,19 @@ TEST(CliRunOptions, DryRunAndRealRunAgree)
         // Word 97 documents LibreOffice's rewrite refused or cut down; one with a shape in its header.
         { { "tika/testWORD_various.doc", "node-word-extractor/test07.doc", "tika/testWORD_2006ml.doc" }, 0 },
         { { "poi/HeaderFooterUnicode.doc", "poi/test-fields.doc" }, 1, "own" },
+        // Through LibreOffice, whose save alone finds that it would lose a section: tried, not promised.
+        { { "tika/testWORD_various.doc" }, 1, "libreoffice" },
+        { { "poi/HeaderFooterUnicode.doc" }, 0, "libreoffice", 1 },
     };
+#ifdef CLERESTINE_HAVE_OFFICE
+    const bool office = office::OfficeInstallation::find().has_value();
+#else
+    const bool office = false;
+#endif
     for (const Case& c : cases) {
+        if (QLatin1String(c.engine) == QLatin1String("libreoffice") && !office)
+            continue;
+        SCOPED_TRACE(c.documents.join(QLatin1Char(' ')).toStdString() + " " + c.engine);
         CorpusTree tree;
         QStringList paths;
         for (int i = 0; i < c.documents.size(); ++i)
@@ -362,7 +374,7 @@ TEST(CliRunOptions, DryRunAndRealRunAgree)
             = QStringList { "--headers", "--footers", "--force", "--engine", c.engine, "--in-place", "--report" };
         const CliResult dry = RunCli(arguments + QStringList { "dry.jsonl", "--dry-run" } + paths, tree.root());
         const CliResult real = RunCli(arguments + QStringList { "real.jsonl" } + paths, tree.root());
-        EXPECT_EQ(dry.status, c.status) << qPrintable(dry.out);
+        EXPECT_EQ(dry.status, c.dryStatus < 0 ? c.status : c.dryStatus) << qPrintable(dry.out);
         EXPECT_EQ(real.status, c.status) << qPrintable(real.out);
         const auto dryRecords = jsonLines(tree.path("dry.jsonl"));
         const auto realRecords = jsonLines(tree.path("real.jsonl"));
@@ -370,6 +382,10 @@ TEST(CliRunOptions, DryRunAndRealRunAgree)
         for (size_t i = 0; i < dryRecords.size(); ++i) {
             const QString d = dryRecords[i]["outcome"].toString();
             const QString r = realRecords[i]["outcome"].toString();
+            if (QLatin1String(c.engine) == QLatin1String("libreoffice")) {
+                EXPECT_EQ(d, QStringLiteral("would-try")) << qPrintable(paths[int(i)]);
+                continue;
+            }
             EXPECT_EQ(d == QLatin1String("would-do") ? QStringLiteral("done") : d, r) << qPrintable(paths[int(i)]);
             if (r == QLatin1String("done")) {
                 EXPECT_EQ(dryRecords[i]["emptied"], realRecords[i]["emptied"]) << qPrintable(paths[int(i)]);
