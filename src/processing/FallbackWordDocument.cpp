@@ -2,15 +2,13 @@
 
 #include "Failure.h"
 
-FallbackWordDocument::FallbackWordDocument(
-    std::shared_ptr<WordDocument> native, Fallback fallback, std::vector<Call> made)
+FallbackWordDocument::FallbackWordDocument(std::shared_ptr<WordDocument> native, Fallback fallback)
     : m_document(std::move(native))
     , m_fallback(std::move(fallback))
-    , m_made(std::move(made))
 {
 }
 
-void FallbackWordDocument::run(const Call& call, bool replayed)
+void FallbackWordDocument::run(const std::function<void(WordDocument&)>& call, bool replayed)
 {
     try {
         call(*m_document);

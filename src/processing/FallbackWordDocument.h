@@ -12,14 +12,8 @@
 class FallbackWordDocument : public WordDocument {
 public:
     using Fallback = std::function<std::shared_ptr<WordDocument>(const QString& reason)>;
-    using Call = std::function<void(WordDocument&)>;
 
-    // `made`: calls an earlier pass made on the same document, made again first after a fallback.
-    FallbackWordDocument(std::shared_ptr<WordDocument> native, Fallback fallback, std::vector<Call> made = {});
-
-    // The document-changing calls made so far, those of earlier passes first.
-    const std::vector<Call>& made() const { return m_made; }
-    bool fellBack() const { return m_fellBack; }
+    FallbackWordDocument(std::shared_ptr<WordDocument> native, Fallback fallback);
 
     void SetSeekView(int seekView) override;
     void SelectionWholeStory() override;
@@ -35,10 +29,10 @@ public:
 private:
     // Runs `call` on the current document, falling back once on a refusal; `replayed` says
     // whether the call is one that changes the document's state and is made again after a fallback.
-    void run(const Call& call, bool replayed);
+    void run(const std::function<void(WordDocument&)>& call, bool replayed);
 
     std::shared_ptr<WordDocument> m_document;
     Fallback m_fallback;
     bool m_fellBack = false;
-    std::vector<Call> m_made;
+    std::vector<std::function<void(WordDocument&)>> m_made;
 };

@@ -27,5 +27,5 @@ void HeldDocument::clear()
 {
     m_path.clear();
     m_document.reset();
-    m_origin = {};
+    m_route = {};
 }

@@ -42,8 +42,6 @@ std::shared_ptr<WordDocument> RoutingWordApplication::DocumentsOpen(const QStrin
         m_held->clear();
     const DocumentRoute route = DocumentRoute::of(fileName, m_choice);
     m_route = route;
-    m_source = fileName;
-    m_fallback.reset();
     if (route.engine == DocumentRoute::Engine::Native) {
         auto document = m_native->DocumentsOpen(fileName);
         m_active = m_native.get();
@@ -54,7 +52,7 @@ std::shared_ptr<WordDocument> RoutingWordApplication::DocumentsOpen(const QStrin
                                                                           : nullptr;
     if (ours) {
         try {
-            return inOurEngine(*ours, fileName, false, route, fileName, {});
+            return inOurEngine(*ours, fileName, false, route);
         } catch (const Failure& failure) {
             if (failure.number() != Failure::NativeRefused)
                 throw;
@@ -66,36 +64,35 @@ std::shared_ptr<WordDocument> RoutingWordApplication::DocumentsOpen(const QStrin
     return openInOffice(fileName, route.description, {});
 }
 
-std::shared_ptr<WordDocument> RoutingWordApplication::inOurEngine(WordApplication& ours, const QString& fileName,
-    bool held, const DocumentRoute& route, const QString& source, std::vector<std::function<void(WordDocument&)>> made)
+std::shared_ptr<WordDocument> RoutingWordApplication::inOurEngine(
+    WordApplication& ours, const QString& fileName, bool held, const DocumentRoute& route)
 {
     auto document = held ? ours.ReopenHeldDocument(fileName) : ours.DocumentsOpen(fileName);
     m_active = &ours;
-    m_fallback = std::make_shared<FallbackWordDocument>(
-        document,
-        [this, source, route](const QString& why) -> std::shared_ptr<WordDocument> {
+    return std::make_shared<FallbackWordDocument>(
+        document, [this, &ours, fileName, held, route](const QString& why) -> std::shared_ptr<WordDocument> {
             if (!route.officeTakesOver)
                 declined(why);
-            return openInOffice(source, route.description, why);
-        },
-        std::move(made));
-    return m_fallback;
+            // LibreOffice cannot go on from our engine's memory: it takes over from what the
+            // earlier pass made, written where the result goes, as when each pass wrote its own.
+            if (held)
+                ours.ActiveDocumentSaveAs(fileName);
+            return openInOffice(fileName, route.description, why);
+        });
 }
 
 std::shared_ptr<WordDocument> RoutingWordApplication::reopenHeld(const QString& fileName)
 {
-    HeldDocument::Origin origin = m_held->origin();
-    m_route = origin.route;
-    m_source = origin.source;
-    m_fallback.reset();
-    switch (origin.route.engine) {
+    const DocumentRoute route = m_held->route();
+    m_route = route;
+    switch (route.engine) {
     case DocumentRoute::Engine::Native:
         m_active = m_native.get();
         return m_native->ReopenHeldDocument(fileName);
     case DocumentRoute::Engine::Word97:
-        return inOurEngine(*m_word97, fileName, true, origin.route, origin.source, std::move(origin.made));
+        return inOurEngine(*m_word97, fileName, true, route);
     case DocumentRoute::Engine::Rtf:
-        return inOurEngine(*m_rtf, fileName, true, origin.route, origin.source, std::move(origin.made));
+        return inOurEngine(*m_rtf, fileName, true, route);
     case DocumentRoute::Engine::Office:
         break;
     }
@@ -123,12 +120,10 @@ bool RoutingWordApplication::HoldActiveDocument(const QString& fileName)
         return WordApplication::HoldActiveDocument(fileName);
     if (!m_active->HoldActiveDocument(fileName))
         return false;
-    HeldDocument::Origin origin { m_route, m_source, {} };
+    DocumentRoute route = m_route;
     if (m_active == m_office.get())
-        origin.route.engine = DocumentRoute::Engine::Office;
-    else if (m_fallback)
-        origin.made = m_fallback->made();
-    m_held->setOrigin(std::move(origin));
+        route.engine = DocumentRoute::Engine::Office;
+    m_held->setRoute(route);
     return true;
 }
 

@@ -10,7 +10,6 @@
 // "Word.Application" as the program creates it: each document opened goes to the engine its
 // content calls for (see DocumentRoute), and the other members follow the active document.
 // The office engine is made on first need only, so .docx work never starts LibreOffice.
-class FallbackWordDocument;
 class HeldDocument;
 
 class RoutingWordApplication : public WordApplication {
@@ -40,12 +39,12 @@ public:
     std::shared_ptr<WordDocument> ReopenHeldDocument(const QString& fileName) override;
 
 private:
-    // The held document, in the engine that held it; what that engine declines from now on is
-    // done again from the first pass's file by LibreOffice, the earlier passes' calls included.
+    // The held document, in the engine that held it.
     std::shared_ptr<WordDocument> reopenHeld(const QString& fileName);
-    // `fileName` opened by `ours` (held: what the previous pass held as that name).
-    std::shared_ptr<WordDocument> inOurEngine(WordApplication& ours, const QString& fileName, bool held,
-        const DocumentRoute& route, const QString& source, std::vector<std::function<void(WordDocument&)>> made);
+    // `fileName` opened by `ours` (held: what the previous pass held as that name), handed to
+    // LibreOffice when our engine declines it and the route lets LibreOffice take over.
+    std::shared_ptr<WordDocument> inOurEngine(
+        WordApplication& ours, const QString& fileName, bool held, const DocumentRoute& route);
     // The file opened by LibreOffice; `why` (the reason our engine declined it) goes to the note.
     std::shared_ptr<WordDocument> openInOffice(const QString& fileName, const QString& description, const QString& why);
     // What our engine declined, when LibreOffice is not to take it over: the document fails.
@@ -61,9 +60,5 @@ private:
     WordApplication* m_active;
     bool m_displayAlerts = true;
     std::shared_ptr<HeldDocument> m_held;
-    // The active document's route, the file its first pass opened and, when one of our engines
-    // serves it, the wrapper that hands it to LibreOffice.
-    DocumentRoute m_route;
-    QString m_source;
-    std::shared_ptr<FallbackWordDocument> m_fallback;
+    DocumentRoute m_route; // the active document's
 };

@@ -75,6 +75,7 @@ struct ChoiceCase {
     const char* document;
     bool needsOffice; // the case is about what LibreOffice does
     int status;
+    int dryStatus; // 1 where LibreOffice would save it: only its save tells whether it succeeds
     const char* dryLine; // what the dry run says of the document
     const char* realLine; // what the real run says of it
     bool untouchedStreamsKept; // only our engine keeps the property streams byte for byte
@@ -82,12 +83,13 @@ struct ChoiceCase {
 
 // poi/test-fields.doc has a shape in its header, which our engine declines.
 const ChoiceCase kChoices[] = {
-    { "own-first", "poi/test-fields.doc", true, 0, "Clerestine's own engine declines it (",
+    { "own-first", "poi/test-fields.doc", true, 0, 1, "Clerestine's own engine declines it (",
         "LibreOffice saves it instead, rewriting the whole file.", false },
-    { "own", "poi/test-fields.doc", false, 1, "and only that engine was chosen",
+    { "own", "poi/test-fields.doc", false, 1, 1, "and only that engine was chosen",
         "Only Clerestine's own engine was chosen for this format, so LibreOffice does not take it over.", false },
-    { "libreoffice", "poi/HeaderFooterUnicode.doc", true, 0, "handled through LibreOffice", "1 done, 0 failed", false },
-    { "own", "poi/HeaderFooterUnicode.doc", false, 0, "edited by Clerestine's own engine", "1 done, 0 failed", true },
+    { "libreoffice", "poi/HeaderFooterUnicode.doc", true, 0, 1, "would be tried", "1 done, 0 failed", false },
+    { "own", "poi/HeaderFooterUnicode.doc", false, 0, 0, "edited by Clerestine's own engine", "1 done, 0 failed",
+        true },
 };
 
 TEST(CliWord97, EngineChoiceDecidesWhoEditsIt)
@@ -108,7 +110,7 @@ TEST(CliWord97, EngineChoiceDecidesWhoEditsIt)
         const QStringList arguments { "--headers", "--force", "--jobs", "1", "--engine", c.engine, "--out", out, doc };
 
         const CliResult dry = RunCli(arguments + QStringList { "--dry-run" });
-        EXPECT_EQ(dry.status, c.status) << qPrintable(dry.out) << qPrintable(dry.err);
+        EXPECT_EQ(dry.status, c.dryStatus) << qPrintable(dry.out) << qPrintable(dry.err);
         EXPECT_TRUE(dry.out.contains(QLatin1String(c.dryLine))) << qPrintable(dry.out);
         const CliResult real = RunCli(arguments);
         EXPECT_EQ(real.status, c.status) << qPrintable(real.out) << qPrintable(real.err);
