@@ -111,20 +111,27 @@ void describeNative(DocumentPreview& preview, const Doc& document, const Documen
     }
 }
 
-// Why the Word 97 engine would hand the run's work on this document to LibreOffice; "" if it would not.
+// Why the Word 97 engine would hand the run's work on this document to LibreOffice; "" if it would
+// not. First page only edits a copy in memory, never saved, as the run would: the second kind's
+// pass sees what the first one made.
 QString word97Refusal(const word97::BinaryDocument& document, const DocumentPreview::Request& request)
 {
+    std::unique_ptr<word97::BinaryDocument> scratch;
     for (const StoryKind kind : { StoryKind::Header, StoryKind::Footer }) {
         if (!(kind == StoryKind::Header ? request.headers : request.footers))
             continue;
         if (request.firstPageOnly) {
-            if (!document.differentFirstPage(0))
-                return QStringLiteral("giving the first page a header and footer of its own is not done natively for "
-                                      "Word 97 documents");
-            const std::string why
-                = document.clearRefusal(StoryRef { 0, kind, StorySlot::First }, request.keepPageNumbers, true);
+            if (!scratch)
+                scratch = word97::BinaryDocument::open(document.path());
+            std::string why = scratch->firstPageRefusal(0, kind);
             if (!why.empty())
                 return QString::fromStdString(why);
+            scratch->setDifferentFirstPage(0, kind);
+            const StoryRef first { 0, kind, StorySlot::First };
+            why = scratch->clearRefusal(first, request.keepPageNumbers, true);
+            if (!why.empty())
+                return QString::fromStdString(why);
+            scratch->clearStory(first, request.keepPageNumbers, true);
             continue;
         }
         for (const StoryRef& ref : document.shownStories(kind)) {

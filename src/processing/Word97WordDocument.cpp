@@ -106,7 +106,8 @@ void Word97WordDocument::SetDifferentFirstPageHeaderFooter(bool on)
                 throw Failure(QStringLiteral("A different first page cannot be turned off here."), 4605);
             return;
         }
-        m_document->setDifferentFirstPage(0);
+        // The first-page story of the kind not being emptied must keep what page 1 showed.
+        m_document->setDifferentFirstPage(0, m_walk.headers() ? StoryKind::Header : StoryKind::Footer);
         m_firstPageOnly = true;
         m_walk.restart([this](bool headers) { return walkOrder(headers); });
     });

@@ -2,6 +2,8 @@
 
 #include "AtomicFile.h"
 #include "LittleEndian.h"
+#include "ParagraphModifiers.h"
+#include "PropertyModifiers.h"
 #include "StructureTable.h"
 #include "WordText.h"
 
@@ -18,7 +20,10 @@ using Kind = EngineError::Kind;
 
 namespace {
 
-constexpr std::size_t plcfSed = 6, plcfHdd = 11, dop = 31, clx = 33, plcSpaHdr = 41;
+constexpr std::size_t plcfSed = 6, plcfHdd = 11, plcfBtePapx = 13, plcfFldHdr = 17, dop = 31, clx = 33, plcSpaHdr = 41;
+// Paragraph properties that put a paragraph in a table or in a frame.
+constexpr std::uint16_t sprmPFInTable = 0x2416, sprmPFTtp = 0x2417, sprmPItap = 0x6649, sprmPPc = 0x261B,
+                        sprmPDxaAbs = 0x8418, sprmPDyaAbs = 0x8419, sprmPDxaWidth = 0x841A, sprmPWHeightAbs = 0x442B;
 constexpr std::uint64_t maxFileBytes = std::uint64_t { 1 } << 30;
 constexpr std::size_t separatorStories = 6, storiesPerSection = 6;
 constexpr std::uint16_t sprmSFTitlePage = 0x300A;
@@ -38,28 +43,6 @@ std::size_t slotIndex(StoryKind kind, StorySlot slot)
         break;
     }
     return 4 + footer / 2;
-}
-
-// The operand size of a property modifier; nullopt for the two whose size is spelled otherwise.
-std::optional<std::size_t> operandSize(std::uint16_t sprm, std::string_view rest)
-{
-    switch (sprm >> 13) {
-    case 0:
-    case 1:
-        return 1;
-    case 2:
-    case 4:
-    case 5:
-        return 2;
-    case 3:
-        return 4;
-    case 7:
-        return 3;
-    default:
-        if (sprm == 0xD608 || sprm == 0xC615 || rest.empty())
-            return std::nullopt;
-        return 1 + static_cast<unsigned char>(rest[0]);
-    }
 }
 
 } // namespace
@@ -171,19 +154,18 @@ void BinaryDocument::load()
             const std::size_t size = le16(m_main, at);
             if (at + 2ull + size > m_main.size())
                 damaged("a section's properties lie outside the main stream");
-            std::string_view grpprl = std::string_view(m_main).substr(at + 2, size);
-            while (grpprl.size() >= 2) {
-                const std::uint16_t sprm = le16(grpprl, 0);
-                const auto operand = operandSize(sprm, grpprl.substr(2));
-                if (!operand || 2 + *operand > grpprl.size())
-                    damaged("a section's properties cannot be read");
-                if (sprm == sprmSFTitlePage)
-                    titlePage = grpprl[2] != 0;
-                grpprl.remove_prefix(2 + *operand);
-            }
+            const std::string_view grpprl = std::string_view(m_main).substr(at + 2, size);
+            const bool readable
+                = forEachModifier(grpprl, [&](std::uint16_t sprm, std::string_view operand, std::size_t) {
+                      if (sprm == sprmSFTitlePage)
+                          titlePage = operand[0] != 0;
+                  });
+            if (!readable)
+                damaged("a section's properties cannot be read");
         }
         m_titlePage.push_back(titlePage);
     }
+    m_plcs.emplace(plcfSed, *sections);
 
     const Fib::Pair hdd = m_fib->pair(plcfHdd);
     if (m_fib->count(Fib::Headers) != 0 || hdd.lcb != 0) {
@@ -305,6 +287,73 @@ bool BinaryDocument::storyPrintsPageNumber(const StoryRef& ref) const
     return false;
 }
 
+bool BinaryDocument::shapeWithin(std::uint32_t from, std::uint32_t to) const
+{
+    if (const Plc* shapes = plcAt(plcSpaHdr))
+        for (std::size_t i = 0; i < shapes->data.size(); ++i)
+            if (shapes->cps[i] >= from && shapes->cps[i] < to)
+                return true;
+    return false;
+}
+
+bool BinaryDocument::markWithin(std::uint32_t first, std::uint32_t last) const
+{
+    for (const auto& [index, plc] : m_plcs) {
+        if (structureAt(index).kind != Structure::Kind::Marks)
+            continue;
+        // The last CP of these tables closes them and marks nothing.
+        for (std::size_t i = 0; i + 1 < plc.cps.size(); ++i)
+            if (plc.cps[i] >= first && plc.cps[i] <= last)
+                return true;
+    }
+    return false;
+}
+
+std::string BinaryDocument::keptParagraphRefusal(std::uint32_t cp) const
+{
+    // Properties a piece adds would have to be read as well: decline them.
+    if (m_pieces->modifierAt(cp) != 0)
+        return "a page number's paragraph takes properties from the piece table";
+    const auto bytes = m_pieces->byteRanges(cp, cp + 1);
+    const auto modifiers
+        = bytes.empty() ? std::nullopt : paragraphModifiers(structure(plcfBtePapx), m_main, bytes.front().first);
+    if (!modifiers)
+        return "the properties of a page number's paragraph cannot be read";
+    std::string why;
+    const bool readable
+        = forEachModifier(*modifiers, [&why](std::uint16_t sprm, std::string_view operand, std::size_t) {
+              const bool set = operand.find_first_not_of('\0') != std::string_view::npos;
+              switch (sprm) {
+              case sprmPFInTable:
+              case sprmPFTtp:
+              case sprmPItap:
+                  if (set)
+                      why = "a page number stands in a table";
+                  break;
+              case sprmPPc:
+              case sprmPDxaAbs:
+              case sprmPDyaAbs:
+              case sprmPDxaWidth:
+              case sprmPWHeightAbs:
+                  if (set && why.empty())
+                      why = "a page number stands in a frame";
+                  break;
+              default:
+                  break;
+              }
+          });
+    if (!readable)
+        return "the properties of a page number's paragraph cannot be read";
+    return why;
+}
+
+PageNumberCut BinaryDocument::pageNumberCut(std::size_t story) const
+{
+    const std::uint32_t start = m_fib->headerStart() + storyStart(story);
+    return PageNumberCut::of(storyCharacters(story),
+        [&](std::size_t mark) { return keptParagraphRefusal(start + static_cast<std::uint32_t>(mark)); });
+}
+
 std::string BinaryDocument::clearRefusal(const StoryRef& ref, bool keepPageNumbers, bool firstPageOnly) const
 {
     const auto story = resolve(ref);
@@ -314,12 +363,13 @@ std::string BinaryDocument::clearRefusal(const StoryRef& ref, bool keepPageNumbe
     const std::u16string text = storyCharacters(*story);
     if (text.size() < 2 || text[text.size() - 1] != paragraphMark || text[text.size() - 2] != paragraphMark)
         return "a header or footer story does not end in two paragraph marks as Word ends one";
-    if (keepPageNumbers && storyPrintsPageNumber(ref))
-        return "keeping the page numbers of a Word 97 header or footer is not done natively";
-    if (const Plc* shapes = plcAt(plcSpaHdr))
-        for (std::size_t i = 0; i < shapes->data.size(); ++i)
-            if (shapes->cps[i] >= from && shapes->cps[i] < end - 2)
-                return "a shape or text box is anchored in a header or footer it would empty";
+    if (shapeWithin(from, end - 2))
+        return "a shape or text box is anchored in a header or footer it would empty";
+    if (keepPageNumbers && storyPrintsPageNumber(ref)) {
+        std::string why = pageNumberCut(*story).refusal;
+        if (!why.empty())
+            return why;
+    }
     if (firstPageOnly)
         for (const StoryKind kind : { StoryKind::Header, StoryKind::Footer })
             for (const StoryRef& other : shownStories(kind))
@@ -336,8 +386,16 @@ void BinaryDocument::clearStory(const StoryRef& ref, bool keepPageNumbers, bool 
     const auto story = resolve(ref);
     if (!story)
         return;
+    const std::uint32_t from = storyStart(*story);
+    if (keepPageNumbers && storyPrintsPageNumber(ref)) {
+        const PageNumberCut cut = pageNumberCut(*story);
+        // From the end, so that each range still lies where the cut found it.
+        for (auto range = cut.removed.rbegin(); range != cut.removed.rend(); ++range)
+            removeHeaderCharacters(from + range->first, from + range->second);
+        return;
+    }
     // The story's last paragraph mark stays, and the guard mark after it: one empty paragraph.
-    const std::uint32_t from = storyStart(*story), to = storyEnd(*story) - 2;
+    const std::uint32_t to = storyEnd(*story) - 2;
     if (from < to)
         removeHeaderCharacters(from, to);
 }
@@ -386,11 +444,193 @@ void BinaryDocument::removeHeaderCharacters(std::uint32_t from, std::uint32_t to
     m_changed = true;
 }
 
-void BinaryDocument::setDifferentFirstPage(int section)
+std::size_t BinaryDocument::storyIndex(int section, StoryKind kind, StorySlot slot) const
 {
-    if (differentFirstPage(section))
+    return separatorStories + storiesPerSection * static_cast<std::size_t>(section) + slotIndex(kind, slot);
+}
+
+std::vector<BinaryDocument::FirstPageStep> BinaryDocument::firstPageSteps(
+    int section, StoryKind removed, std::string& why) const
+{
+    why.clear();
+    if (differentFirstPage(section) && section != 0)
+        return {};
+    if (section != 0) {
+        why = "only the first section's first page is given stories of its own natively";
+        return {};
+    }
+    std::vector<FirstPageStep> steps;
+    if (!plcAt(plcfHdd))
+        return steps; // no header or footer anywhere: page 1 shows none either way
+    const bool titlePage = m_titlePage[0];
+    const auto empty = [this](std::size_t story) { return storyEnd(story) == storyStart(story); };
+    const std::uint32_t base = m_fib->headerStart();
+    // A copy needs every structure of its story brought along; these are not.
+    const auto copyable = [&](std::size_t story) -> std::string {
+        const std::u16string text = storyCharacters(story);
+        if (shapeWithin(storyStart(story), storyEnd(story)))
+            return "a shape or text box is anchored in a header or footer that would have to be copied";
+        if (text.find(char16_t(0x01)) != std::u16string::npos)
+            return "a picture in a header or footer would have to be copied";
+        if (text.find(char16_t(0x13)) != std::u16string::npos && !plcAt(plcfFldHdr))
+            return "a header or footer to be copied holds fields its field table does not list";
+        return {};
+    };
+    for (const StoryKind kind : { StoryKind::Header, StoryKind::Footer }) {
+        const std::size_t first = storyIndex(0, kind, StorySlot::First);
+        const std::size_t shown = storyIndex(0, kind, StorySlot::Default);
+        // The other kind's first-page story must show what page 1 showed: the default story.
+        const bool replaced = kind != removed && !titlePage && !(empty(first) && empty(shown));
+        const bool emptied = kind == removed && !empty(first);
+        if (!replaced && !emptied)
+            continue;
+        // Later sections whose first pages show this section's first-page story through empty
+        // slots of their own.
+        bool shownLater = false;
+        for (int s = 1; s < sectionCount(); ++s) {
+            if (!empty(storyIndex(s, kind, StorySlot::First)))
+                break;
+            shownLater = shownLater || m_titlePage[static_cast<std::size_t>(s)];
+        }
+        if (shownLater) {
+            if (empty(first)) {
+                why = "a later section's first page would show the first page's new header or footer";
+                return {};
+            }
+            why = copyable(first);
+            if (!why.empty())
+                return {};
+            const std::size_t next = storyIndex(1, kind, StorySlot::First);
+            if (markWithin(base + storyStart(next), base + storyStart(next))) {
+                why = "a bookmark stands where a copied header or footer would go";
+                return {};
+            }
+            steps.push_back({ true, first, next });
+        }
+        if (!replaced)
+            continue;
+        if (!empty(first)) {
+            if (shapeWithin(storyStart(first), storyEnd(first))) {
+                why = "a shape or text box is anchored in a header or footer it would empty";
+                return {};
+            }
+            steps.push_back({ false, first, first });
+        }
+        if (!empty(shown)) {
+            why = copyable(shown);
+            if (!why.empty())
+                return {};
+            if (markWithin(base + storyStart(first), base + storyEnd(first))) {
+                why = "a bookmark stands where a copied header or footer would go";
+                return {};
+            }
+            steps.push_back({ true, shown, first });
+        }
+    }
+    return steps;
+}
+
+std::string BinaryDocument::firstPageRefusal(int section, StoryKind removed) const
+{
+    std::string why;
+    firstPageSteps(section, removed, why);
+    return why;
+}
+
+void BinaryDocument::setDifferentFirstPage(int section, StoryKind removed)
+{
+    std::string why;
+    const auto steps = firstPageSteps(section, removed, why);
+    if (!why.empty())
+        refuse(why);
+    if (differentFirstPage(section) && steps.empty())
         return;
-    refuse("giving the first page a header and footer of its own is not done natively for Word 97 documents");
+    for (const FirstPageStep& step : steps) {
+        if (step.copy)
+            copyStory(step.from, step.into);
+        else
+            removeHeaderCharacters(storyStart(step.from), storyEnd(step.from));
+    }
+    setTitlePage(section);
+}
+
+void BinaryDocument::copyStory(std::size_t from, std::size_t into)
+{
+    const std::uint32_t begin = storyStart(from), end = storyEnd(from), at = storyStart(into);
+    const std::uint32_t count = end - begin;
+    if (storyEnd(into) != at || end > at)
+        refuse("a header or footer cannot be copied there");
+    const std::uint32_t base = m_fib->headerStart();
+    m_pieces->insertCopy(base + at, base + begin, base + end);
+    m_fib->setCount(Fib::Headers, m_fib->count(Fib::Headers) + count, m_main);
+    putLe16(m_main, 0x0A, static_cast<std::uint16_t>(le16(m_main, 0x0A) | 0x0004));
+
+    for (const auto& [index, plc] : m_plcs) {
+        switch (structureAt(index).kind) {
+        case Structure::Kind::HeaderStories: {
+            Plc& stories = editable(index);
+            for (std::size_t i = into + 1; i < stories.cps.size(); ++i)
+                stories.cps[i] += count;
+            break;
+        }
+        case Structure::Kind::HeaderShapes:
+            editable(index).shiftFrom(at, count);
+            break;
+        case Structure::Kind::HeaderFields: {
+            Plc& fields = editable(index);
+            fields.shiftFrom(at, count);
+            fields.copyElements(begin, end, at);
+            break;
+        }
+        // No mark lies at the insertion point (checked); a range that ends there keeps its end,
+        // so the copy joins the range that begins there.
+        case Structure::Kind::Marks:
+        case Structure::Kind::Ranges:
+            editable(index).shiftFrom(base + at + 1, count);
+            break;
+        case Structure::Kind::Independent:
+        case Structure::Kind::PieceTable:
+        case Structure::Kind::Unknown:
+            break;
+        }
+    }
+    m_changed = true;
+}
+
+void BinaryDocument::setTitlePage(int section)
+{
+    const auto s = static_cast<std::size_t>(section);
+    if (m_titlePage[s])
+        return;
+    Plc& sections = editable(plcfSed);
+    std::string& sed = sections.data[s];
+    const std::uint32_t at = le32(sed, 2);
+    std::string grpprl;
+    if (at != 0xFFFFFFFF) {
+        grpprl = m_main.substr(at + 2, le16(m_main, at));
+        std::optional<std::size_t> operandAt;
+        forEachModifier(grpprl, [&](std::uint16_t sprm, std::string_view, std::size_t where) {
+            if (sprm == sprmSFTitlePage)
+                operandAt = where + 2;
+        });
+        // Turned off in place: turn it on there.
+        if (operandAt) {
+            m_main[at + 2 + *operandAt] = '\x01';
+            m_titlePage[s] = true;
+            m_changed = true;
+            return;
+        }
+    }
+    grpprl += std::string { '\x0A', '\x30', '\x01' };
+    // The grown properties go after everything the main stream holds, and the stream's end moves.
+    const auto placed = static_cast<std::uint32_t>(m_main.size());
+    m_main.append(2, '\0');
+    putLe16(m_main, placed, static_cast<std::uint16_t>(grpprl.size()));
+    m_main += grpprl;
+    putLe32(sed, 2, placed);
+    m_fib->setMainStreamEnd(static_cast<std::uint32_t>(m_main.size()), m_main);
+    m_titlePage[s] = true;
+    m_changed = true;
 }
 
 engine::Protection BinaryDocument::protection() const

@@ -3,6 +3,7 @@
 #include "CompoundFile.h"
 #include "EngineError.h"
 #include "Fib.h"
+#include "PageNumberCut.h"
 #include "PieceTable.h"
 #include "Plc.h"
 #include "Protection.h"
@@ -44,8 +45,13 @@ public:
     // Leaves the story the slot resolves to as one empty paragraph. With `firstPageOnly`, refuses
     // a story that another shown slot also resolves to.
     void clearStory(const engine::StoryRef& ref, bool keepPageNumbers = false, bool firstPageOnly = false);
-    // Only a section whose first page has its own stories already is served natively.
-    void setDifferentFirstPage(int section);
+    // Gives the first section's first page a header and footer of its own before its story of
+    // the `removed` kind is emptied: the other kind's first-page story becomes a copy of what page
+    // 1 showed, and a later section whose first page showed the first section's first-page story
+    // gets a copy of its own. Copies show the same text bytes through new pieces.
+    void setDifferentFirstPage(int section, engine::StoryKind removed);
+    // Why setDifferentFirstPage would refuse ("" when it would not); changes nothing.
+    std::string firstPageRefusal(int section, engine::StoryKind removed) const;
 
     engine::Protection protection() const;
     bool protectionNeedsPassword() const;
@@ -72,6 +78,25 @@ private:
     std::u16string storyCharacters(std::size_t story) const;
     std::vector<std::string> fieldCodes(std::size_t story) const;
     void removeHeaderCharacters(std::uint32_t from, std::uint32_t to);
+    // What clearing the story with its page numbers kept removes, offsets into the story.
+    PageNumberCut pageNumberCut(std::size_t story) const;
+    // Why the paragraph whose mark is at `cp` cannot be kept where it stands; "" when it can.
+    std::string keptParagraphRefusal(std::uint32_t cp) const;
+
+    // One edit that giving the first page its own stories makes: a story copied into an empty
+    // one, or a story emptied wholly (its guard mark too).
+    struct FirstPageStep {
+        bool copy;
+        std::size_t from;
+        std::size_t into;
+    };
+    std::vector<FirstPageStep> firstPageSteps(int section, engine::StoryKind removed, std::string& why) const;
+    std::size_t storyIndex(int section, engine::StoryKind kind, engine::StorySlot slot) const;
+    // Whether a bookmark or other mark over all parts lies in [first, last] (absolute CPs).
+    bool markWithin(std::uint32_t first, std::uint32_t last) const;
+    bool shapeWithin(std::uint32_t from, std::uint32_t to) const;
+    void copyStory(std::size_t from, std::size_t into);
+    void setTitlePage(int section);
     std::string tableStreamBytes() const;
     std::string mainStreamBytes() const;
 

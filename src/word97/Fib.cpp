@@ -63,6 +63,11 @@ void Fib::setCount(Part part, std::uint32_t value, std::string& main)
     putLe32(main, m_countsAt + 4 * part, value);
 }
 
+void Fib::setMainStreamEnd(std::uint32_t value, std::string& main)
+{
+    putLe32(main, m_countsAt - 4 * firstCountInLongs, value);
+}
+
 void Fib::setPair(std::size_t index, Pair value, std::string& main)
 {
     m_pairs[index] = value;

@@ -32,6 +32,9 @@ public:
     // All characters, with the extra paragraph mark that closes the parts after the main text.
     std::uint32_t totalCharacters() const;
 
+    // Where the meaningful bytes of the main stream end (cbMac).
+    void setMainStreamEnd(std::uint32_t value, std::string& mainStream);
+
     std::size_t pairCount() const { return m_pairs.size(); }
     const Pair& pair(std::size_t index) const { return m_pairs[index]; }
     void setPair(std::size_t index, Pair value, std::string& mainStream);

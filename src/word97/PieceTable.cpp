@@ -2,6 +2,8 @@
 
 #include "LittleEndian.h"
 
+#include <algorithm>
+
 namespace word97 {
 
 namespace {
@@ -103,28 +105,63 @@ std::vector<std::pair<std::uint64_t, std::uint64_t>> PieceTable::byteRanges(std:
     return ranges;
 }
 
+std::vector<std::pair<std::uint32_t, std::string>> PieceTable::segments(std::uint32_t from, std::uint32_t to) const
+{
+    std::vector<std::pair<std::uint32_t, std::string>> out;
+    for (std::size_t i = 0; i < m_pieces.data.size() && from < to; ++i) {
+        const std::uint32_t start = m_pieces.cps[i], end = m_pieces.cps[i + 1];
+        if (end <= from || start >= to)
+            continue;
+        const std::uint32_t first = std::max(from, start), last = std::min(to, end);
+        std::string piece = m_pieces.data[i];
+        // Both encodings advance the stored position by two per character.
+        putLe32(piece, 2, le32(piece, 2) + 2 * (first - start));
+        out.emplace_back(last - first, std::move(piece));
+    }
+    return out;
+}
+
+void PieceTable::rebuild(const std::vector<std::pair<std::uint32_t, std::string>>& segments)
+{
+    Plc result;
+    std::uint32_t cp = 0;
+    for (const auto& [length, descriptor] : segments) {
+        result.cps.push_back(cp);
+        result.data.push_back(descriptor);
+        cp += length;
+    }
+    result.cps.push_back(cp);
+    m_pieces = std::move(result);
+}
+
 void PieceTable::remove(std::uint32_t from, std::uint32_t to)
 {
     if (from >= to)
         return;
-    Plc result;
-    for (std::size_t i = 0; i < m_pieces.data.size(); ++i) {
-        const std::uint32_t start = m_pieces.cps[i], end = m_pieces.cps[i + 1];
-        const std::string& descriptor = m_pieces.data[i];
-        const auto keep = [&](std::uint32_t a, std::uint32_t b) {
-            if (a >= b)
-                return;
-            std::string piece = descriptor;
-            // Both encodings advance the stored position by two per character.
-            putLe32(piece, 2, le32(descriptor, 2) + 2 * (a - start));
-            result.cps.push_back(shiftedPosition(a, from, to));
-            result.data.push_back(std::move(piece));
-        };
-        keep(start, std::min(end, from));
-        keep(std::max(start, to), end);
-    }
-    result.cps.push_back(shiftedPosition(m_pieces.cps.back(), from, to));
-    m_pieces = std::move(result);
+    auto kept = segments(0, from);
+    const auto after = segments(to, characterCount());
+    kept.insert(kept.end(), after.begin(), after.end());
+    rebuild(kept);
+}
+
+void PieceTable::insertCopy(std::uint32_t at, std::uint32_t from, std::uint32_t to)
+{
+    if (from >= to)
+        return;
+    auto pieces = segments(0, at);
+    const auto copy = segments(from, to);
+    const auto after = segments(at, characterCount());
+    pieces.insert(pieces.end(), copy.begin(), copy.end());
+    pieces.insert(pieces.end(), after.begin(), after.end());
+    rebuild(pieces);
+}
+
+std::uint16_t PieceTable::modifierAt(std::uint32_t cp) const
+{
+    for (std::size_t i = 0; i < m_pieces.data.size(); ++i)
+        if (cp >= m_pieces.cps[i] && cp < m_pieces.cps[i + 1])
+            return le16(m_pieces.data[i], 6);
+    return 0;
 }
 
 } // namespace word97

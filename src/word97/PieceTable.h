@@ -25,8 +25,17 @@ public:
     // The byte ranges [begin, end) of the main stream that hold the characters [from, to).
     std::vector<std::pair<std::uint64_t, std::uint64_t>> byteRanges(std::uint32_t from, std::uint32_t to) const;
     void remove(std::uint32_t from, std::uint32_t to);
+    // Puts before the character at `at` characters that show the same bytes as [from, to) do,
+    // with the same formatting, which follows the bytes.
+    void insertCopy(std::uint32_t at, std::uint32_t from, std::uint32_t to);
+    // The piece's property modifier (Prm) of the character at `cp`: 0 when it adds none.
+    std::uint16_t modifierAt(std::uint32_t cp) const;
 
 private:
+    // The pieces of [from, to), each cut to its part of the range, with their lengths.
+    std::vector<std::pair<std::uint32_t, std::string>> segments(std::uint32_t from, std::uint32_t to) const;
+    void rebuild(const std::vector<std::pair<std::uint32_t, std::string>>& segments);
+
     std::string m_prefix; // the property modifiers before the piece descriptors, kept as they are
     Plc m_pieces; // data: 8-byte piece descriptors
 };

@@ -2,6 +2,8 @@
 
 #include "LittleEndian.h"
 
+#include <algorithm>
+
 namespace word97 {
 
 std::optional<Plc> Plc::parse(std::string_view bytes, std::size_t dataSize)
@@ -54,6 +56,32 @@ void Plc::dropElementsStartingWithin(std::uint32_t from, std::uint32_t to)
             cps.erase(cps.begin() + static_cast<std::ptrdiff_t>(i));
             data.erase(data.begin() + static_cast<std::ptrdiff_t>(i));
         }
+}
+
+void Plc::shiftFrom(std::uint32_t first, std::uint32_t count)
+{
+    for (std::uint32_t& cp : cps)
+        if (cp >= first)
+            cp += count;
+}
+
+void Plc::copyElements(std::uint32_t from, std::uint32_t to, std::uint32_t at)
+{
+    std::vector<std::pair<std::uint32_t, std::string>> elements;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        elements.emplace_back(cps[i], data[i]);
+        if (cps[i] >= from && cps[i] < to)
+            elements.emplace_back(cps[i] - from + at, data[i]);
+    }
+    std::stable_sort(elements.begin(), elements.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::uint32_t last = cps.back();
+    cps.clear();
+    data.clear();
+    for (auto& [cp, element] : elements) {
+        cps.push_back(cp);
+        data.push_back(std::move(element));
+    }
+    cps.push_back(last);
 }
 
 } // namespace word97

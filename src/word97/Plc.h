@@ -24,6 +24,11 @@ struct Plc {
     void dropElementsWithin(std::uint32_t from, std::uint32_t to);
     // Drops the elements whose own CP lies in [from, to).
     void dropElementsStartingWithin(std::uint32_t from, std::uint32_t to);
+    // Every CP at or after `first` moved on by `count`, as inserting characters there moves it.
+    void shiftFrom(std::uint32_t first, std::uint32_t count);
+    // Adds a copy of each element whose CP lies in [from, to), at that CP moved by `at - from`;
+    // no element may already lie in [at, at + to - from).
+    void copyElements(std::uint32_t from, std::uint32_t to, std::uint32_t at);
 };
 
 // Where a CP goes when [from, to) is removed.
