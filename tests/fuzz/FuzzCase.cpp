@@ -16,6 +16,8 @@
 using engine::Document;
 using engine::EngineError;
 using engine::StoryKind;
+using engine::StoryRef;
+using engine::StorySlot;
 
 namespace {
 
@@ -67,6 +69,13 @@ FuzzCase::Outcome FuzzCase::run(const std::uint8_t* data, std::size_t size) cons
 
 void FuzzCase::editWord97(const std::string& bytes) const
 {
+    // All pages, all pages keeping page numbers, first page only.
+    for (const int mode : { 0, 1, 2 })
+        editWord97(bytes, mode == 1, mode == 2);
+}
+
+void FuzzCase::editWord97(const std::string& bytes, bool keepPageNumbers, bool firstPageOnly) const
+{
     const std::string path = m_folder + "/in.doc";
     std::unique_ptr<word97::BinaryDocument> doc;
     try {
@@ -76,14 +85,25 @@ void FuzzCase::editWord97(const std::string& bytes) const
     }
     std::string result;
     try {
-        for (StoryKind kind : { StoryKind::Header, StoryKind::Footer })
-            for (const auto& ref : doc->shownStories(kind)) {
-                if (!doc->clearRefusal(ref, false, false).empty())
+        for (StoryKind kind : { StoryKind::Header, StoryKind::Footer }) {
+            if (firstPageOnly) {
+                if (!doc->firstPageRefusal(0, kind).empty())
                     continue;
-                doc->clearStory(ref);
-                if (!doc->storyText(ref).empty())
+                doc->setDifferentFirstPage(0, kind);
+                if (!doc->differentFirstPage(0))
+                    broken("a Word 97 first page was not set apart");
+            }
+            const auto stories
+                = firstPageOnly ? std::vector<StoryRef> { { 0, kind, StorySlot::First } } : doc->shownStories(kind);
+            for (const auto& ref : stories) {
+                if (!doc->clearRefusal(ref, keepPageNumbers, firstPageOnly).empty())
+                    continue;
+                const bool keeps = keepPageNumbers && doc->storyPrintsPageNumber(ref);
+                doc->clearStory(ref, keepPageNumbers, firstPageOnly);
+                if (!keeps && !doc->storyText(ref).empty())
                     broken("a cleared Word 97 story still holds text");
             }
+        }
         result = doc->resultBytes();
     } catch (const EngineError& e) {
         if (std::string(e.what()).find(path) == std::string::npos)

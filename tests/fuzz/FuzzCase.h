@@ -31,6 +31,7 @@ private:
     void checkPatched(const word97::CompoundFile& container) const;
     // A Word 97 document's headers and footers emptied by our own engine, where it takes them.
     void editWord97(const std::string& bytes) const;
+    void editWord97(const std::string& bytes, bool keepPageNumbers, bool firstPageOnly) const;
     void checkFolder() const;
 
     std::string m_folder;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -51,13 +52,58 @@ std::vector<std::string> wordDocuments()
     return found;
 }
 
-bool refusesSomeStory(const BinaryDocument& document)
+bool refusesSomeStory(const BinaryDocument& document, bool keepPageNumbers = false)
 {
     for (const StoryKind kind : { StoryKind::Header, StoryKind::Footer })
         for (const auto& ref : document.shownStories(kind))
-            if (!document.clearRefusal(ref, false, false).empty())
+            if (!document.clearRefusal(ref, keepPageNumbers, false).empty())
                 return true;
     return false;
+}
+
+// Only the main stream and the table stream differ, and the body reads the same to another
+// reader of Word 97 files.
+void expectOnlyTheStoriesChanged(const std::string& python, const std::string& path, const std::string& out)
+{
+    const auto read = OleFileStreams::read(python, { path, out });
+    ASSERT_EQ(read.size(), 2u);
+    const OleFileStreams& before = read[0];
+    const OleFileStreams& after = read[1];
+    ASSERT_EQ(after.failure, "");
+    ASSERT_EQ(before.streams.size(), after.streams.size());
+    for (const auto& [name, bytes] : before.streams) {
+        if (name != "WordDocument" && name != "0Table" && name != "1Table") {
+            EXPECT_EQ(after.streams.at(name), bytes) << name;
+        }
+    }
+    EXPECT_EQ(run("antiword " + quoted(out) + " 2>&1"), run("antiword " + quoted(path) + " 2>&1"));
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        out.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return out;
+}
+
+// Whether `part`'s lines are some of `whole`'s, in the same order.
+bool linesKeptFrom(const std::string& part, const std::string& whole)
+{
+    const auto kept = lines(part), all = lines(whole);
+    std::size_t at = 0;
+    for (const std::string& line : kept) {
+        while (at < all.size() && all[at] != line)
+            ++at;
+        if (at == all.size())
+            return false;
+        ++at;
+    }
+    return true;
 }
 
 } // namespace
@@ -92,22 +138,158 @@ TEST(BinaryDocumentCorpus, AllPagesEmptiesTheStoriesAndChangesNothingElse)
             for (const auto& ref : result->shownStories(kind))
                 EXPECT_EQ(result->storyText(ref), "") << "section " << ref.section;
 
-        // Only the main stream and the table stream may differ.
-        const auto read = OleFileStreams::read(*python, { path, out });
-        ASSERT_EQ(read.size(), 2u);
-        const OleFileStreams& before = read[0];
-        const OleFileStreams& after = read[1];
-        ASSERT_EQ(after.failure, "");
-        ASSERT_EQ(before.streams.size(), after.streams.size());
-        for (const auto& [name, bytes] : before.streams) {
-            if (name != "WordDocument" && name != "0Table" && name != "1Table") {
-                EXPECT_EQ(after.streams.at(name), bytes) << name;
-            }
-        }
-        // The body as another reader of Word 97 files shows it is the same.
-        EXPECT_EQ(run("antiword " + quoted(out) + " 2>&1"), run("antiword " + quoted(path) + " 2>&1"));
+        expectOnlyTheStoriesChanged(*python, path, out);
     }
     EXPECT_GE(edited, 15);
+}
+
+TEST(BinaryDocumentCorpus, KeptPageNumbersAreAllThatStays)
+{
+    CLERESTINE_REQUIRE_CORPUS();
+    const auto python = OleFileStreams::interpreter();
+    ASSERT_TRUE(python) << "python3 with olefile is needed (scripts/install-deps installs it)";
+    TempDir dir;
+    int edited = 0, kept = 0;
+    for (const std::string& path : wordDocuments()) {
+        SCOPED_TRACE(path);
+        std::unique_ptr<BinaryDocument> document;
+        try {
+            document = BinaryDocument::open(path);
+        } catch (const engine::EngineError&) {
+            continue;
+        }
+        if (refusesSomeStory(*document, true))
+            continue;
+        const auto original = BinaryDocument::open(path);
+        const std::string out = dir.file("out.doc");
+        for (const StoryKind kind : { StoryKind::Header, StoryKind::Footer })
+            for (const auto& ref : document->shownStories(kind))
+                document->clearStory(ref, true);
+        ASSERT_NO_THROW(document->saveAs(out));
+        ++edited;
+
+        const auto result = BinaryDocument::open(out);
+        for (const StoryKind kind : { StoryKind::Header, StoryKind::Footer })
+            for (const auto& ref : result->shownStories(kind)) {
+                SCOPED_TRACE("section " + std::to_string(ref.section));
+                const std::string text = result->storyText(ref);
+                if (!original->storyPrintsPageNumber(ref)) {
+                    EXPECT_EQ(text, "");
+                    continue;
+                }
+                ++kept;
+                EXPECT_TRUE(result->storyPrintsPageNumber(ref));
+                EXPECT_NE(text, "");
+                EXPECT_TRUE(linesKeptFrom(text, original->storyText(ref))) << text;
+                for (const std::string& feature : result->storyFeatures(ref))
+                    EXPECT_EQ(feature.rfind("field ", 0), 0u) << feature;
+            }
+        expectOnlyTheStoriesChanged(*python, path, out);
+    }
+    EXPECT_GE(edited, 14);
+    EXPECT_GE(kept, 10);
+}
+
+TEST(BinaryDocumentCorpus, PageNumbersInTablesAndFramesAreDeclined)
+{
+    CLERESTINE_REQUIRE_CORPUS();
+    struct Case {
+        const char* file;
+        const char* cause;
+    };
+    const Case cases[] = {
+        { "node-word-extractor/test07.doc", "a page number stands in a frame" },
+        { "poi/PageSpecificHeadFoot.doc", "a page number stands in a table" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto document = BinaryDocument::open(RealCorpus::folder() + "/" + c.file);
+        std::string why;
+        for (const StoryKind kind : { StoryKind::Header, StoryKind::Footer })
+            for (const auto& ref : document->shownStories(kind))
+                if (why.empty())
+                    why = document->clearRefusal(ref, true, false);
+        EXPECT_EQ(why, c.cause);
+        // Without the page numbers kept, the same document is emptied.
+        EXPECT_FALSE(refusesSomeStory(*document));
+    }
+}
+
+namespace {
+
+// First page only as a run does it: one pass per kind, each saved and read again.
+std::unique_ptr<BinaryDocument> firstPageOnly(
+    const std::string& path, const std::vector<StoryKind>& kinds, const std::string& out, std::string& why)
+{
+    std::string from = path;
+    for (const StoryKind kind : kinds) {
+        auto document = BinaryDocument::open(from);
+        why = document->firstPageRefusal(0, kind);
+        if (!why.empty())
+            return nullptr;
+        document->setDifferentFirstPage(0, kind);
+        const engine::StoryRef first { 0, kind, engine::StorySlot::First };
+        why = document->clearRefusal(first, false, true);
+        if (!why.empty())
+            return nullptr;
+        document->clearStory(first, false, true);
+        document->saveAs(out);
+        from = out;
+    }
+    return BinaryDocument::open(out);
+}
+
+} // namespace
+
+TEST(BinaryDocumentCorpus, FirstPageOnlyBlanksPageOneAndKeepsEveryOtherPage)
+{
+    CLERESTINE_REQUIRE_CORPUS();
+    const auto python = OleFileStreams::interpreter();
+    ASSERT_TRUE(python) << "python3 with olefile is needed (scripts/install-deps installs it)";
+    TempDir dir;
+    const std::vector<std::vector<StoryKind>> modes
+        = { { StoryKind::Header }, { StoryKind::Footer }, { StoryKind::Header, StoryKind::Footer } };
+    int edited = 0, titlePageTurnedOn = 0;
+    for (const std::string& path : wordDocuments()) {
+        std::unique_ptr<BinaryDocument> original;
+        try {
+            original = BinaryDocument::open(path);
+        } catch (const engine::EngineError&) {
+            continue;
+        }
+        for (const auto& removed : modes) {
+            SCOPED_TRACE(path
+                + (removed.size() == 2                    ? " both"
+                        : removed[0] == StoryKind::Header ? " headers"
+                                                          : " footers"));
+            const std::string out = dir.file("first.doc");
+            std::string why;
+            const auto result = firstPageOnly(path, removed, out, why);
+            if (!result)
+                continue;
+            ++edited;
+            titlePageTurnedOn += original->differentFirstPage(0) ? 0 : 1;
+            ASSERT_EQ(result->sectionCount(), original->sectionCount());
+            EXPECT_TRUE(result->differentFirstPage(0));
+            for (int s = 1; s < original->sectionCount(); ++s)
+                EXPECT_EQ(result->differentFirstPage(s), original->differentFirstPage(s));
+            for (const StoryKind kind : { StoryKind::Header, StoryKind::Footer }) {
+                const engine::StoryRef pageOne { 0, kind, engine::StorySlot::First };
+                const bool gone = std::find(removed.begin(), removed.end(), kind) != removed.end();
+                const engine::StoryRef shownBefore { 0, kind,
+                    original->differentFirstPage(0) ? engine::StorySlot::First : engine::StorySlot::Default };
+                EXPECT_EQ(result->storyText(pageOne), gone ? "" : original->storyText(shownBefore));
+                for (const auto& ref : result->shownStories(kind)) {
+                    if (!(ref == pageOne)) {
+                        EXPECT_EQ(result->storyText(ref), original->storyText(ref)) << "section " << ref.section;
+                    }
+                }
+            }
+            expectOnlyTheStoriesChanged(*python, path, out);
+        }
+    }
+    EXPECT_GE(edited, 60);
+    EXPECT_GE(titlePageTurnedOn, 50);
 }
 
 TEST(BinaryDocumentCorpus, UnchangedDocumentIsSavedByteForByte)
