@@ -123,10 +123,10 @@ QString word97Refusal(const word97::BinaryDocument& document, const DocumentPrev
         if (request.firstPageOnly) {
             if (!scratch)
                 scratch = word97::BinaryDocument::open(document.path());
-            std::string why = scratch->firstPageRefusal(0, kind);
+            std::string why = scratch->firstPageRefusal(0, kind, request.keepPageNumbers);
             if (!why.empty())
                 return QString::fromStdString(why);
-            scratch->setDifferentFirstPage(0, kind);
+            scratch->setDifferentFirstPage(0, kind, request.keepPageNumbers);
             const StoryRef first { 0, kind, StorySlot::First };
             why = scratch->clearRefusal(first, request.keepPageNumbers, true);
             if (!why.empty())

@@ -28,7 +28,8 @@ Word97WordDocument::Word97WordDocument(std::unique_ptr<word97::BinaryDocument> d
 std::vector<StoryRef> Word97WordDocument::walkOrder(bool headers) const
 {
     const StoryKind kind = headers ? StoryKind::Header : StoryKind::Footer;
-    const StoryRef firstPage { 0, kind, m_document->differentFirstPage(0) ? StorySlot::First : StorySlot::Default };
+    const bool ownFirstPage = m_firstPageOnly || m_document->differentFirstPage(0);
+    const StoryRef firstPage { 0, kind, ownFirstPage ? StorySlot::First : StorySlot::Default };
     std::vector<StoryRef> walk { firstPage };
     for (const StoryRef& ref : m_document->shownStories(kind))
         if (!(ref == firstPage))
@@ -69,6 +70,11 @@ void Word97WordDocument::SelectionDelete()
 {
     const StoryRef& story = m_walk.storyToDelete();
     NativeCall([&] {
+        // Set apart only now: whether page numbers are kept is told after the first page is.
+        if (m_firstPagePending) {
+            m_document->setDifferentFirstPage(0, story.kind, m_keepPageNumbers);
+            m_firstPagePending = false;
+        }
         if (!m_walkChecked) {
             checkWalk();
             m_walkChecked = true;
@@ -106,9 +112,13 @@ void Word97WordDocument::SetDifferentFirstPageHeaderFooter(bool on)
                 throw Failure(QStringLiteral("A different first page cannot be turned off here."), 4605);
             return;
         }
-        // The first-page story of the kind not being emptied must keep what page 1 showed.
-        m_document->setDifferentFirstPage(0, m_walk.headers() ? StoryKind::Header : StoryKind::Footer);
+        // Refused now if it cannot be done even without page numbers kept; done at the first delete.
+        const std::string why = m_document->firstPageRefusal(
+            0, m_walk.headers() ? StoryKind::Header : StoryKind::Footer, m_keepPageNumbers);
+        if (!why.empty())
+            refused(m_document->path(), why);
         m_firstPageOnly = true;
+        m_firstPagePending = true;
         m_walk.restart([this](bool headers) { return walkOrder(headers); });
     });
 }

@@ -37,6 +37,7 @@ private:
     StoryWalk<engine::StoryRef> m_walk;
     bool m_keepPageNumbers = false;
     bool m_firstPageOnly = false;
+    bool m_firstPagePending = false; // first page only chosen, its stories not yet set apart
     bool m_walkChecked = false;
     bool m_editableDespiteProtection = false;
 };

@@ -450,7 +450,7 @@ std::size_t BinaryDocument::storyIndex(int section, StoryKind kind, StorySlot sl
 }
 
 std::vector<BinaryDocument::FirstPageStep> BinaryDocument::firstPageSteps(
-    int section, StoryKind removed, std::string& why) const
+    int section, StoryKind removed, bool keepPageNumbers, std::string& why) const
 {
     why.clear();
     if (differentFirstPage(section) && section != 0)
@@ -479,8 +479,11 @@ std::vector<BinaryDocument::FirstPageStep> BinaryDocument::firstPageSteps(
     for (const StoryKind kind : { StoryKind::Header, StoryKind::Footer }) {
         const std::size_t first = storyIndex(0, kind, StorySlot::First);
         const std::size_t shown = storyIndex(0, kind, StorySlot::Default);
-        // The other kind's first-page story must show what page 1 showed: the default story.
-        const bool replaced = kind != removed && !titlePage && !(empty(first) && empty(shown));
+        // The other kind's first-page story must show what page 1 showed: the default story; so
+        // must the removed kind's when its page numbers are to stay on page 1.
+        const bool shownKept
+            = kind != removed || (keepPageNumbers && storyPrintsPageNumber(StoryRef { 0, kind, StorySlot::Default }));
+        const bool replaced = shownKept && !titlePage && !(empty(first) && empty(shown));
         const bool emptied = kind == removed && !empty(first);
         if (!replaced && !emptied)
             continue;
@@ -530,17 +533,17 @@ std::vector<BinaryDocument::FirstPageStep> BinaryDocument::firstPageSteps(
     return steps;
 }
 
-std::string BinaryDocument::firstPageRefusal(int section, StoryKind removed) const
+std::string BinaryDocument::firstPageRefusal(int section, StoryKind removed, bool keepPageNumbers) const
 {
     std::string why;
-    firstPageSteps(section, removed, why);
+    firstPageSteps(section, removed, keepPageNumbers, why);
     return why;
 }
 
-void BinaryDocument::setDifferentFirstPage(int section, StoryKind removed)
+void BinaryDocument::setDifferentFirstPage(int section, StoryKind removed, bool keepPageNumbers)
 {
     std::string why;
-    const auto steps = firstPageSteps(section, removed, why);
+    const auto steps = firstPageSteps(section, removed, keepPageNumbers, why);
     if (!why.empty())
         refuse(why);
     if (differentFirstPage(section) && steps.empty())

@@ -47,11 +47,12 @@ public:
     void clearStory(const engine::StoryRef& ref, bool keepPageNumbers = false, bool firstPageOnly = false);
     // Gives the first section's first page a header and footer of its own before its story of
     // the `removed` kind is emptied: the other kind's first-page story becomes a copy of what page
-    // 1 showed, and a later section whose first page showed the first section's first-page story
-    // gets a copy of its own. Copies show the same text bytes through new pieces.
-    void setDifferentFirstPage(int section, engine::StoryKind removed);
+    // 1 showed (the removed kind's too when page numbers are kept and it prints one), and a later
+    // section whose first page showed the first section's first-page story gets a copy of its
+    // own. Copies show the same text bytes through new pieces.
+    void setDifferentFirstPage(int section, engine::StoryKind removed, bool keepPageNumbers = false);
     // Why setDifferentFirstPage would refuse ("" when it would not); changes nothing.
-    std::string firstPageRefusal(int section, engine::StoryKind removed) const;
+    std::string firstPageRefusal(int section, engine::StoryKind removed, bool keepPageNumbers = false) const;
 
     engine::Protection protection() const;
     bool protectionNeedsPassword() const;
@@ -90,7 +91,8 @@ private:
         std::size_t from;
         std::size_t into;
     };
-    std::vector<FirstPageStep> firstPageSteps(int section, engine::StoryKind removed, std::string& why) const;
+    std::vector<FirstPageStep> firstPageSteps(
+        int section, engine::StoryKind removed, bool keepPageNumbers, std::string& why) const;
     std::size_t storyIndex(int section, engine::StoryKind kind, engine::StorySlot slot) const;
     // Whether a bookmark or other mark over all parts lies in [first, last] (absolute CPs).
     bool markWithin(std::uint32_t first, std::uint32_t last) const;

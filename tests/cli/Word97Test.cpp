@@ -70,6 +70,83 @@ TEST(CliWord97, EditedByOurEngineAsTheDryRunSays)
     }
 }
 
+struct OptionsCase {
+    const char* document;
+    bool headers, footers, firstPageOnly, keepPageNumbers;
+};
+
+// Kept page numbers, and a first page given stories of its own: with its title page turned on,
+// the other kind copied for page 1 (TestFile.Source, 61911), or its first-page story copied
+// for the later sections that showed it (testWORD_2006ml).
+const OptionsCase kOptions[] = {
+    { "Aspose.Words-for-.NET/TestFile.Source.doc", true, true, false, true },
+    { "Aspose.Words-for-.NET/TestFile.Source.doc", true, true, true, false },
+    { "tika/testWORD_2006ml.doc", true, false, true, false },
+    { "poi/61911.doc", false, true, true, true },
+};
+
+TEST(CliWord97, FirstPageOnlyAndKeptPageNumbersAsTheDryRunSays)
+{
+    CLERESTINE_REQUIRE_CORPUS();
+    for (const OptionsCase& c : kOptions) {
+        SCOPED_TRACE(
+            std::string(c.document) + (c.firstPageOnly ? " first page" : "") + (c.keepPageNumbers ? " keep" : ""));
+        CorpusTree tree;
+        const QString doc = tree.place(QString::fromLatin1(c.document), QStringLiteral("in/d.doc"));
+        const QString out = tree.makeFolder(QStringLiteral("out"));
+        QStringList arguments { "--force", "--jobs", "1", "--engine", "own", "--out", out };
+        if (c.headers)
+            arguments << "--headers";
+        if (c.footers)
+            arguments << "--footers";
+        if (c.firstPageOnly)
+            arguments << "--first-page-only";
+        if (c.keepPageNumbers)
+            arguments << "--keep-page-numbers";
+        arguments << "--report";
+
+        const CliResult dry = RunCli(arguments + QStringList { tree.path("dry.jsonl"), "--dry-run", doc });
+        EXPECT_EQ(dry.status, 0) << qPrintable(dry.out) << qPrintable(dry.err);
+        EXPECT_TRUE(dry.out.contains(QStringLiteral("  note: a Word 97 document, edited by Clerestine's own engine")))
+            << qPrintable(dry.out);
+        const CliResult real = RunCli(arguments + QStringList { tree.path("real.jsonl"), doc });
+        ASSERT_EQ(real.status, 0) << qPrintable(real.out) << qPrintable(real.err);
+        const QJsonObject wouldDo = record(tree.path("dry.jsonl")), done = record(tree.path("real.jsonl"));
+        EXPECT_EQ(done["outcome"].toString(), QStringLiteral("done"));
+        EXPECT_EQ(wouldDo["emptied"], done["emptied"]);
+
+        const auto before = word97::BinaryDocument::open(QFile::encodeName(doc).toStdString());
+        const auto after
+            = word97::BinaryDocument::open(QFile::encodeName(out + QStringLiteral("/d.doc")).toStdString());
+        ASSERT_EQ(after->sectionCount(), before->sectionCount());
+        EXPECT_EQ(after->differentFirstPage(0), c.firstPageOnly || before->differentFirstPage(0));
+        for (const StoryKind kind : { StoryKind::Header, StoryKind::Footer }) {
+            const bool removed = kind == StoryKind::Header ? c.headers : c.footers;
+            const engine::StoryRef pageOne { 0, kind, engine::StorySlot::First };
+            for (const auto& ref : after->shownStories(kind)) {
+                SCOPED_TRACE(std::to_string(ref.section) + (kind == StoryKind::Header ? " header " : " footer ")
+                    + std::to_string(static_cast<int>(ref.slot)));
+                // What the slot showed before: page 1 showed the default story without a title page.
+                const engine::StoryRef shown = ref == pageOne && !before->differentFirstPage(0)
+                    ? engine::StoryRef { 0, kind, engine::StorySlot::Default }
+                    : ref;
+                if (!removed || (c.firstPageOnly && !(ref == pageOne))) {
+                    EXPECT_EQ(after->storyText(ref), before->storyText(shown));
+                } else if (c.keepPageNumbers && before->storyPrintsPageNumber(shown)) {
+                    EXPECT_TRUE(after->storyPrintsPageNumber(ref));
+                    EXPECT_NE(after->storyText(ref), "");
+                } else {
+                    EXPECT_EQ(after->storyText(ref), "");
+                }
+            }
+        }
+        const auto original = compoundFile(doc), edited = compoundFile(out + QStringLiteral("/d.doc"));
+        ASSERT_TRUE(original && edited);
+        for (const char* stream : kUntouched)
+            EXPECT_EQ(original->stream(stream), edited->stream(stream)) << stream;
+    }
+}
+
 struct ChoiceCase {
     const char* engine;
     const char* document;

@@ -69,9 +69,9 @@ FuzzCase::Outcome FuzzCase::run(const std::uint8_t* data, std::size_t size) cons
 
 void FuzzCase::editWord97(const std::string& bytes) const
 {
-    // All pages, all pages keeping page numbers, first page only.
-    for (const int mode : { 0, 1, 2 })
-        editWord97(bytes, mode == 1, mode == 2);
+    // All pages and first page only, each with and without page numbers kept.
+    for (const int mode : { 0, 1, 2, 3 })
+        editWord97(bytes, mode & 1, mode & 2);
 }
 
 void FuzzCase::editWord97(const std::string& bytes, bool keepPageNumbers, bool firstPageOnly) const
@@ -87,9 +87,9 @@ void FuzzCase::editWord97(const std::string& bytes, bool keepPageNumbers, bool f
     try {
         for (StoryKind kind : { StoryKind::Header, StoryKind::Footer }) {
             if (firstPageOnly) {
-                if (!doc->firstPageRefusal(0, kind).empty())
+                if (!doc->firstPageRefusal(0, kind, keepPageNumbers).empty())
                     continue;
-                doc->setDifferentFirstPage(0, kind);
+                doc->setDifferentFirstPage(0, kind, keepPageNumbers);
                 if (!doc->differentFirstPage(0))
                     broken("a Word 97 first page was not set apart");
             }

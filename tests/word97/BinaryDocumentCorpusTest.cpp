@@ -218,21 +218,21 @@ TEST(BinaryDocumentCorpus, PageNumbersInTablesAndFramesAreDeclined)
 namespace {
 
 // First page only as a run does it: one pass per kind, each saved and read again.
-std::unique_ptr<BinaryDocument> firstPageOnly(
-    const std::string& path, const std::vector<StoryKind>& kinds, const std::string& out, std::string& why)
+std::unique_ptr<BinaryDocument> firstPageOnly(const std::string& path, const std::vector<StoryKind>& kinds,
+    bool keepPageNumbers, const std::string& out, std::string& why)
 {
     std::string from = path;
     for (const StoryKind kind : kinds) {
         auto document = BinaryDocument::open(from);
-        why = document->firstPageRefusal(0, kind);
+        why = document->firstPageRefusal(0, kind, keepPageNumbers);
         if (!why.empty())
             return nullptr;
-        document->setDifferentFirstPage(0, kind);
+        document->setDifferentFirstPage(0, kind, keepPageNumbers);
         const engine::StoryRef first { 0, kind, engine::StorySlot::First };
-        why = document->clearRefusal(first, false, true);
+        why = document->clearRefusal(first, keepPageNumbers, true);
         if (!why.empty())
             return nullptr;
-        document->clearStory(first, false, true);
+        document->clearStory(first, keepPageNumbers, true);
         document->saveAs(out);
         from = out;
     }
@@ -247,9 +247,13 @@ TEST(BinaryDocumentCorpus, FirstPageOnlyBlanksPageOneAndKeepsEveryOtherPage)
     const auto python = OleFileStreams::interpreter();
     ASSERT_TRUE(python) << "python3 with olefile is needed (scripts/install-deps installs it)";
     TempDir dir;
-    const std::vector<std::vector<StoryKind>> modes
-        = { { StoryKind::Header }, { StoryKind::Footer }, { StoryKind::Header, StoryKind::Footer } };
-    int edited = 0, titlePageTurnedOn = 0;
+    struct Mode {
+        std::vector<StoryKind> removed;
+        bool keepPageNumbers;
+    };
+    const Mode modes[] = { { { StoryKind::Header }, false }, { { StoryKind::Footer }, false },
+        { { StoryKind::Header, StoryKind::Footer }, false }, { { StoryKind::Header, StoryKind::Footer }, true } };
+    int edited = 0, titlePageTurnedOn = 0, pageOneKeptItsNumber = 0;
     for (const std::string& path : wordDocuments()) {
         std::unique_ptr<BinaryDocument> original;
         try {
@@ -257,14 +261,15 @@ TEST(BinaryDocumentCorpus, FirstPageOnlyBlanksPageOneAndKeepsEveryOtherPage)
         } catch (const engine::EngineError&) {
             continue;
         }
-        for (const auto& removed : modes) {
-            SCOPED_TRACE(path
-                + (removed.size() == 2                    ? " both"
-                        : removed[0] == StoryKind::Header ? " headers"
-                                                          : " footers"));
+        for (const Mode& mode : modes) {
+            const auto& removed = mode.removed;
+            const char* kinds = removed.size() == 2 ? " both"
+                : removed[0] == StoryKind::Header   ? " headers"
+                                                    : " footers";
+            SCOPED_TRACE(path + kinds + (mode.keepPageNumbers ? " keeping page numbers" : ""));
             const std::string out = dir.file("first.doc");
             std::string why;
-            const auto result = firstPageOnly(path, removed, out, why);
+            const auto result = firstPageOnly(path, removed, mode.keepPageNumbers, out, why);
             if (!result)
                 continue;
             ++edited;
@@ -278,7 +283,13 @@ TEST(BinaryDocumentCorpus, FirstPageOnlyBlanksPageOneAndKeepsEveryOtherPage)
                 const bool gone = std::find(removed.begin(), removed.end(), kind) != removed.end();
                 const engine::StoryRef shownBefore { 0, kind,
                     original->differentFirstPage(0) ? engine::StorySlot::First : engine::StorySlot::Default };
-                EXPECT_EQ(result->storyText(pageOne), gone ? "" : original->storyText(shownBefore));
+                if (gone && mode.keepPageNumbers && original->storyPrintsPageNumber(shownBefore)) {
+                    ++pageOneKeptItsNumber;
+                    EXPECT_TRUE(result->storyPrintsPageNumber(pageOne));
+                    EXPECT_TRUE(linesKeptFrom(result->storyText(pageOne), original->storyText(shownBefore)));
+                } else {
+                    EXPECT_EQ(result->storyText(pageOne), gone ? "" : original->storyText(shownBefore));
+                }
                 for (const auto& ref : result->shownStories(kind)) {
                     if (!(ref == pageOne)) {
                         EXPECT_EQ(result->storyText(ref), original->storyText(ref)) << "section " << ref.section;
@@ -288,8 +299,9 @@ TEST(BinaryDocumentCorpus, FirstPageOnlyBlanksPageOneAndKeepsEveryOtherPage)
             expectOnlyTheStoriesChanged(*python, path, out);
         }
     }
-    EXPECT_GE(edited, 60);
-    EXPECT_GE(titlePageTurnedOn, 50);
+    EXPECT_GE(edited, 80);
+    EXPECT_GE(titlePageTurnedOn, 65);
+    EXPECT_GE(pageOneKeptItsNumber, 3);
 }
 
 TEST(BinaryDocumentCorpus, UnchangedDocumentIsSavedByteForByte)
