@@ -5,6 +5,7 @@
 #include "ParagraphModifiers.h"
 #include "PropertyModifiers.h"
 #include "StructureTable.h"
+#include "StyleSheet.h"
 #include "WordText.h"
 
 #include <algorithm>
@@ -20,7 +21,8 @@ using Kind = EngineError::Kind;
 
 namespace {
 
-constexpr std::size_t plcfSed = 6, plcfHdd = 11, plcfBtePapx = 13, plcfFldHdr = 17, dop = 31, clx = 33, plcSpaHdr = 41;
+constexpr std::size_t stshf = 1, plcfSed = 6, plcfHdd = 11, plcfBtePapx = 13, plcfFldHdr = 17, dop = 31, clx = 33,
+                      plcSpaHdr = 41;
 // Paragraph properties that put a paragraph in a table or in a frame.
 constexpr std::uint16_t sprmPFInTable = 0x2416, sprmPFTtp = 0x2417, sprmPItap = 0x6649, sprmPPc = 0x261B,
                         sprmPDxaAbs = 0x8418, sprmPDyaAbs = 0x8419, sprmPDxaWidth = 0x841A, sprmPWHeightAbs = 0x442B;
@@ -315,35 +317,45 @@ std::string BinaryDocument::keptParagraphRefusal(std::uint32_t cp) const
     if (m_pieces->modifierAt(cp) != 0)
         return "a page number's paragraph takes properties from the piece table";
     const auto bytes = m_pieces->byteRanges(cp, cp + 1);
-    const auto modifiers
+    const auto properties
         = bytes.empty() ? std::nullopt : paragraphModifiers(structure(plcfBtePapx), m_main, bytes.front().first);
-    if (!modifiers)
+    const auto styles = StyleSheet::parse(structure(stshf));
+    if (!properties || !styles)
         return "the properties of a page number's paragraph cannot be read";
+    // Its own modifiers, then its style's and those the style is based on.
+    const std::uint16_t istd = properties->empty() ? 0 : le16(*properties, 0);
+    auto lists = styles->paragraphModifiers(istd);
+    if (!lists)
+        return "the properties of a page number's paragraph cannot be read";
+    if (!properties->empty())
+        lists->insert(lists->begin(), properties->substr(2));
     std::string why;
-    const bool readable
-        = forEachModifier(*modifiers, [&why](std::uint16_t sprm, std::string_view operand, std::size_t) {
-              const bool set = operand.find_first_not_of('\0') != std::string_view::npos;
-              switch (sprm) {
-              case sprmPFInTable:
-              case sprmPFTtp:
-              case sprmPItap:
-                  if (set)
-                      why = "a page number stands in a table";
-                  break;
-              case sprmPPc:
-              case sprmPDxaAbs:
-              case sprmPDyaAbs:
-              case sprmPDxaWidth:
-              case sprmPWHeightAbs:
-                  if (set && why.empty())
-                      why = "a page number stands in a frame";
-                  break;
-              default:
-                  break;
-              }
-          });
-    if (!readable)
-        return "the properties of a page number's paragraph cannot be read";
+    for (const std::string& modifiers : *lists) {
+        const bool readable
+            = forEachModifier(modifiers, [&why](std::uint16_t sprm, std::string_view operand, std::size_t) {
+                  const bool set = operand.find_first_not_of('\0') != std::string_view::npos;
+                  switch (sprm) {
+                  case sprmPFInTable:
+                  case sprmPFTtp:
+                  case sprmPItap:
+                      if (set)
+                          why = "a page number stands in a table";
+                      break;
+                  case sprmPPc:
+                  case sprmPDxaAbs:
+                  case sprmPDyaAbs:
+                  case sprmPDxaWidth:
+                  case sprmPWHeightAbs:
+                      if (set && why.empty())
+                          why = "a page number stands in a frame";
+                      break;
+                  default:
+                      break;
+                  }
+              });
+        if (!readable)
+            return "the properties of a page number's paragraph cannot be read";
+    }
     return why;
 }
 

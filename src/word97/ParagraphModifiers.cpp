@@ -44,10 +44,9 @@ std::optional<std::string> paragraphModifiers(std::string_view binTable, std::st
             } else {
                 --size;
             }
-            // The paragraph's style comes first.
             if (size < 2 || start + size > pageSize - 1)
                 return std::nullopt;
-            return std::string(page.substr(start + 2, size - 2));
+            return std::string(page.substr(start, size));
         }
         return std::nullopt;
     }

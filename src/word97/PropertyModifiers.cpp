@@ -8,7 +8,10 @@ namespace word97 {
 
 namespace {
 
-// The operand size a modifier's code spells; nullopt for the two whose size is spelled otherwise.
+constexpr std::uint16_t sprmPChgTabs = 0xC615, sprmTDefTable = 0xD608;
+
+// The operand size a modifier's code spells, or its operand's own first bytes; nullopt when
+// those are missing.
 std::optional<std::size_t> operandSize(std::uint16_t sprm, std::string_view rest)
 {
     switch (sprm >> 13) {
@@ -24,10 +27,27 @@ std::optional<std::size_t> operandSize(std::uint16_t sprm, std::string_view rest
     case 7:
         return 3;
     default:
-        if (sprm == 0xD608 || sprm == 0xC615 || rest.empty())
-            return std::nullopt;
-        return 1 + static_cast<unsigned char>(rest[0]);
+        break;
     }
+    if (sprm == sprmTDefTable) {
+        // A two-byte size, one more than the bytes after it.
+        if (rest.size() < 2 || le16(rest, 0) == 0)
+            return std::nullopt;
+        return 1 + static_cast<std::size_t>(le16(rest, 0));
+    }
+    if (rest.empty())
+        return std::nullopt;
+    const std::size_t size = static_cast<unsigned char>(rest[0]);
+    if (sprm != sprmPChgTabs || size != 255)
+        return 1 + size;
+    // Tab stops deleted (each with its closeness) and added (each with its kind), counted.
+    if (rest.size() < 2)
+        return std::nullopt;
+    const std::size_t deleted = static_cast<unsigned char>(rest[1]);
+    const std::size_t addedAt = 2 + 4 * deleted;
+    if (rest.size() <= addedAt)
+        return std::nullopt;
+    return addedAt + 1 + 3 * static_cast<std::size_t>(static_cast<unsigned char>(rest[addedAt]));
 }
 
 } // namespace
