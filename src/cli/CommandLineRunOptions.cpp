@@ -155,8 +155,8 @@ Dry run (--dry-run)
 
 Engines (--engine CHOICE)
   Word documents (.docx, .docm, .dotx, .dotm) are always edited by Clerestine's own
-  engine. Word 97-2003 (.doc, .dot) and RTF documents are too, by default: only their
-  headers and footers change. What that engine declines (a shape or text box in a
+  engine. Word 97-2003 (.doc, .dot), RTF and Word 2003 XML documents are too, by
+  default: only their headers and footers change. What that engine declines (a shape or text box in a
   story being emptied, for instance) LibreOffice saves instead, rewriting the whole
   file, and a note says why. "--engine own" makes such a document fail instead;
   "--engine libreoffice" sends every such document to LibreOffice. The window reads

@@ -6,6 +6,7 @@
 #include "EngineError.h"
 #include "FileNameCodec.h"
 #include "RtfDocument.h"
+#include "WordMlDocument.h"
 
 #include <QFile>
 
@@ -227,6 +228,14 @@ DocumentPreview DocumentPreview::of(const QString& path, const Request& request)
                     preview.notes << QStringLiteral("an RTF document, edited by Clerestine's own engine");
                 }
                 return declined;
+            },
+            { Kind::Unsupported });
+    if (route.engine == DocumentRoute::Engine::WordMl)
+        return ours(
+            [&] {
+                describeNative(preview, *wordml::WordMlDocument::open(FileNameCodec::encodeStd(path)), request);
+                preview.notes << QStringLiteral("a Word 2003 XML document, edited by Clerestine's own engine");
+                return QString();
             },
             { Kind::Unsupported });
     try {

@@ -6,6 +6,7 @@ namespace engine {
 
 namespace {
 
+constexpr std::string_view kWordXml2003 = "http://schemas.microsoft.com/office/word/2003/wordml";
 constexpr std::string_view transitionalRels = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 constexpr std::string_view strictRels = "http://purl.oclc.org/ooxml/officeDocument/relationships/";
 
@@ -42,7 +43,9 @@ Pair uris(Ns ns)
 bool Namespaces::matches(Ns ns, std::string_view uri)
 {
     const Pair p = uris(ns);
-    return uri == p.transitional || (!p.strict.empty() && uri == p.strict);
+    // Word 2003 XML names what a header or footer holds as WordprocessingML does, so the
+    // story code reads both.
+    return uri == p.transitional || (!p.strict.empty() && uri == p.strict) || (ns == Ns::W && uri == kWordXml2003);
 }
 
 std::string_view Namespaces::uri(Ns ns, bool strict)

@@ -5,7 +5,7 @@
 namespace engine {
 
 // The namespaces we act on. Each has a transitional and (where it differs) a Strict URI;
-// elements are matched by URI, never by prefix.
+// elements are matched by URI, never by prefix. W also matches Word 2003 XML's namespace.
 enum class Ns { W, R, Mc, PackageRels, ContentTypes, Vml, Office };
 
 class Namespaces {

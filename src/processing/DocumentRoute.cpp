@@ -51,7 +51,7 @@ DocumentRoute byContent(const QString& path)
             if (bytes.startsWith("{\\rtf"))
                 return { DocumentRoute::Engine::Rtf, QStringLiteral("an RTF document") };
             if (bytes.contains("schemas.microsoft.com/office/word/2003/wordml") || bytes.contains("<w:wordDocument"))
-                return office("a Word 2003 XML document");
+                return { DocumentRoute::Engine::WordMl, QStringLiteral("a Word 2003 XML document") };
             if (bytes.contains("urn:oasis:names:tc:opendocument:xmlns:office:1.0")
                 && bytes.contains("application/vnd.oasis.opendocument.text"))
                 return office("an OpenDocument text");
@@ -65,7 +65,7 @@ DocumentRoute byContent(const QString& path)
 DocumentRoute DocumentRoute::of(const QString& path, EngineChoice choice)
 {
     DocumentRoute route = byContent(path);
-    if (route.engine == Engine::Word97 || route.engine == Engine::Rtf) {
+    if (route.engine == Engine::Word97 || route.engine == Engine::Rtf || route.engine == Engine::WordMl) {
         if (choice == EngineChoice::LibreOfficeOnly)
             route.engine = Engine::Office;
         route.officeTakesOver = choice == EngineChoice::OwnFirst;

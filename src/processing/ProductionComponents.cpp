@@ -8,6 +8,7 @@
 #include "RunningWordProcessor.h"
 #include "UserInteraction.h"
 #include "Word97WordApplication.h"
+#include "WordMlWordApplication.h"
 
 #ifdef CLERESTINE_HAVE_OFFICE
 #include "OfficeProfile.h"
@@ -43,7 +44,10 @@ ProductionComponents::ProductionComponents(
             word97->setHeldDocument(held);
             auto rtf = std::make_shared<RtfWordApplication>(note);
             rtf->setHeldDocument(held);
-            auto routing = std::make_shared<RoutingWordApplication>(native, office, word97, note, rtf, engine);
+            auto wordml = std::make_shared<WordMlWordApplication>(note);
+            wordml->setHeldDocument(held);
+            auto routing
+                = std::make_shared<RoutingWordApplication>(native, office, word97, note, rtf, engine, wordml);
             routing->setHeldDocument(held);
             return routing;
         },

@@ -7,10 +7,12 @@
 #include "PathHelpers.h"
 
 RoutingWordApplication::RoutingWordApplication(std::shared_ptr<WordApplication> native, Factory officeFactory,
-    std::shared_ptr<WordApplication> word97, NoteSink note, std::shared_ptr<WordApplication> rtf, EngineChoice choice)
+    std::shared_ptr<WordApplication> word97, NoteSink note, std::shared_ptr<WordApplication> rtf, EngineChoice choice,
+    std::shared_ptr<WordApplication> wordml)
     : m_native(std::move(native))
     , m_word97(std::move(word97))
     , m_rtf(std::move(rtf))
+    , m_wordml(std::move(wordml))
     , m_note(std::move(note))
     , m_choice(choice)
     , m_officeFactory(std::move(officeFactory))
@@ -30,6 +32,8 @@ void RoutingWordApplication::Quit()
         m_word97->Quit();
     if (m_rtf)
         m_rtf->Quit();
+    if (m_wordml)
+        m_wordml->Quit();
     if (m_office)
         m_office->Quit();
     m_active = m_native.get();
@@ -49,6 +53,7 @@ std::shared_ptr<WordDocument> RoutingWordApplication::DocumentsOpen(const QStrin
     }
     WordApplication* ours = route.engine == DocumentRoute::Engine::Word97 ? m_word97.get()
         : route.engine == DocumentRoute::Engine::Rtf                      ? m_rtf.get()
+        : route.engine == DocumentRoute::Engine::WordMl                   ? m_wordml.get()
                                                                           : nullptr;
     if (ours) {
         try {
@@ -93,6 +98,8 @@ std::shared_ptr<WordDocument> RoutingWordApplication::reopenHeld(const QString& 
         return inOurEngine(*m_word97, fileName, true, route);
     case DocumentRoute::Engine::Rtf:
         return inOurEngine(*m_rtf, fileName, true, route);
+    case DocumentRoute::Engine::WordMl:
+        return inOurEngine(*m_wordml, fileName, true, route);
     case DocumentRoute::Engine::Office:
         break;
     }
@@ -177,6 +184,8 @@ void RoutingWordApplication::SetDisplayAlerts(bool on)
         m_word97->SetDisplayAlerts(on);
     if (m_rtf)
         m_rtf->SetDisplayAlerts(on);
+    if (m_wordml)
+        m_wordml->SetDisplayAlerts(on);
     if (m_office)
         m_office->SetDisplayAlerts(on);
 }

@@ -4,14 +4,9 @@
 #include "BandText.h"
 #include "FileSink.h"
 #include "KeptParagraphs.h"
-#include "Limits.h"
+#include "WholeFile.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace rtf {
 
@@ -25,42 +20,6 @@ using Kind = EngineError::Kind;
 
 // What an emptied group holds: one paragraph, with nothing in it.
 const std::string kEmptyParagraph = "\\pard\\plain \\par";
-
-std::string readAll(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw EngineError::make(Kind::Io, path, errno == ENOENT ? "the file does not exist" : std::strerror(errno));
-    std::string bytes;
-    try {
-        struct stat st { };
-        if (::fstat(fd, &st) != 0)
-            throw EngineError::make(Kind::Io, path, std::strerror(errno));
-        if (S_ISDIR(st.st_mode))
-            throw EngineError::make(Kind::Io, path, "it is a folder");
-        if (static_cast<std::uint64_t>(st.st_size) > engine::Limits::maxPackage)
-            throw EngineError::make(
-                Kind::Hostile, path, "it is larger than " + std::to_string(engine::Limits::maxPackage >> 20) + " MB");
-        bytes.resize(static_cast<std::size_t>(st.st_size));
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                throw EngineError::make(Kind::Io, path, std::strerror(errno));
-            if (n == 0)
-                break;
-            got += static_cast<std::size_t>(n);
-        }
-        bytes.resize(got);
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-    ::close(fd);
-    return bytes;
-}
 
 const char* opening(StoryKind kind)
 {
@@ -93,7 +52,7 @@ std::unique_ptr<RtfDocument> RtfDocument::open(const std::string& path)
 {
     std::unique_ptr<RtfDocument> document(new RtfDocument(path));
     document->guarded([&] {
-        document->m_bytes = readAll(path);
+        document->m_bytes = engine::WholeFile::read(path);
         if (document->m_bytes.empty())
             throw EngineError::make(Kind::NotWord, path, "the file is empty");
         document->m_layout = Layout::read(document->m_bytes, path);

@@ -1,0 +1,53 @@
+#include "WholeFile.h"
+
+#include "EngineError.h"
+#include "Limits.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+
+using Kind = EngineError::Kind;
+
+std::string WholeFile::read(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw EngineError::make(Kind::Io, path, errno == ENOENT ? "the file does not exist" : std::strerror(errno));
+    std::string bytes;
+    try {
+        struct stat st { };
+        if (::fstat(fd, &st) != 0)
+            throw EngineError::make(Kind::Io, path, std::strerror(errno));
+        if (S_ISDIR(st.st_mode))
+            throw EngineError::make(Kind::Io, path, "it is a folder");
+        if (static_cast<std::uint64_t>(st.st_size) > Limits::maxPackage)
+            throw EngineError::make(
+                Kind::Hostile, path, "it is larger than " + std::to_string(Limits::maxPackage >> 20) + " MB");
+        bytes.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                throw EngineError::make(Kind::Io, path, std::strerror(errno));
+            if (n == 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        bytes.resize(got);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+    return bytes;
+}
+
+} // namespace engine
