@@ -5,6 +5,7 @@
 #include "CliProcess.h"
 
 #include "AskedBands.h"
+#include "RealCorpus.h"
 #include "TestFiles.h"
 #include "WordMlPages.h"
 #include "WordMlSamples.h"
@@ -14,6 +15,8 @@
 #endif
 
 #include <QJsonObject>
+
+#include <optional>
 
 namespace {
 
@@ -112,17 +115,19 @@ TEST(CliWordXml, TheCorpusDocumentIsDoneNatively)
         QStringList arguments;
         int tables;
         int fieldMarkers;
+        std::optional<AskedBands> asked; // none: page numbers kept
     } modes[] = {
         // No title page: page 1 gets empty ones; the odd-page stories keep all 8 tables and 24 markers.
-        { { "--headers", "--footers", "--first-page-only" }, 8, 24 },
-        { { "--headers" }, 6, 24 }, // each section's header held a table
-        { { "--footers", "--keep-page-numbers" }, 4, 24 }, // the footers' tables go, their fields stay
-        { { "--headers", "--footers" }, 2, 0 },
+        { { "--headers", "--footers", "--first-page-only" }, 8, 24, AskedBands { true, true, true } },
+        { { "--headers" }, 6, 24, AskedBands { true, false, false } }, // each section's header held a table
+        { { "--footers", "--keep-page-numbers" }, 4, 24, {} }, // the footers' tables go, their fields stay
+        { { "--headers", "--footers" }, 2, 0, AskedBands { true, true, false } },
     };
     for (const auto& mode : modes) {
         SCOPED_TRACE(mode.arguments.join(QLatin1Char(' ')).toStdString());
         CorpusTree tree;
         const QString document = tree.place(name, QStringLiteral("in/tableInsideParagraph.doc"));
+        tree.makeFolder(QStringLiteral("out"));
         const std::string input = read(document);
         ASSERT_EQ(WordMlPages::count(input, "<w:tbl>"), 8);
         ASSERT_EQ(WordMlPages::count(input, fields), 24);
@@ -131,9 +136,11 @@ TEST(CliWordXml, TheCorpusDocumentIsDoneNatively)
         EXPECT_EQ(result.status, 0) << qPrintable(result.out) << qPrintable(result.err);
         EXPECT_FALSE(result.out.contains(QStringLiteral("LibreOffice"))) << qPrintable(result.out);
         const std::string output = read(tree.path(QStringLiteral("out/tableInsideParagraph.doc")));
-        EXPECT_EQ(WordMlPages::outsideBands(output), WordMlPages::outsideBands(input));
+        EXPECT_TRUE(WordMlPages::outsideBands(output) == WordMlPages::outsideBands(input)); // too long to print
         EXPECT_EQ(WordMlPages::count(output, "<w:tbl>"), mode.tables);
         EXPECT_EQ(WordMlPages::count(output, fields), mode.fieldMarkers);
+        if (mode.asked)
+            mode.asked->expectDone(input, output);
         EXPECT_EQ(read(document), input);
     }
 }

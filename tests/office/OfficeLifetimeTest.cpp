@@ -15,6 +15,7 @@
 #include "TestFiles.h"
 #include "WordChecks.h"
 #include "WordDocument.h"
+#include "WordMlWordApplication.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,12 +73,13 @@ TEST(OfficeFallback, WithoutLibreOfficeOnlyTheFormatsThatNeedItFail)
     const Row rows[] = {
         { copyOf(dir, QStringLiteral("poi/DiffFirstPageHeadFoot.doc")), "is a legacy binary Word document (.doc)" },
         { rtf, nullptr },
-        { copyOf(dir, QStringLiteral("tika/testWORDML_tableInsideParagraph.doc")), "is a Word 2003 XML document" },
+        { copyOf(dir, QStringLiteral("tika/testWORDML_tableInsideParagraph.doc")), nullptr },
         { copyOf(dir, QStringLiteral("poi/DiffFirstPageHeadFoot.docx")), nullptr },
     };
     RoutingWordApplication word(
         std::make_shared<EngineWordApplication>(), [&] { return std::make_shared<OfficeWordApplication>(absent); },
-        nullptr, {}, std::make_shared<RtfWordApplication>());
+        nullptr, {}, std::make_shared<RtfWordApplication>(), EngineChoice::OwnFirst,
+        std::make_shared<WordMlWordApplication>());
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path.toStdString());
         if (!row.what) {
@@ -93,7 +95,7 @@ TEST(OfficeFallback, WithoutLibreOfficeOnlyTheFormatsThatNeedItFail)
             EXPECT_NE(text.find("LibreOffice is needed for this format"), std::string::npos) << text;
         }
     }
-    EXPECT_EQ(lookups, 2);
+    EXPECT_EQ(lookups, 1);
 
     // A build without the office engine says so for the same documents, and .docx still opens.
     RoutingWordApplication nativeOnly(std::make_shared<EngineWordApplication>(), {});
