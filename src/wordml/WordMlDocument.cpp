@@ -5,6 +5,7 @@
 #include "Limits.h"
 #include "PageNumberBlocks.h"
 #include "PageNumberFields.h"
+#include "PictureData.h"
 #include "SpliceStream.h"
 #include "StoryContent.h"
 #include "StoryText.h"
@@ -274,6 +275,7 @@ void WordMlDocument::clearStory(const StoryRef& ref, bool keepPageNumbers)
         // A self-closing or already emptied element shows nothing: it stays as it is.
         if (!root.first_child() || engine::StoryContent::empty(root))
             return;
+        collectPictures(root);
         pugi::xml_document scratch;
         std::string kept;
         if (keepPageNumbers)
@@ -283,6 +285,22 @@ void WordMlDocument::clearStory(const StoryRef& ref, bool keepPageNumbers)
             = kept.empty() ? engine::StoryContent::emptyParagraph(root) : kept;
         m_changed = true;
     });
+}
+
+void WordMlDocument::collectPictures(pugi::xml_node root)
+{
+    struct Walker : pugi::xml_tree_walker {
+        std::vector<PictureData::Removed>* removed;
+        bool for_each(pugi::xml_node& node) override
+        {
+            if (node.type() == pugi::node_element && engine::XmlNames::is(node, engine::Ns::W, "binData"))
+                removed->push_back(
+                    { engine::XmlNames::attr(node, engine::Ns::W, "name").value(), engine::XmlLoader::print(node) });
+            return true;
+        }
+    } walker;
+    walker.removed = &m_removedPictures;
+    root.traverse(walker);
 }
 
 void WordMlDocument::add(int section, StoryKind kind, StorySlot slot, std::string content)
@@ -408,7 +426,7 @@ std::string WordMlDocument::text() const
     engine::SpliceStream stream(splices, [&](const char* data, std::size_t size) { out.append(data, size); });
     stream.feed(original.data(), original.size());
     stream.finish();
-    return out;
+    return PictureData::keepUsed(std::move(out), m_removedPictures);
 }
 
 void WordMlDocument::saveAs(const std::string& path, const engine::SinkDecorator& decorate, bool syncBeforeReplace)

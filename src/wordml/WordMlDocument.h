@@ -4,6 +4,7 @@
 #include "EngineError.h"
 #include "Layout.h"
 #include "PartEncoding.h"
+#include "PictureData.h"
 #include "Protection.h"
 #include "StoryRef.h"
 
@@ -83,6 +84,8 @@ private:
     Parsed parse(int story) const;
     std::string emptyContent(int section) const;
     std::string prefixOf(int section) const;
+    // Keeps the w:binData elements under `root`, which an edit is about to take away.
+    void collectPictures(pugi::xml_node root);
     void add(int section, engine::StoryKind kind, engine::StorySlot slot, std::string content);
     std::string addedElement(const Story& story) const;
     std::string text() const; // the document as edited, UTF-8
@@ -97,6 +100,7 @@ private:
     std::vector<Slots> m_own; // per section
     std::vector<Slots> m_resolved; // per section: its own story, else the nearest earlier section's
     std::vector<bool> m_titlePage; // per section, as edited
+    std::vector<PictureData::Removed> m_removedPictures;
     bool m_changed = false;
     std::vector<std::string> m_warnings;
 };

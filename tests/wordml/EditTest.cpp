@@ -147,6 +147,35 @@ TEST(WordMlEdit, AnInheritedStoryIsEmptiedWhereItStands)
     EXPECT_EQ(output, input);
 }
 
+// A picture's data stored in the header goes to the footer that still shows the picture.
+TEST(WordMlEdit, PictureDataStaysWhereThePictureIsStillShown)
+{
+    const struct {
+        const Mode& mode;
+        int dataLeft;
+        const char* footer;
+    } cases[] = {
+        { kModes[0], 1, "F1ODD" },
+        { kModes[2], 0, "" },
+        { kModes[1], 1, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode.name);
+        TempDir dir;
+        const std::string input = WordMlSamples::sharedPicture();
+        const std::string output = edited(input, c.mode, dir);
+        AskedBands { c.mode.headers, c.mode.footers, c.mode.firstPageOnly }.expectDone(input, output);
+        EXPECT_EQ(WordMlPages::count(output,
+                      "<w:binData w:name=\"wordml://03000001.png\">iVBORw0KGgoAAAANSUhEUg=="
+                      "</w:binData>"),
+            c.dataLeft);
+        EXPECT_EQ(WordMlPages(output).shows(0, "ftr", "odd"), c.footer);
+        if (c.dataLeft) { // in the w:pict that shows it, before its shape
+            EXPECT_NE(output.find("<w:pict><w:binData"), std::string::npos);
+        }
+    }
+}
+
 // A UTF-16 document is edited as text and written back in UTF-16, with its byte-order mark.
 TEST(WordMlEdit, KeepsTheEncodingItWasWrittenIn)
 {

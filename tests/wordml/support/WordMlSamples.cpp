@@ -79,6 +79,20 @@ std::string selfClosing()
           "<ns0:p><ns0:r><ns0:t>Two</ns0:t></ns0:r></ns0:p>\n<ns0:sectPr/>\n</ns0:body>\n</ns0:wordDocument>\n";
 }
 
+std::string sharedPicture()
+{
+    const std::string shape = "<v:shape id=\"_x0000_i1025\" type=\"#_x0000_t75\" style=\"width:9pt;height:9pt\">"
+                              "<v:imagedata src=\"wordml://03000001.png\" o:title=\"logo\"/></v:shape>";
+    std::string head = root("w");
+    head.insert(head.find(" xml:space"),
+        " xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\"");
+    return kHead + head + "<w:body>\n" + p("Body") + "\n<w:sectPr><w:hdr w:type=\"odd\"><w:p><w:r><w:pict>"
+        + "<w:binData w:name=\"wordml://03000001.png\">iVBORw0KGgoAAAANSUhEUg==</w:binData>" + shape
+        + "</w:pict></w:r><w:r><w:t>H1ODD</w:t></w:r></w:p></w:hdr><w:ftr w:type=\"odd\"><w:p><w:r><w:pict>" + shape
+        + "</w:pict></w:r><w:r><w:t>F1ODD</w:t></w:r></w:p></w:ftr>" + kPage
+        + "</w:sectPr>\n</w:body>\n</w:wordDocument>\n";
+}
+
 std::string protectedDocument(const std::string& edit, bool password)
 {
     return kHead + root("w") + "<w:docPr><w:documentProtection w:edit=\"" + edit + "\" w:enforcement=\"on\""

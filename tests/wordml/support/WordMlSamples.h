@@ -22,6 +22,9 @@ std::string noProperties();
 // Prefix "ns0"; section 1 has an odd header, an odd footer written self-closing and a title page
 // switched off (w:val="off"); the body's last section properties are self-closing.
 std::string selfClosing();
+// One section whose odd header holds a picture's data (w:binData) and whose odd footer shows the
+// same picture by name only, as Word writes a picture used twice.
+std::string sharedPicture();
 // One section with a header, and w:documentProtection for `edit` enforced, with or without a password.
 std::string protectedDocument(const std::string& edit, bool password);
 
