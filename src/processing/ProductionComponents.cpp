@@ -46,8 +46,7 @@ ProductionComponents::ProductionComponents(
             rtf->setHeldDocument(held);
             auto wordml = std::make_shared<WordMlWordApplication>(note);
             wordml->setHeldDocument(held);
-            auto routing
-                = std::make_shared<RoutingWordApplication>(native, office, word97, note, rtf, engine, wordml);
+            auto routing = std::make_shared<RoutingWordApplication>(native, office, word97, note, rtf, engine, wordml);
             routing->setHeldDocument(held);
             return routing;
         },
