@@ -20,6 +20,17 @@ ArchiveFile::ArchiveFile(const std::string& path)
         fail(EngineError::Kind::Io, std::strerror(error));
     }
     m_size = static_cast<std::uint64_t>(st.st_size);
+    constexpr std::uint64_t kReadWholeUpTo = 2 * 1024 * 1024;
+    if (m_size > 0 && m_size <= kReadWholeUpTo) {
+        std::vector<char> whole(static_cast<std::size_t>(m_size));
+        try {
+            readFile(0, whole.data(), whole.size());
+        } catch (...) {
+            ::close(m_fd);
+            throw;
+        }
+        m_whole = std::move(whole);
+    }
 }
 
 ArchiveFile::~ArchiveFile()
@@ -37,6 +48,17 @@ std::vector<unsigned char> ArchiveFile::at(std::uint64_t offset, std::uint64_t l
 }
 
 void ArchiveFile::read(std::uint64_t offset, char* out, std::size_t length) const
+{
+    if (!m_whole.empty()) {
+        if (offset > m_whole.size() || length > m_whole.size() - offset)
+            fail(EngineError::Kind::Io, "the file ended while being read");
+        std::memcpy(out, m_whole.data() + offset, length);
+        return;
+    }
+    readFile(offset, out, length);
+}
+
+void ArchiveFile::readFile(std::uint64_t offset, char* out, std::size_t length) const
 {
     std::size_t done = 0;
     while (done < length) {

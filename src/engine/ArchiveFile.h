@@ -27,9 +27,13 @@ public:
     [[noreturn]] void fail(EngineError::Kind kind, const std::string& detail) const;
 
 private:
+    void readFile(std::uint64_t offset, char* out, std::size_t length) const;
+
     std::string m_path;
     int m_fd = -1;
     std::uint64_t m_size = 0;
+    // A small archive is read whole, in one call, rather than entry by entry.
+    std::vector<char> m_whole;
 };
 
 } // namespace engine
