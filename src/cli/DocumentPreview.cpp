@@ -5,6 +5,7 @@
 #include "DocumentRoute.h"
 #include "EngineError.h"
 #include "FileNameCodec.h"
+#include "OdfDocument.h"
 #include "RtfDocument.h"
 #include "WordMlDocument.h"
 
@@ -144,11 +145,11 @@ QString word97Refusal(const word97::BinaryDocument& document, const DocumentPrev
     return {};
 }
 
-// Why the RTF engine would hand the run's work on this document to LibreOffice; "" if it would
-// not. The run's own edits, made to a copy in memory that is never saved, tell.
-QString rtfRefusal(const std::string& file, const DocumentPreview::Request& request)
+// Why the RTF or OpenDocument engine would hand the run's work on this document to LibreOffice;
+// "" if it would not. The run's own edits, made to a copy in memory that is never saved, tell.
+template <class Doc> QString scratchRefusal(const std::string& file, const DocumentPreview::Request& request)
 {
-    const auto scratch = rtf::RtfDocument::open(file);
+    const auto scratch = Doc::open(file);
     try {
         for (const StoryKind kind : { StoryKind::Header, StoryKind::Footer }) {
             if (!(kind == StoryKind::Header ? request.headers : request.footers))
@@ -222,7 +223,7 @@ DocumentPreview DocumentPreview::of(const QString& path, const Request& request)
         return ours(
             [&] {
                 const std::string file = FileNameCodec::encodeStd(path);
-                const QString declined = rtfRefusal(file, request);
+                const QString declined = scratchRefusal<rtf::RtfDocument>(file, request);
                 if (declined.isEmpty()) {
                     describeNative(preview, *rtf::RtfDocument::open(file), request);
                     preview.notes << QStringLiteral("an RTF document, edited by Clerestine's own engine");
@@ -236,6 +237,18 @@ DocumentPreview DocumentPreview::of(const QString& path, const Request& request)
                 describeNative(preview, *wordml::WordMlDocument::open(FileNameCodec::encodeStd(path)), request);
                 preview.notes << QStringLiteral("a Word 2003 XML document, edited by Clerestine's own engine");
                 return QString();
+            },
+            { Kind::Unsupported });
+    if (route.engine == DocumentRoute::Engine::Odf)
+        return ours(
+            [&] {
+                const std::string file = FileNameCodec::encodeStd(path);
+                const QString declined = scratchRefusal<odf::OdfDocument>(file, request);
+                if (declined.isEmpty()) {
+                    describeNative(preview, *odf::OdfDocument::open(file), request);
+                    preview.notes << QStringLiteral("an OpenDocument text, edited by Clerestine's own engine");
+                }
+                return declined;
             },
             { Kind::Unsupported });
     try {

@@ -400,6 +400,14 @@ void XmlStreamScanner::keep()
     m_keeping = true;
 }
 
+std::string_view XmlStreamScanner::startTag(const Tag& tag) const
+{
+    const auto size = static_cast<std::size_t>(tag.end - tag.start);
+    if (!m_retaining || m_tagTooLong || m_retained.size() < size)
+        return {};
+    return std::string_view(m_retained).substr(m_retained.size() - size);
+}
+
 std::string XmlStreamScanner::takeKept()
 {
     m_keeping = false;

@@ -48,6 +48,9 @@ public:
     void keep();
     // From within elementEnd of the kept element: its bytes, as they were in the part.
     std::string takeKept();
+    // From within elementStart: that start tag as written, to read its attributes; "" when it was
+    // too long to hold (beyond Limits::maxKeptElement).
+    std::string_view startTag(const Tag& tag) const;
 
 private:
     enum class State {

@@ -3,6 +3,7 @@
 #include "ComponentRegistry.h"
 #include "EngineWordApplication.h"
 #include "HeldDocument.h"
+#include "OdfWordApplication.h"
 #include "RoutingWordApplication.h"
 #include "RtfWordApplication.h"
 #include "RunningWordProcessor.h"
@@ -46,7 +47,10 @@ ProductionComponents::ProductionComponents(
             rtf->setHeldDocument(held);
             auto wordml = std::make_shared<WordMlWordApplication>(note);
             wordml->setHeldDocument(held);
-            auto routing = std::make_shared<RoutingWordApplication>(native, office, word97, note, rtf, engine, wordml);
+            auto odf = std::make_shared<OdfWordApplication>(note);
+            odf->setHeldDocument(held);
+            auto routing
+                = std::make_shared<RoutingWordApplication>(native, office, word97, note, rtf, engine, wordml, odf);
             routing->setHeldDocument(held);
             return routing;
         },

@@ -8,11 +8,12 @@
 
 RoutingWordApplication::RoutingWordApplication(std::shared_ptr<WordApplication> native, Factory officeFactory,
     std::shared_ptr<WordApplication> word97, NoteSink note, std::shared_ptr<WordApplication> rtf, EngineChoice choice,
-    std::shared_ptr<WordApplication> wordml)
+    std::shared_ptr<WordApplication> wordml, std::shared_ptr<WordApplication> odf)
     : m_native(std::move(native))
     , m_word97(std::move(word97))
     , m_rtf(std::move(rtf))
     , m_wordml(std::move(wordml))
+    , m_odf(std::move(odf))
     , m_note(std::move(note))
     , m_choice(choice)
     , m_officeFactory(std::move(officeFactory))
@@ -34,6 +35,8 @@ void RoutingWordApplication::Quit()
         m_rtf->Quit();
     if (m_wordml)
         m_wordml->Quit();
+    if (m_odf)
+        m_odf->Quit();
     if (m_office)
         m_office->Quit();
     m_active = m_native.get();
@@ -54,6 +57,7 @@ std::shared_ptr<WordDocument> RoutingWordApplication::DocumentsOpen(const QStrin
     WordApplication* ours = route.engine == DocumentRoute::Engine::Word97 ? m_word97.get()
         : route.engine == DocumentRoute::Engine::Rtf                      ? m_rtf.get()
         : route.engine == DocumentRoute::Engine::WordMl                   ? m_wordml.get()
+        : route.engine == DocumentRoute::Engine::Odf                      ? m_odf.get()
                                                                           : nullptr;
     if (ours) {
         try {
@@ -186,6 +190,8 @@ void RoutingWordApplication::SetDisplayAlerts(bool on)
         m_rtf->SetDisplayAlerts(on);
     if (m_wordml)
         m_wordml->SetDisplayAlerts(on);
+    if (m_odf)
+        m_odf->SetDisplayAlerts(on);
     if (m_office)
         m_office->SetDisplayAlerts(on);
 }

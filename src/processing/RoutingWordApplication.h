@@ -17,13 +17,14 @@ public:
     using Factory = std::function<std::shared_ptr<WordApplication>()>;
     using NoteSink = std::function<void(const QString&)>;
 
-    // officeFactory null: this build has no office engine. word97 (rtf, wordml) null: Word binary
-    // (RTF, Word 2003 XML) documents go to the office engine. `note` hears why a document our engine declines goes to
-    // LibreOffice. `choice` says who edits the formats both can (see EngineChoice).
+    // officeFactory null: this build has no office engine. word97 (rtf, wordml, odf) null: Word
+    // binary (RTF, Word 2003 XML, OpenDocument text) documents go to the office engine. `note` hears
+    // why a document our engine declines goes to LibreOffice. `choice` says who edits the formats
+    // both can (see EngineChoice).
     RoutingWordApplication(std::shared_ptr<WordApplication> native, Factory officeFactory,
         std::shared_ptr<WordApplication> word97 = nullptr, NoteSink note = {},
         std::shared_ptr<WordApplication> rtf = nullptr, EngineChoice choice = EngineChoice::OwnFirst,
-        std::shared_ptr<WordApplication> wordml = nullptr);
+        std::shared_ptr<WordApplication> wordml = nullptr, std::shared_ptr<WordApplication> odf = nullptr);
 
     // Where a document is held for the next pass over it, with what that pass needs to go on
     // in the engine that held it; none by default (every save writes).
@@ -55,6 +56,7 @@ private:
     std::shared_ptr<WordApplication> m_word97;
     std::shared_ptr<WordApplication> m_rtf;
     std::shared_ptr<WordApplication> m_wordml;
+    std::shared_ptr<WordApplication> m_odf;
     NoteSink m_note;
     EngineChoice m_choice;
     Factory m_officeFactory;

@@ -1,0 +1,111 @@
+#include "OdfNames.h"
+
+#include <algorithm>
+
+namespace odf {
+
+namespace {
+
+std::string escaped(std::string_view value)
+{
+    std::string out;
+    for (const char c : value) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::string_view OdfNames::localName(std::string_view qualified)
+{
+    const auto colon = qualified.find(':');
+    return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
+}
+
+std::string_view OdfNames::prefix(std::string_view qualified)
+{
+    const auto colon = qualified.find(':');
+    return colon == std::string_view::npos ? std::string_view() : qualified.substr(0, colon);
+}
+
+std::string_view OdfNames::uriOf(pugi::xml_node node, std::string_view prefix)
+{
+    const std::string name = prefix.empty() ? std::string("xmlns") : "xmlns:" + std::string(prefix);
+    for (pugi::xml_node at = node; at && at.type() == pugi::node_element; at = at.parent())
+        if (const pugi::xml_attribute declared = at.attribute(name.c_str()))
+            return declared.value();
+    return {};
+}
+
+bool OdfNames::is(pugi::xml_node node, std::string_view uri, std::string_view local)
+{
+    if (node.type() != pugi::node_element)
+        return false;
+    const std::string_view name = node.name();
+    return localName(name) == local && uriOf(node, prefix(name)) == uri;
+}
+
+pugi::xml_attribute OdfNames::attr(pugi::xml_node node, std::string_view uri, std::string_view local)
+{
+    for (pugi::xml_attribute a : node.attributes()) {
+        const std::string_view name = a.name();
+        const std::string_view p = prefix(name);
+        if (!p.empty() && localName(name) == local && uriOf(node, p) == uri)
+            return a;
+    }
+    return {};
+}
+
+OdfNames::Scope OdfNames::scopeOf(pugi::xml_node node)
+{
+    std::vector<pugi::xml_node> chain;
+    for (pugi::xml_node at = node; at && at.type() == pugi::node_element; at = at.parent())
+        chain.push_back(at);
+    Scope scope;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        for (pugi::xml_attribute a : it->attributes()) {
+            const std::string_view name = a.name();
+            if (name != "xmlns" && name.substr(0, 6) != "xmlns:")
+                continue;
+            const std::string p(name == "xmlns" ? std::string_view() : name.substr(6));
+            scope.erase(
+                std::remove_if(scope.begin(), scope.end(), [&](const auto& d) { return d.first == p; }), scope.end());
+            scope.emplace_back(p, a.value());
+        }
+    }
+    return scope;
+}
+
+bool OdfNames::prefixFor(const Scope& scope, std::string_view uri, std::string& prefix)
+{
+    for (const auto& [p, u] : scope) {
+        if (u == uri && !p.empty()) {
+            prefix = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string OdfNames::declarations(const Scope& scope)
+{
+    std::string out;
+    for (const auto& [p, u] : scope)
+        out += (p.empty() ? std::string(" xmlns") : " xmlns:" + p) + "=\"" + escaped(u) + "\"";
+    return out;
+}
+
+} // namespace odf
