@@ -89,7 +89,9 @@ protected:
 
     ScriptedUserInteraction m_ui;
     // As the program has them: a second pass goes on from what LibreOffice read back of the first.
-    ProductionComponents m_components { m_ui, ProductionComponents::defaultOfficeCallLimit, false };
+    // LibreOffice alone: OpenDocument text would otherwise go to our own engine.
+    ProductionComponents m_components { m_ui, ProductionComponents::defaultOfficeCallLimit, false,
+        EngineChoice::LibreOfficeOnly };
 };
 
 TEST_F(OfficeSavedResult, RelativeLinksAndPropertiesSurviveEverySave)

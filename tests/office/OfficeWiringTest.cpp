@@ -1,6 +1,7 @@
 // "Word.Application" as the program registers it: each format goes to the engine chosen for it,
 // and our LibreOffice is never taken for a word processor the user has running.
 #include "ComponentRegistry.h"
+#include "OdfSample.h"
 #include "OfficeConnection.h"
 #include "OfficePages.h"
 #include "ProductionComponents.h"
@@ -38,17 +39,20 @@ TEST(OfficeWiring, WordApplicationOpensEachFormatWithTheChosenEngine)
     };
     const QString rtf = dir.filePath(QStringLiteral("letter.rtf"));
     ASSERT_TRUE(RtfFixture {}.write(rtf));
+    const QString odt = dir.filePath(QStringLiteral("letter.odt"));
+    OdfSample::letter().writePackage(QFile::encodeName(odt).toStdString());
     // Rows that never need LibreOffice come first: once started, it stays for the rest.
     for (const Row& row : { Row { "poi/DiffFirstPageHeadFoot.docx", EngineChoice::LibreOfficeOnly, false },
-             Row { "letter.rtf", EngineChoice::OwnFirst, false },
+             Row { "letter.rtf", EngineChoice::OwnFirst, false }, Row { "letter.odt", EngineChoice::OwnFirst, false },
              Row { "poi/DiffFirstPageHeadFoot.doc", EngineChoice::OwnFirst, false },
              Row { "poi/DiffFirstPageHeadFoot.doc", EngineChoice::LibreOfficeOnly, true },
-             Row { "poi/HeaderFooterUnicode.docx", EngineChoice::OwnFirst, false } }) {
+             Row { "poi/HeaderFooterUnicode.docx", EngineChoice::OwnFirst, false },
+             Row { "letter.odt", EngineChoice::LibreOfficeOnly, true } }) {
         SCOPED_TRACE(std::string(row.file) + " " + EngineChoiceName(row.choice).toStdString());
         const ProductionComponents components(ui, ProductionComponents::defaultOfficeCallLimit, true, row.choice);
         auto word = CreateObject<WordApplication>(kWordClass);
         const QString path = dir.filePath(QString::fromLatin1(row.file).section(QLatin1Char('/'), -1));
-        if (path != rtf && !QFile::exists(path)) {
+        if (path != rtf && path != odt && !QFile::exists(path)) {
             ASSERT_TRUE(QFile::copy(kCorpus + QLatin1Char('/') + QLatin1String(row.file), path));
         }
         const bool officeBefore = office::OfficeConnection::runningPid().has_value();

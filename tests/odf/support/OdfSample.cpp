@@ -133,8 +133,13 @@ void OdfSample::writePackage(const std::string& path) const
         manifest += "<manifest:encryption-data manifest:checksum-type=\"SHA1/1K\" manifest:checksum=\"AAAA\">"
                     "<manifest:algorithm manifest:algorithm-name=\"Blowfish CFB\" "
                     "manifest:initialisation-vector=\"AAAA\"/></manifest:encryption-data>";
-    manifest += "</manifest:file-entry>\n <manifest:file-entry manifest:full-path=\"styles.xml\" "
-                "manifest:media-type=\"text/xml\"/>\n</manifest:manifest>\n";
+    manifest += "</manifest:file-entry>\n";
+    for (const char* entry : { "styles.xml", "meta.xml", "settings.xml" })
+        if (std::string(entry) != "settings.xml" || !settings.empty())
+            manifest += std::string(" <manifest:file-entry manifest:full-path=\"") + entry
+                + "\" manifest:media-type=\"text/xml\"/>\n";
+    manifest += " <manifest:file-entry manifest:full-path=\"Pictures/logo.png\" manifest:media-type=\"image/png\"/>\n"
+                "</manifest:manifest>\n";
     std::vector<ZipFile::Entry> entries { { "mimetype", mimetypeOf(*this), true },
         { "content.xml", contentXml(), false }, { "styles.xml", stylesXml(), false },
         { "meta.xml",
