@@ -92,7 +92,8 @@ QString CommandLine::runOptionsHelp()
   --dry-run          write nothing; tell what each document's run would remove
   --keep-page-numbers  keep the paragraphs that print a page number in the stories
                      being emptied
-  --engine CHOICE    who edits Word 97 (.doc, .dot) and RTF documents: own-first
+  --engine CHOICE    who edits Word 97 (.doc, .dot), RTF, Word 2003 XML and OpenDocument
+                     text: own-first
                      (default: Clerestine's own engine, LibreOffice taking over what
                      it declines), own (a declined document fails) or libreoffice
 )");
@@ -135,7 +136,7 @@ Keeping page numbers (--keep-page-numbers)
   number standing in a table cell or a text box is moved out to the header or footer
   itself, where its table or text box was. A story without a page number is emptied
   as without the option, and a story that keeps one still counts as emptied. Through
-  LibreOffice (.odt, and what our engines decline), a page number in a table or frame
+  LibreOffice (what our engines decline), a page number in a table or frame
   cannot be kept faithfully: that document fails by name, and that pass saves nothing.
     clerestine-cli --headers --footers --keep-page-numbers --out clean letters
 
@@ -155,12 +156,13 @@ Dry run (--dry-run)
 
 Engines (--engine CHOICE)
   Word documents (.docx, .docm, .dotx, .dotm) are always edited by Clerestine's own
-  engine. Word 97-2003 (.doc, .dot), RTF and Word 2003 XML documents are too, by
-  default: only their headers and footers change. What that engine declines (a shape or text box in a
-  story being emptied, for instance) LibreOffice saves instead, rewriting the whole
-  file, and a note says why. "--engine own" makes such a document fail instead;
-  "--engine libreoffice" sends every such document to LibreOffice. The window reads
-  the same choice from the setting "Engine".
+  engine. Word 97-2003 (.doc, .dot), RTF, Word 2003 XML and OpenDocument text (.odt,
+  .ott, .fodt) documents are too, by default: only their headers and footers change.
+  What that engine declines (a shape or text box in a story being emptied, for
+  instance) LibreOffice saves instead, rewriting the whole file, and a note says why.
+  "--engine own" makes such a document fail instead; "--engine libreoffice" sends
+  every such document to LibreOffice. The window reads the same choice from the
+  setting "Engine".
     clerestine-cli --headers --engine own --out clean archive
 )");
 }
