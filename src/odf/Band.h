@@ -13,7 +13,7 @@ namespace odf {
 struct Band {
     engine::StoryKind kind = engine::StoryKind::Header;
     engine::StorySlot slot = engine::StorySlot::Default; // header-first: First, header-left: Even
-    bool displayed = true; // style:display
+    bool displayed = true; // style:display (which LibreOffice does not heed)
     std::size_t start = 0; // '<' of its start tag
     std::size_t openEnd = 0; // past its start tag
     std::size_t closeStart = 0; // '<' of its end tag (openEnd when self-closing)

@@ -211,13 +211,7 @@ const std::string& OdfDocument::masterPageName(int section) const
 
 int OdfDocument::ownBandIndex(const StoryRef& ref) const
 {
-    const MasterPage& p = page(ref.section);
-    const int main = p.band(ref.kind, StorySlot::Default);
-    const int own = p.band(ref.kind, ref.slot);
-    // Without a displayed style:header, no page shows a header of that master page.
-    if (main < 0 || !m_bands[static_cast<std::size_t>(main)].displayed || own < 0)
-        return -1;
-    return m_bands[static_cast<std::size_t>(own)].displayed ? own : -1;
+    return page(ref.section).band(ref.kind, ref.slot);
 }
 
 const Band* OdfDocument::ownBand(const StoryRef& ref) const
@@ -230,6 +224,9 @@ const Band* OdfDocument::shownBand(const StoryRef& ref) const
 {
     if (const Band* own = ownBand(ref))
         return own;
+    // A first page set apart shows no band of a kind without its own first-page band.
+    if (ref.slot == StorySlot::First && differentFirstPage(ref.section))
+        return nullptr;
     return ownBand(StoryRef { ref.section, ref.kind, StorySlot::Default });
 }
 
@@ -246,10 +243,15 @@ bool OdfDocument::differentFirstPage(int section) const
 std::vector<StoryRef> OdfDocument::shownStories(StoryKind kind) const
 {
     std::vector<StoryRef> out;
-    for (int section = 0; section < sectionCount(); ++section)
-        for (const StorySlot slot : { StorySlot::First, StorySlot::Even, StorySlot::Default })
-            if (ownBand(StoryRef { section, kind, slot }) || (section == 0 && slot == StorySlot::Default))
-                out.push_back(StoryRef { section, kind, slot });
+    for (int section = 0; section < sectionCount(); ++section) {
+        const bool shows = ownBand(StoryRef { section, kind, StorySlot::Default }) != nullptr;
+        if (shows && differentFirstPage(section))
+            out.push_back(StoryRef { section, kind, StorySlot::First });
+        if (shows && ownBand(StoryRef { section, kind, StorySlot::Even }))
+            out.push_back(StoryRef { section, kind, StorySlot::Even });
+        if (shows || section == 0)
+            out.push_back(StoryRef { section, kind, StorySlot::Default });
+    }
     return out;
 }
 
@@ -281,14 +283,41 @@ bool OdfDocument::storyPrintsPageNumber(const StoryRef& ref) const
 void OdfDocument::clearStory(const StoryRef& ref, bool keepPageNumbers)
 {
     guarded([&] {
+        const MasterPage& p = page(ref.section);
+        if (ownBandIndex(ref) < 0 && ref.slot == StorySlot::First && differentFirstPage(ref.section)
+            && p.band(ref.kind, StorySlot::Default) >= 0) {
+            // Page 1 shows no band of this kind where only the other kind has a first-page band
+            // (as LibreOffice lays it out); an empty one of its own says so to every reader.
+            addFirstPageBand(ref.section, ref.kind, false);
+        }
         const int index = ownBandIndex(ref);
         if (index < 0)
             return;
         Band& band = m_bands[static_cast<std::size_t>(index)];
         if (band.selfClosing && !band.added)
             return; // holds nothing already
-        band.edited = BandContent(band.current(), page(ref.section).scope, m_path).emptied(keepPageNumbers);
+        band.edited = BandContent(band.current(), p.scope, m_path).emptied(keepPageNumbers);
     });
+}
+
+void OdfDocument::addFirstPageBand(int section, StoryKind kind, bool copy)
+{
+    const MasterPage& p = page(section);
+    const auto k = static_cast<std::size_t>(kind);
+    const Band& shown = m_bands[static_cast<std::size_t>(p.band(kind, StorySlot::Default))];
+    Band first;
+    first.kind = kind;
+    first.slot = StorySlot::First;
+    first.added = true;
+    first.declarations = shown.declarations;
+    if (copy)
+        first.content = shown.current();
+    else
+        first.edited = BandContent(shown.current(), p.scope, m_path).emptied(false);
+    first.name = p.prefix[k] + (kind == StoryKind::Header ? ":header-first" : ":footer-first");
+    first.insertAt = p.after[k];
+    m_pages[static_cast<std::size_t>(section)].band(kind, StorySlot::First) = static_cast<int>(m_bands.size());
+    m_bands.push_back(std::move(first));
 }
 
 void OdfDocument::setDifferentFirstPage(int section)
@@ -299,7 +328,7 @@ void OdfDocument::setDifferentFirstPage(int section)
             throw EngineError::make(
                 Kind::Unsupported, m_path, "only the page style of page 1 is given a first page of its own");
         // Both kinds are checked before either changes: a refusal leaves the document as it was.
-        std::vector<StoryKind> added;
+        std::vector<StoryKind> copied;
         for (const StoryKind kind : { StoryKind::Header, StoryKind::Footer }) {
             const std::string what = kind == StoryKind::Header ? "header" : "footer";
             const Band* shown = ownBand(StoryRef { section, kind, StorySlot::Default });
@@ -309,31 +338,20 @@ void OdfDocument::setDifferentFirstPage(int section)
                 throw EngineError::make(Kind::Unsupported, m_path,
                     "the page style of page 1, \"" + p.name
                         + "\", starts again later in the document, whose first page there would change too");
-            if (differentFirstPage(section, kind))
-                continue;
-            if (p.band(kind, StorySlot::First) >= 0)
+            // Readers differ on a band switched off: LibreOffice shows it, the standard hides it.
+            if (const Band* first = ownBand(StoryRef { section, kind, StorySlot::First }); first && !first->displayed)
                 throw EngineError::make(Kind::Unsupported, m_path,
                     "the first-page " + what + " of the page style \"" + p.name + "\" is switched off");
             const std::string why = BandContent(shown->current(), p.scope, m_path).copyRefusal();
-            if (!why.empty())
+            if (!differentFirstPage(section) && !why.empty())
                 throw EngineError::make(
                     Kind::Unsupported, m_path, "the " + what + " of page 1 cannot be copied for page 1 alone: " + why);
-            added.push_back(kind);
+            copied.push_back(kind);
         }
-        for (const StoryKind kind : added) {
-            const auto k = static_cast<std::size_t>(kind);
-            const Band& shown = m_bands[static_cast<std::size_t>(p.band(kind, StorySlot::Default))];
-            Band first;
-            first.kind = kind;
-            first.slot = StorySlot::First;
-            first.added = true;
-            first.declarations = shown.declarations;
-            first.content = shown.current();
-            first.name = p.prefix[k] + (kind == StoryKind::Header ? ":header-first" : ":footer-first");
-            first.insertAt = p.after[k];
-            m_pages[static_cast<std::size_t>(section)].band(kind, StorySlot::First) = static_cast<int>(m_bands.size());
-            m_bands.push_back(std::move(first));
-        }
+        if (differentFirstPage(section))
+            return;
+        for (const StoryKind kind : copied)
+            addFirstPageBand(section, kind, true);
     });
 }
 

@@ -18,9 +18,7 @@ OdfWordDocument::OdfWordDocument(std::unique_ptr<odf::OdfDocument> document)
 std::vector<StoryRef> OdfWordDocument::walkOrder(bool headers) const
 {
     const StoryKind kind = headers ? StoryKind::Header : StoryKind::Footer;
-    // A master page may have a first-page header without a first-page footer.
-    const StoryRef firstPage { 0, kind,
-        m_document->differentFirstPage(0, kind) ? StorySlot::First : StorySlot::Default };
+    const StoryRef firstPage { 0, kind, m_document->differentFirstPage(0) ? StorySlot::First : StorySlot::Default };
     std::vector<StoryRef> walk { firstPage };
     for (const StoryRef& ref : m_document->shownStories(kind))
         if (!(ref == firstPage))

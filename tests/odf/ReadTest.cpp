@@ -94,11 +94,11 @@ TEST_P(OdfRead, StoriesShownByEachMasterPageWithTheirText)
     EXPECT_EQ(document->protection(), engine::Protection::None);
 }
 
-TEST_P(OdfRead, BandsSwitchedOffShowNothing)
+// As LibreOffice lays them out: style:display="false" hides nothing, and a first-page band of one
+// kind sets page 1 apart for both, the other kind then showing nothing there.
+TEST_P(OdfRead, BandsAreReadAsLibreOfficeLaysThemOut)
 {
     OdfSample sample = OdfSample::letter();
-    // Standard: left pages share the header (switched off), a first page of LibreOffice's own
-    // element; Landscape: no header at all on its pages, its footer a picture in a frame.
     sample.masterPages[0].bands
         = { { "header", OdfSample::paragraph("HEADODD") }, { "header-left", OdfSample::paragraph("OLDLEFT"), true },
               { "header-first", OdfSample::paragraph("HEADFIRST"), false, "loext" },
@@ -110,13 +110,20 @@ TEST_P(OdfRead, BandsSwitchedOffShowNothing)
                   "</text:p>" } };
     const auto document = open(sample);
     EXPECT_EQ(document->shownStories(StoryKind::Header),
-        (std::vector<StoryRef> {
-            { 0, StoryKind::Header, StorySlot::First }, { 0, StoryKind::Header, StorySlot::Default } }));
+        (std::vector<StoryRef> { { 0, StoryKind::Header, StorySlot::First }, { 0, StoryKind::Header, StorySlot::Even },
+            { 0, StoryKind::Header, StorySlot::Default }, { 1, StoryKind::Header, StorySlot::First },
+            { 1, StoryKind::Header, StorySlot::Default } }));
+    EXPECT_EQ(document->shownStories(StoryKind::Footer),
+        (std::vector<StoryRef> { { 0, StoryKind::Footer, StorySlot::First },
+            { 0, StoryKind::Footer, StorySlot::Default }, { 1, StoryKind::Footer, StorySlot::First },
+            { 1, StoryKind::Footer, StorySlot::Default } }));
     EXPECT_TRUE(document->differentFirstPage(0, StoryKind::Header));
     EXPECT_FALSE(document->differentFirstPage(0, StoryKind::Footer));
-    EXPECT_FALSE(document->differentFirstPage(1));
-    EXPECT_EQ(document->storyText({ 0, StoryKind::Header, StorySlot::Even }), "HEADODD");
-    EXPECT_EQ(document->storyText({ 1, StoryKind::Header, StorySlot::First }), "");
+    EXPECT_TRUE(document->differentFirstPage(1));
+    EXPECT_EQ(document->storyText({ 0, StoryKind::Header, StorySlot::Even }), "OLDLEFT");
+    EXPECT_EQ(document->storyText({ 0, StoryKind::Header, StorySlot::First }), "HEADFIRST");
+    EXPECT_EQ(document->storyText({ 0, StoryKind::Footer, StorySlot::First }), "");
+    EXPECT_EQ(document->storyText({ 1, StoryKind::Header, StorySlot::Default }), "LANDHEAD");
     EXPECT_EQ(
         document->storyFeatures({ 1, StoryKind::Footer, StorySlot::Default }), std::vector<std::string> { "picture" });
 }

@@ -100,14 +100,16 @@ TEST_P(OdfRefusal, DeclinedEditsNameTheCauseAndChangeNothing)
         const std::string path = writeSample(m_dir, sample, GetParam());
         const auto document = odf::OdfDocument::open(path);
         const std::string footer = document->storyText({ 0, StoryKind::Footer, StorySlot::Default });
+        const bool apart = document->differentFirstPage(0);
         const EngineError e = failureOf([&] { c.edit(*document); });
         EXPECT_EQ(e.kind(), Kind::Unsupported);
         EXPECT_NE(std::string(e.what()).find("\"" + path + "\" cannot be edited by Clerestine's own engine ("),
             std::string::npos)
             << e.what();
         EXPECT_NE(std::string(e.what()).find(c.cause), std::string::npos) << e.what();
-        EXPECT_FALSE(document->differentFirstPage(0));
+        EXPECT_EQ(document->differentFirstPage(0), apart);
         EXPECT_EQ(document->storyText({ 0, StoryKind::Footer, StorySlot::Default }), footer);
+        EXPECT_EQ(document->shownStories(StoryKind::Footer).size(), apart ? 3u : 2u);
     }
 }
 

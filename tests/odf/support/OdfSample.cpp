@@ -36,7 +36,10 @@ std::string styleElements(const OdfSample& sample, bool automatic)
             out += " style:parent-style-name=\"" + style.parent + "\"";
         if (style.hasMasterPage)
             out += " style:master-page-name=\"" + style.masterPage + "\"";
-        out += "><style:text-properties fo:font-size=\"12pt\"/></style:style>\n";
+        out += ">";
+        if (style.pageBreak)
+            out += "<style:paragraph-properties fo:break-before=\"page\"/>";
+        out += "<style:text-properties fo:font-size=\"12pt\"/></style:style>\n";
     }
     return out;
 }

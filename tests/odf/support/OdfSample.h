@@ -26,6 +26,7 @@ struct OdfSample {
         bool hasMasterPage = false;
         bool automatic = true; // in content.xml's automatic styles, else styles.xml's common styles
         std::string family = "paragraph";
+        bool pageBreak = false; // fo:break-before="page"
     };
 
     std::vector<MasterPage> masterPages;
