@@ -16,6 +16,29 @@ namespace {
 using engine::EngineError;
 
 constexpr const char* kWrapper = "band";
+constexpr int kMaxDepth = 256; // far beyond any header; what we walk below recurses
+
+// How deep elements nest below `root`, found without recursion.
+int depthBelow(pugi::xml_node root)
+{
+    int depth = 0;
+    int deepest = 0;
+    pugi::xml_node at = root.first_child();
+    while (at && at != root) {
+        if (at.first_child()) {
+            at = at.first_child();
+            deepest = std::max(deepest, ++depth);
+            continue;
+        }
+        while (at != root && !at.next_sibling()) {
+            at = at.parent();
+            --depth;
+        }
+        if (at != root)
+            at = at.next_sibling();
+    }
+    return deepest;
+}
 
 struct FieldName {
     const char* local;
@@ -78,6 +101,9 @@ BandContent::BandContent(std::string_view content, const OdfNames::Scope& scope,
     auto loaded = engine::XmlLoader::parse(std::move(wrapped), engine::PartEncoding(), m_path, "styles.xml");
     m_doc = std::move(loaded.doc);
     m_text = std::move(loaded.text);
+    if (depthBelow(m_doc->document_element()) > kMaxDepth)
+        throw EngineError::make(EngineError::Kind::Hostile, m_path,
+            "a header or footer nests elements deeper than " + std::to_string(kMaxDepth) + " levels");
 }
 
 BandContent::~BandContent() = default;

@@ -35,24 +35,39 @@ bool isText(std::string_view mimetype)
         || mimetype == "application/vnd.oasis.opendocument.text-template";
 }
 
-// Whether the settings below `root` protect the document's forms (config item ProtectForm).
+constexpr int kSettingsDepth = 8; // office:settings, item sets within item sets, the item
+
+// Whether the settings under `root` (office:document-settings, or a flat document) protect the
+// document's forms (config item ProtectForm). Only as deep as settings go: the rest is not ours.
 bool formProtected(pugi::xml_node root)
 {
-    bool found = false;
-    const std::function<void(pugi::xml_node)> search = [&](pugi::xml_node node) {
+    const std::function<bool(pugi::xml_node, int)> search = [&](pugi::xml_node node, int depth) {
         for (pugi::xml_node child : node.children()) {
-            if (found || child.type() != pugi::node_element)
+            if (child.type() != pugi::node_element)
                 continue;
-            if (OdfNames::is(child, OdfNames::config, "config-item")
-                && std::string_view(OdfNames::attr(child, OdfNames::config, "name").value()) == "ProtectForm") {
-                found = std::string_view(child.text().get()) == "true";
-                continue;
+            if (OdfNames::is(child, OdfNames::config, "config-item")) {
+                if (std::string_view(OdfNames::attr(child, OdfNames::config, "name").value()) == "ProtectForm")
+                    return std::string_view(child.text().get()) == "true";
+            } else if (depth < kSettingsDepth
+                && (OdfNames::is(child, OdfNames::office, "settings")
+                    || OdfNames::is(child, OdfNames::config, "config-item-set"))
+                && search(child, depth + 1)) {
+                return true;
             }
-            search(child);
         }
+        return false;
     };
-    search(root);
-    return found;
+    return search(root, 0);
+}
+
+// Whether the manifest says an entry is encrypted (manifest:encryption-data in a file entry).
+bool encrypted(pugi::xml_node manifest)
+{
+    for (pugi::xml_node entry : manifest.children())
+        for (pugi::xml_node data : entry.children())
+            if (OdfNames::is(data, OdfNames::manifest, "encryption-data"))
+                return true;
+    return false;
 }
 
 std::string readAll(const std::string& path)
@@ -112,15 +127,7 @@ void OdfDocument::openPackage()
         throw EngineError::make(Kind::NotWord, m_path, "it is not an OpenDocument text");
     if (m_package->exists(kManifest)) {
         const auto manifest = engine::XmlLoader::load(m_package->read(kManifest), m_path, kManifest);
-        bool encrypted = false;
-        const std::function<void(pugi::xml_node)> search = [&](pugi::xml_node node) {
-            for (pugi::xml_node child : node.children()) {
-                encrypted = encrypted || OdfNames::is(child, OdfNames::manifest, "encryption-data");
-                search(child);
-            }
-        };
-        search(manifest.doc->document_element());
-        if (encrypted)
+        if (encrypted(manifest.doc->document_element()))
             throw EngineError::make(Kind::Encrypted, m_path, "an encrypted OpenDocument package");
     }
     PageStyleUse use(m_path);

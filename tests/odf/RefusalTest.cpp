@@ -184,3 +184,31 @@ TEST(OdfPackage, AnEncryptedPackageFailsByName)
 }
 
 } // namespace
+
+namespace {
+
+// A header nested twenty thousand elements deep is refused as hostile, without recursing
+// into it (which would exhaust the stack), whatever is asked of it.
+TEST_P(OdfRefusal, DeeplyNestedBandsAreRefusedAsHostile)
+{
+    OdfSample sample = OdfSample::letter();
+    std::string deep;
+    for (int i = 0; i < 20000; ++i)
+        deep += "<text:span>";
+    deep += "DEEP";
+    for (int i = 0; i < 20000; ++i)
+        deep += "</text:span>";
+    sample.setBand("Landscape", "header", OdfSample::paragraph(deep));
+    const std::string path = writeSample(m_dir, sample, GetParam());
+    const auto document = odf::OdfDocument::open(path);
+    const StoryRef deepHeader { 1, StoryKind::Header, StorySlot::Default };
+    for (const auto& action : std::vector<std::function<void()>> { [&] { document->storyText(deepHeader); },
+             [&] { document->storyFeatures(deepHeader); }, [&] { document->clearStory(deepHeader); } }) {
+        const EngineError e = failureOf(action);
+        EXPECT_EQ(e.kind(), Kind::Hostile) << e.what();
+        EXPECT_NE(std::string(e.what()).find("nests elements deeper than"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(document->storyText({ 0, StoryKind::Header, StorySlot::Default }), "HEADODD");
+}
+
+} // namespace
