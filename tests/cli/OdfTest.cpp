@@ -138,6 +138,25 @@ TEST(CliOdf, TheDryRunListsEachMasterPagesBands)
         EXPECT_TRUE(dry.out.contains(QLatin1String(line))) << line << "\n" << qPrintable(dry.out);
 }
 
+TEST(CliOdf, TemplatesAreEditedByOurEngineToo)
+{
+    CorpusTree tree;
+    OdfSample sample = OdfSample::letter();
+    sample.templateText = true;
+    const QString packaged = tree.path("letter.ott"), flat = tree.path("letter-template.fodt");
+    sample.writePackage(local(packaged));
+    sample.writeFlat(local(flat));
+    const CliResult run = RunCli({ "--footers", "--force", "--jobs", "1", "--in-place", packaged, flat });
+    EXPECT_EQ(run.status, 0) << qPrintable(run.out);
+    EXPECT_FALSE(run.out.contains("LibreOffice")) << qPrintable(run.out);
+    OdfSample expected = sample;
+    kModes[1].expect(expected);
+    EXPECT_EQ(FileBytes::read(local(flat)), expected.flatXml());
+    const QString wanted = tree.path("wanted.ott");
+    expected.writePackage(local(wanted));
+    EXPECT_EQ(ZipFile::readAll(local(packaged)), ZipFile::readAll(local(wanted)));
+}
+
 // Page 1's page style starts again on page 3: a first page of its own would change page 3 too.
 OdfSample startsAgain()
 {

@@ -228,3 +228,35 @@ TEST(Scanning, AKeptElementIsBoundedButLongTagsElsewhereAreNot)
 }
 
 } // namespace
+
+namespace {
+
+// Records each start tag as the scanner hands it over from within elementStart.
+struct StartTags : XmlStreamScanner::Handler {
+    XmlStreamScanner* scanner = nullptr;
+    std::vector<std::string> tags;
+    void elementStart(const XmlStreamScanner::Tag& tag) override { tags.emplace_back(scanner->startTag(tag)); }
+    void elementEnd(const XmlStreamScanner::Tag&) override { }
+};
+
+// A start tag is whole in pieces of any size, with its attribute values holding ">" or "<";
+// one too long to hold is handed over as "".
+TEST(XmlStreamScanner, StartTagsAreHandedOverWholeInAnyPieces)
+{
+    const std::string xml = "<a:r xmlns:a=\"u\"><a:p a:x='1 > 0' a:y=\"&lt;\"/><!-- <a:no/> --><a:q>t</a:q>"
+                            "<a:long a:v=\""
+        + std::string(engine::Limits::maxKeptElement, 'v') + "\"/></a:r>";
+    for (const std::size_t piece : { std::size_t(1), std::size_t(3), std::size_t(64), xml.size() }) {
+        SCOPED_TRACE(piece);
+        StartTags handler;
+        XmlStreamScanner scanner(handler, "/docs/a.odt", "content.xml");
+        handler.scanner = &scanner;
+        for (std::size_t at = 0; at < xml.size(); at += piece)
+            scanner.feed(std::string_view(xml).substr(at, piece));
+        scanner.finish();
+        EXPECT_EQ(handler.tags,
+            (std::vector<std::string> { "<a:r xmlns:a=\"u\">", "<a:p a:x='1 > 0' a:y=\"&lt;\"/>", "<a:q>", "" }));
+    }
+}
+
+} // namespace
