@@ -3,6 +3,7 @@
 #include "BinaryDocument.h"
 #include "CompoundFile.h"
 #include "Document.h"
+#include "OdfDocument.h"
 #include "RtfDocument.h"
 #include "WordBinarySections.h"
 
@@ -51,13 +52,23 @@ FuzzCase::Outcome FuzzCase::run(const std::uint8_t* data, std::size_t size) cons
         checkPatched(*container);
         editWord97(std::string(reinterpret_cast<const char*>(data), size));
     }
-    // RTF goes to its own engine, as the program routes it; everything else to the package engine.
-    const bool rtf = std::string_view(reinterpret_cast<const char*>(data), size).substr(0, 5) == "{\\rtf";
+    // RTF and OpenDocument text go to their own engines, as the program routes them (by a stored
+    // first entry "mimetype", or a flat document's namespace); everything else to the package engine.
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const bool rtf = bytes.substr(0, 5) == "{\\rtf";
+    const bool odf = (bytes.substr(0, 2) == "PK" && bytes.substr(30, 8) == "mimetype"
+                         && bytes.substr(38, 39) == "application/vnd.oasis.opendocument.text")
+        || (bytes.substr(0, 2) != "PK"
+            && bytes.substr(0, 4096).find("opendocument:xmlns:office") != std::string_view::npos);
     bool firstPageOwn = false;
-    const Outcome outcome = rtf ? edit<rtf::RtfDocument>(in, out, firstPageOwn) : edit<Document>(in, out, firstPageOwn);
+    const Outcome outcome = rtf ? edit<rtf::RtfDocument>(in, out, firstPageOwn)
+        : odf                   ? edit<odf::OdfDocument>(in, out, firstPageOwn)
+                                : edit<Document>(in, out, firstPageOwn);
     if (outcome == Outcome::Saved) {
         if (rtf)
             checkSaved<rtf::RtfDocument>(out, firstPageOwn);
+        else if (odf)
+            checkSaved<odf::OdfDocument>(out, firstPageOwn);
         else
             checkSaved<Document>(out, firstPageOwn);
     }

@@ -4,6 +4,7 @@
 #include "CraftedZip.h"
 #include "DocxBuilder.h"
 #include "FileBytes.h"
+#include "OdfSample.h"
 #include "RtfSamples.h"
 #include "TempDir.h"
 #include "ZipFile.h"
@@ -169,5 +170,12 @@ int SeedDocuments::write(const std::string& folder)
              RtfSamples::linkedSections, RtfSamples::blankLaterTitlePage, RtfSamples::hiddenFirstPageHeader,
              RtfSamples::withoutSectd, RtfSamples::binaryData })
         FileBytes::write(folder + "/rtf-" + std::to_string(++rtf) + ".rtf", sample());
-    return n + crafted + rtf;
+    // OpenDocument text, packaged and flat: left pages, a second page style, page numbers, and a
+    // first page already set apart for headers only.
+    OdfSample odf = OdfSample::letter();
+    odf.writePackage(folder + "/odf-1.odt");
+    odf.writeFlat(folder + "/odf-2.fodt");
+    odf.setBand("Landscape", "header-first", OdfSample::paragraph("LANDFIRST"));
+    odf.writePackage(folder + "/odf-3.odt");
+    return n + crafted + rtf + 3;
 }
