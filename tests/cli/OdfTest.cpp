@@ -157,6 +157,29 @@ TEST(CliOdf, TemplatesAreEditedByOurEngineToo)
     EXPECT_EQ(ZipFile::readAll(local(packaged)), ZipFile::readAll(local(wanted)));
 }
 
+// Form protection guards the body, not the page styles: the run goes through and keeps it.
+TEST(CliOdf, AFormProtectedDocumentIsEditedAndStaysProtected)
+{
+    CorpusTree tree;
+    OdfSample sample = OdfSample::letter();
+    sample.settings
+        = "<config:config-item config:name=\"ProtectForm\" config:type=\"boolean\">true</config:config-item>";
+    const QString document = tree.path("form.odt"), original = tree.path("original.odt");
+    sample.writePackage(local(document));
+    sample.writePackage(local(original));
+    const CliResult dry = RunCli({ "--headers", "--force", "--in-place", "--dry-run", document });
+    EXPECT_TRUE(dry.out.contains("its protection (without a password) is kept in the result")) << qPrintable(dry.out);
+    const CliResult run = RunCli({ "--headers", "--force", "--jobs", "1", "--in-place", document });
+    EXPECT_EQ(run.status, 0) << qPrintable(run.out);
+    EXPECT_EQ(
+        ZipFile::readRaw(local(document)).at("settings.xml"), ZipFile::readRaw(local(original)).at("settings.xml"));
+    OdfSample expected = sample;
+    kModes[0].expect(expected);
+    const QString wanted = tree.path("wanted.odt");
+    expected.writePackage(local(wanted));
+    EXPECT_EQ(ZipFile::readAll(local(document)), ZipFile::readAll(local(wanted)));
+}
+
 // Page 1's page style starts again on page 3: a first page of its own would change page 3 too.
 OdfSample startsAgain()
 {
