@@ -1,6 +1,7 @@
 #include "PageStyleUse.h"
 
 #include "OdfNames.h"
+#include "PartEncoding.h"
 
 #include <cstdlib>
 
@@ -48,7 +49,10 @@ std::string unescape(std::string_view raw)
             const bool hex = ref[1] == 'x';
             const std::string digits(ref.substr(hex ? 2 : 1));
             const unsigned long c = std::strtoul(digits.c_str(), nullptr, hex ? 16 : 10);
-            out += c < 0x80 ? static_cast<char>(c) : '?'; // names that matter to us are compared, not shown
+            if (c == 0 || c > 0x10FFFF)
+                out += raw.substr(i, semi - i + 1);
+            else
+                engine::appendUtf8(out, static_cast<std::uint32_t>(c));
         } else {
             out += raw.substr(i, semi - i + 1);
         }

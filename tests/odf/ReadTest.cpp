@@ -46,6 +46,8 @@ TEST_P(OdfRead, PageOneUsesTheMasterPageItsFirstParagraphOrTableNames)
             "<table:table table:style-name=\"T\"><table:table-row><table:table-cell><text:p>c</text:p>"
             "</table:table-cell></table:table-row></table:table><text:p>x</text:p>",
             "Landscape" },
+        { "a name written with a character reference", { style("R\xC3\xA9sum\xC3\xA9", "", "Landscape") },
+            "<text:p text:style-name=\"R&#233;sum&#xE9;\">x</text:p>", "Landscape" },
         { "inside a section and a list", { style("L", "", "Landscape") },
             "<text:section text:name=\"S\"><text:list><text:list-item>" + landscape
                 + "</text:list-item></text:list></text:section>",
