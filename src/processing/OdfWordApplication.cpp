@@ -11,8 +11,6 @@ OdfWordApplication::OdfWordApplication(WarningSink warnings)
 std::shared_ptr<WordDocument> OdfWordApplication::DocumentsOpen(const QString& fileName)
 {
     requireFileName(fileName);
-    if (auto saved = reopenSaved(fileName))
-        return saved;
     try {
         auto document = odf::OdfDocument::open(FileNameCodec::encodeStd(fileName));
         return activate(std::make_shared<OdfWordDocument>(std::move(document)));
@@ -27,8 +25,8 @@ void OdfWordApplication::ActiveDocumentSaveAs(const QString& fileName)
 {
     saveActive(
         fileName,
-        [](OdfWordDocument& document, const QString& path, bool syncBeforeReplacing) {
-            EngineCall([&] { document.odfDocument().saveAs(FileNameCodec::encodeStd(path), {}, syncBeforeReplacing); });
+        [](OdfWordDocument& document, const QString& path) {
+            EngineCall([&] { document.odfDocument().saveAs(FileNameCodec::encodeStd(path)); });
         },
         [](OdfWordDocument& document) { return document.odfDocument().warnings(); });
 }

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "FileIdentity.h"
 #include "StoryWalk.h"
 #include "WordDocument.h"
 
 #include "OdfDocument.h"
 
 #include <memory>
-#include <optional>
 
 // An OpenDocument text of our own engine seen through the automation members, as EngineWordDocument
 // serves a .docx one. What the engine declines (see odf::OdfDocument) fails with
@@ -29,11 +27,6 @@ public:
     void Unprotect() override;
     QString Name() override;
     QString FullName() const;
-    size_t notesTold() const { return m_notesTold; }
-    void setNotesTold(size_t count) { m_notesTold = count; }
-    // The file this document was last saved as, none before its first save.
-    const std::optional<FileIdentity>& lastSaved() const { return m_lastSaved; }
-    void setLastSaved(const std::optional<FileIdentity>& file) { m_lastSaved = file; }
 
 private:
     // The stories the walk visits: the one the first page shows, then every other shown one.
@@ -43,6 +36,4 @@ private:
     StoryWalk<engine::StoryRef> m_walk;
     bool m_keepPageNumbers = false;
     bool m_editableDespiteProtection = false; // protection kept in the file, passed over for our edits
-    size_t m_notesTold = 0;
-    std::optional<FileIdentity> m_lastSaved;
 };

@@ -104,6 +104,8 @@ std::shared_ptr<WordDocument> RoutingWordApplication::reopenHeld(const QString& 
         return inOurEngine(*m_rtf, fileName, true, route);
     case DocumentRoute::Engine::WordMl:
         return inOurEngine(*m_wordml, fileName, true, route);
+    case DocumentRoute::Engine::Odf:
+        return inOurEngine(*m_odf, fileName, true, route);
     case DocumentRoute::Engine::Office:
         break;
     }

@@ -249,7 +249,8 @@ TEST(CliOdf, LibreOfficeTakesOverWhatOurEngineDeclinesAndWhatItIsGiven)
     OdfSample::letter().writePackage(local(letter));
     const CliResult chosen
         = RunCli({ "--headers", "--engine", "libreoffice", "--force", "--in-place", "--dry-run", letter });
-    EXPECT_EQ(chosen.status, 0) << qPrintable(chosen.out);
+    // Only LibreOffice's save can tell whether it keeps the sections: the dry run tries, not promises.
+    EXPECT_EQ(chosen.status, 1) << qPrintable(chosen.out);
     EXPECT_TRUE(chosen.out.contains("handled through LibreOffice")) << qPrintable(chosen.out);
     EXPECT_FALSE(chosen.out.contains("edited by Clerestine's own engine")) << qPrintable(chosen.out);
 #else
