@@ -7,9 +7,10 @@
 
 #include "EngineError.h"
 
-// "Word.Application" served by one of our engines that edit a single file (RTF, Word 2003 XML).
-// A document the engine declines fails with Failure::NativeRefused naming the reason, for
-// LibreOffice to take over; one that does not parse fails outright, as LibreOffice cannot read it.
+// "Word.Application" served by one of our engines that edit a single file (RTF, Word 2003 XML,
+// OpenDocument text). A document the engine declines fails with Failure::NativeRefused naming the
+// reason, for LibreOffice to take over; one that does not parse fails outright, as LibreOffice
+// cannot read it.
 template <class Doc> class OwnEngineWordApplication : public SingleDocumentApplication<OwnEngineWordDocument<Doc>> {
     using Base = SingleDocumentApplication<OwnEngineWordDocument<Doc>>;
 
