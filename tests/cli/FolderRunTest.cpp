@@ -133,12 +133,30 @@ TEST(CliFolderRun, ADocumentWhoseResultWouldReplaceAnotherIsSkipped)
         QString outFolder;
         QString reason;
     };
+    // A second way into the documents' folder, which only the folder's identity tells (root only).
+    const QString mounted = tree.makeFolder(QStringLiteral("mounted"));
+    const bool bound = QProcess::execute(QStringLiteral("mount"), { "--bind", tree.path("in"), mounted }) == 0;
+    const struct Unmount {
+        bool bound;
+        QString folder;
+        ~Unmount()
+        {
+            if (bound)
+                QProcess::execute(QStringLiteral("umount"), { folder });
+        }
+    } unmount { bound, mounted };
     const Case cases[] = {
         { out,
             QStringLiteral("its result %1 would replace the result of %2").arg(QDir(out).filePath("a.docx"), first) },
         { tree.path("in"), QStringLiteral("its result %1 would replace the listed document %1").arg(first) },
+        { mounted,
+            QStringLiteral("its result %1 would replace the listed document %2")
+                .arg(QDir(mounted).filePath("a.docx"), first) },
     };
     for (const Case& c : cases) {
+        if (c.outFolder == mounted && !bound)
+            continue;
+        SCOPED_TRACE(c.outFolder.toStdString());
         const CliResult result = RunCli({ "--headers", "--force", "--out", c.outFolder, tree.path("in") });
         EXPECT_EQ(result.status, 1) << qPrintable(c.outFolder);
         EXPECT_EQ(result.out, QStringLiteral("1 done, 0 failed, 1 skipped\nskipped: %1: %2\n").arg(second, c.reason));
