@@ -79,11 +79,12 @@ void CheckWordInstance(UserInteraction& ui)
         QStringLiteral("Error 842001. Clerestine's document engine could not be started."),
         QStringLiteral("1. Please make sure Clerestine is installed completely (reinstall its package if in doubt)."),
         QStringLiteral("2. Please make sure that there is free memory, then start Clerestine again."),
-        QStringLiteral("3. Older formats (.doc, .dot, .rtf, .odt) go through LibreOffice: please make sure it is "
+        QStringLiteral("3. What Clerestine's own engines decline (Word 6 and 95 documents, encrypted files, some "
+                       "older documents with shapes in their headers) goes through LibreOffice: please make sure it is "
                        "installed and opens a blank document immediately without any interrupting window (such as a "
                        "document recovery window)."),
-        QStringLiteral("4. Word documents from Word 2007 on (.docx, .docm, .dotx, .dotm) need no word processor: "
-                       "Clerestine edits them itself."),
+        QStringLiteral("4. Word documents (.docx, .docm, .dotx, .dotm, Word 97-2003 .doc and .dot, Word 2003 XML), RTF "
+                       "and OpenDocument text need no word processor: Clerestine edits them itself."),
     };
     ui.message(lines.join(QStringLiteral("\r\n\r\n")));
     ui.endApplication();
