@@ -1,6 +1,8 @@
 #include "WholeFile.h"
 
+#include "AtomicFile.h"
 #include "EngineError.h"
+#include "FileSink.h"
 #include "Limits.h"
 
 #include <cerrno>
@@ -48,6 +50,26 @@ std::string WholeFile::read(const std::string& path)
     }
     ::close(fd);
     return bytes;
+}
+
+void WholeFile::write(const std::string& path, const SinkDecorator& decorate, bool syncBeforeReplace,
+    const std::function<void(ByteSink&)>& write)
+{
+    AtomicFile::Options options;
+    options.syncBeforeReplacing = syncBeforeReplace;
+    AtomicFile file(path, options);
+    try {
+        std::unique_ptr<ByteSink> sink = std::make_unique<FileSink>(file.fd());
+        if (decorate)
+            sink = decorate(std::move(sink));
+        write(*sink);
+        sink->finish();
+    } catch (const EngineError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw EngineError::make(EngineError::Kind::WriteFailed, path, e.what());
+    }
+    file.commit();
 }
 
 } // namespace engine

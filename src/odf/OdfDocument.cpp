@@ -1,14 +1,13 @@
 #include "OdfDocument.h"
 
 #include "ArchiveFile.h"
-#include "AtomicFile.h"
 #include "BandContent.h"
-#include "FileSink.h"
 #include "Limits.h"
 #include "MasterStyles.h"
 #include "OdfNames.h"
 #include "Package.h"
 #include "PageStyleUse.h"
+#include "WholeFile.h"
 #include "XmlLoader.h"
 
 #include <algorithm>
@@ -386,24 +385,12 @@ void OdfDocument::saveAs(const std::string& path, const engine::SinkDecorator& d
             m_package->save(path, decorate, syncBeforeReplace);
             return;
         }
-        engine::AtomicFile::Options options;
-        options.syncBeforeReplacing = syncBeforeReplace;
-        engine::AtomicFile file(path, options);
-        try {
-            std::unique_ptr<engine::ByteSink> sink = std::make_unique<engine::FileSink>(file.fd());
-            if (decorate)
-                sink = decorate(std::move(sink));
+        engine::WholeFile::write(path, decorate, syncBeforeReplace, [&](engine::ByteSink& sink) {
             const auto edits = splices();
-            engine::SpliceStream spliced(edits, [&](const char* data, std::size_t size) { sink->write(data, size); });
+            engine::SpliceStream spliced(edits, [&](const char* data, std::size_t size) { sink.write(data, size); });
             spliced.feed(m_text.data(), m_text.size());
             spliced.finish();
-            sink->finish();
-        } catch (const EngineError&) {
-            throw;
-        } catch (const std::exception& e) {
-            throw EngineError::make(Kind::WriteFailed, path, e.what());
-        }
-        file.commit();
+        });
     });
 }
 

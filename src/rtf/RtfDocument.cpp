@@ -1,8 +1,6 @@
 #include "RtfDocument.h"
 
-#include "AtomicFile.h"
 #include "BandText.h"
-#include "FileSink.h"
 #include "KeptParagraphs.h"
 #include "WholeFile.h"
 
@@ -343,21 +341,7 @@ void RtfDocument::write(engine::ByteSink& sink) const
 void RtfDocument::saveAs(const std::string& path, const engine::SinkDecorator& decorate, bool syncBeforeReplace)
 {
     guarded([&] {
-        engine::AtomicFile::Options options;
-        options.syncBeforeReplacing = syncBeforeReplace;
-        engine::AtomicFile file(path, options);
-        try {
-            std::unique_ptr<engine::ByteSink> sink = std::make_unique<engine::FileSink>(file.fd());
-            if (decorate)
-                sink = decorate(std::move(sink));
-            write(*sink);
-            sink->finish();
-        } catch (const EngineError&) {
-            throw;
-        } catch (const std::exception& e) {
-            throw EngineError::make(Kind::WriteFailed, path, e.what());
-        }
-        file.commit();
+        engine::WholeFile::write(path, decorate, syncBeforeReplace, [&](engine::ByteSink& sink) { write(sink); });
     });
 }
 

@@ -1,7 +1,5 @@
 #include "WordMlDocument.h"
 
-#include "AtomicFile.h"
-#include "FileSink.h"
 #include "Limits.h"
 #include "PageNumberBlocks.h"
 #include "PageNumberFields.h"
@@ -433,21 +431,8 @@ void WordMlDocument::saveAs(const std::string& path, const engine::SinkDecorator
 {
     guarded([&] {
         const std::string bytes = !m_changed ? m_bytes : m_encoding.fromUtf8(text());
-        engine::AtomicFile::Options options;
-        options.syncBeforeReplacing = syncBeforeReplace;
-        engine::AtomicFile file(path, options);
-        try {
-            std::unique_ptr<engine::ByteSink> sink = std::make_unique<engine::FileSink>(file.fd());
-            if (decorate)
-                sink = decorate(std::move(sink));
-            sink->write(bytes.data(), bytes.size());
-            sink->finish();
-        } catch (const EngineError&) {
-            throw;
-        } catch (const std::exception& e) {
-            throw EngineError::make(Kind::WriteFailed, path, e.what());
-        }
-        file.commit();
+        engine::WholeFile::write(
+            path, decorate, syncBeforeReplace, [&](engine::ByteSink& sink) { sink.write(bytes.data(), bytes.size()); });
     });
 }
 
