@@ -1,6 +1,7 @@
 #include "Document.h"
 
 #include "FormatSniffer.h"
+#include "Guarded.h"
 #include "MainDocument.h"
 #include "Namespaces.h"
 #include "Package.h"
@@ -41,15 +42,7 @@ std::string contentType(StoryKind kind)
 
 template <typename F> auto Document::guarded(F&& f) const -> decltype(f())
 {
-    try {
-        return f();
-    } catch (const EngineError&) {
-        throw;
-    } catch (const std::bad_alloc&) {
-        throw EngineError::make(Kind::Hostile, m_path, "it needs more memory than is available");
-    } catch (const std::exception& e) {
-        throw EngineError::make(Kind::Damaged, m_path, e.what());
-    }
+    return guardedFor(m_path, std::forward<F>(f));
 }
 
 Document::Document(std::string path)

@@ -2,6 +2,7 @@
 
 #include "ArchiveFile.h"
 #include "BandContent.h"
+#include "Guarded.h"
 #include "Limits.h"
 #include "MasterStyles.h"
 #include "OdfNames.h"
@@ -91,15 +92,7 @@ OdfDocument::~OdfDocument() = default;
 
 template <typename F> auto OdfDocument::guarded(F&& f) const -> decltype(f())
 {
-    try {
-        return f();
-    } catch (const EngineError&) {
-        throw;
-    } catch (const std::bad_alloc&) {
-        throw EngineError::make(Kind::Hostile, m_path, "it needs more memory than is available");
-    } catch (const std::exception& e) {
-        throw EngineError::make(Kind::Damaged, m_path, e.what());
-    }
+    return engine::guardedFor(m_path, std::forward<F>(f));
 }
 
 std::unique_ptr<OdfDocument> OdfDocument::open(const std::string& path)

@@ -1,6 +1,7 @@
 #include "RtfDocument.h"
 
 #include "BandText.h"
+#include "Guarded.h"
 #include "KeptParagraphs.h"
 #include "WholeFile.h"
 
@@ -28,15 +29,7 @@ const char* opening(StoryKind kind)
 
 template <typename F> auto RtfDocument::guarded(F&& f) const -> decltype(f())
 {
-    try {
-        return f();
-    } catch (const EngineError&) {
-        throw;
-    } catch (const std::bad_alloc&) {
-        throw EngineError::make(Kind::Hostile, m_path, "it needs more memory than is available");
-    } catch (const std::exception& e) {
-        throw EngineError::make(Kind::Damaged, m_path, e.what());
-    }
+    return engine::guardedFor(m_path, std::forward<F>(f));
 }
 
 RtfDocument::RtfDocument(std::string path)

@@ -1,5 +1,6 @@
 #include "WordMlDocument.h"
 
+#include "Guarded.h"
 #include "Limits.h"
 #include "PageNumberBlocks.h"
 #include "PageNumberFields.h"
@@ -50,15 +51,7 @@ std::string qualify(const std::string& prefix, const char* local)
 
 template <typename F> auto WordMlDocument::guarded(F&& f) const -> decltype(f())
 {
-    try {
-        return f();
-    } catch (const EngineError&) {
-        throw;
-    } catch (const std::bad_alloc&) {
-        throw EngineError::make(Kind::Hostile, m_path, "it needs more memory than is available");
-    } catch (const std::exception& e) {
-        throw EngineError::make(Kind::Damaged, m_path, e.what());
-    }
+    return engine::guardedFor(m_path, std::forward<F>(f));
 }
 
 pugi::xml_node WordMlDocument::Parsed::root() const
