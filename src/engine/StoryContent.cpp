@@ -8,34 +8,6 @@
 
 namespace engine {
 
-namespace {
-
-std::string escapeAttribute(std::string_view value)
-{
-    std::string out;
-    for (char c : value) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-} // namespace
-
 bool StoryContent::empty(pugi::xml_node root)
 {
     int paragraphs = 0;
@@ -115,7 +87,7 @@ std::string StoryContent::emptyParagraph(pugi::xml_node root)
         return out.append(q("p")).append("/>");
     out.append(q("p")).append("><").append(q("pPr")).append("><").append(q("pStyle")).append(" ").append(q("val"));
     out.append("=\"")
-        .append(escapeAttribute(style))
+        .append(XmlNames::escapedAttribute(style))
         .append("\"/></")
         .append(q("pPr"))
         .append("></")

@@ -88,4 +88,29 @@ std::string XmlNames::qualify(std::string_view prefix, std::string_view local)
     return prefix.empty() ? std::string(local) : std::string(prefix) + ":" + std::string(local);
 }
 
+std::string XmlNames::escapedAttribute(std::string_view value)
+{
+    std::string out;
+    out.reserve(value.size());
+    for (const char c : value) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
 } // namespace engine

@@ -22,6 +22,8 @@ public:
     // An in-scope prefix bound to `ns` at `node`, if any.
     static bool findPrefix(pugi::xml_node node, Ns ns, std::string& prefix);
     static std::string qualify(std::string_view prefix, std::string_view local);
+    // `value` as it may stand between the quotes of an attribute.
+    static std::string escapedAttribute(std::string_view value);
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "EngineError.h"
 #include "PartEncoding.h"
 #include "XmlLoader.h"
+#include "XmlNames.h"
 #include "XmlSpan.h"
 
 #include <algorithm>
@@ -71,22 +72,6 @@ void walk(pugi::xml_node node, const std::function<bool(pugi::xml_node)>& visit)
     for (pugi::xml_node child : node.children())
         if (child.type() == pugi::node_element && visit(child))
             walk(child, visit);
-}
-
-std::string escaped(std::string_view value)
-{
-    std::string out;
-    for (const char c : value) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '"')
-            out += "&quot;";
-        else
-            out += c;
-    }
-    return out;
 }
 
 } // namespace
@@ -266,7 +251,7 @@ std::string BandContent::emptied(bool keepPageNumbers) const
     std::string style;
     if (first)
         if (const pugi::xml_attribute name = OdfNames::attr(first, OdfNames::text, "style-name"))
-            style = " " + prefix + ":style-name=\"" + escaped(name.value()) + "\"";
+            style = " " + prefix + ":style-name=\"" + engine::XmlNames::escapedAttribute(name.value()) + "\"";
     return "<" + prefix + ":p" + declare + style + "/>";
 }
 

@@ -1,53 +1,24 @@
 #include "OdfNames.h"
 
+#include "XmlNames.h"
+
 #include <algorithm>
 
 namespace odf {
 
-namespace {
-
-std::string escaped(std::string_view value)
-{
-    std::string out;
-    for (const char c : value) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-} // namespace
-
 std::string_view OdfNames::localName(std::string_view qualified)
 {
-    const auto colon = qualified.find(':');
-    return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
+    return engine::XmlNames::localName(qualified);
 }
 
 std::string_view OdfNames::prefix(std::string_view qualified)
 {
-    const auto colon = qualified.find(':');
-    return colon == std::string_view::npos ? std::string_view() : qualified.substr(0, colon);
+    return engine::XmlNames::prefix(qualified);
 }
 
 std::string_view OdfNames::uriOf(pugi::xml_node node, std::string_view prefix)
 {
-    const std::string name = prefix.empty() ? std::string("xmlns") : "xmlns:" + std::string(prefix);
-    for (pugi::xml_node at = node; at && at.type() == pugi::node_element; at = at.parent())
-        if (const pugi::xml_attribute declared = at.attribute(name.c_str()))
-            return declared.value();
-    return {};
+    return engine::XmlNames::uriOf(node, prefix);
 }
 
 bool OdfNames::is(pugi::xml_node node, std::string_view uri, std::string_view local)
@@ -104,7 +75,8 @@ std::string OdfNames::declarations(const Scope& scope)
 {
     std::string out;
     for (const auto& [p, u] : scope)
-        out += (p.empty() ? std::string(" xmlns") : " xmlns:" + p) + "=\"" + escaped(u) + "\"";
+        out += (p.empty() ? std::string(" xmlns") : " xmlns:" + p) + "=\"" + engine::XmlNames::escapedAttribute(u)
+            + "\"";
     return out;
 }
 
