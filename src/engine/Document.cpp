@@ -91,10 +91,7 @@ void Document::load(const Budgets& budgets)
 
 void Document::checkSection(int section) const
 {
-    if (section < 0 || section >= m_main->sectionCount())
-        throw EngineError::make(Kind::Damaged, m_path,
-            "section " + std::to_string(section) + " was asked for, but the document has "
-                + std::to_string(m_main->sectionCount()));
+    requireSection(m_path, section, m_main->sectionCount());
 }
 
 int Document::sectionCount() const

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+// How the engines' documents turn what goes wrong into an EngineError naming the file.
+
 // Runs `f`; what it throws becomes an EngineError naming `path`: running out of memory is
 // Hostile (a document built to exhaust it), any other failure Damaged.
 template <typename F> auto guardedFor(const std::string& path, F&& f) -> decltype(f())
@@ -22,6 +24,14 @@ template <typename F> auto guardedFor(const std::string& path, F&& f) -> decltyp
     } catch (const std::exception& e) {
         throw EngineError::make(EngineError::Kind::Damaged, path, e.what());
     }
+}
+
+// Throws Damaged naming `path` unless `section` is one of the document's `count` sections.
+inline void requireSection(const std::string& path, int section, int count)
+{
+    if (section < 0 || section >= count)
+        throw EngineError::make(EngineError::Kind::Damaged, path,
+            "section " + std::to_string(section) + " was asked for, but the document has " + std::to_string(count));
 }
 
 } // namespace engine

@@ -54,10 +54,7 @@ std::unique_ptr<RtfDocument> RtfDocument::open(const std::string& path)
 
 void RtfDocument::checkSection(int section) const
 {
-    if (section < 0 || section >= sectionCount())
-        throw EngineError::make(Kind::Damaged, m_path,
-            "section " + std::to_string(section) + " was asked for, but the document has "
-                + std::to_string(sectionCount()));
+    engine::requireSection(m_path, section, sectionCount());
 }
 
 int RtfDocument::sectionCount() const

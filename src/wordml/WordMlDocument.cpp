@@ -96,10 +96,7 @@ std::unique_ptr<WordMlDocument> WordMlDocument::open(const std::string& path)
 
 void WordMlDocument::checkSection(int section) const
 {
-    if (section < 0 || section >= sectionCount())
-        throw EngineError::make(Kind::Damaged, m_path,
-            "section " + std::to_string(section) + " was asked for, but the document has "
-                + std::to_string(sectionCount()));
+    engine::requireSection(m_path, section, sectionCount());
 }
 
 int WordMlDocument::sectionCount() const
