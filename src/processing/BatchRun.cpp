@@ -116,6 +116,11 @@ DocumentOutcome BatchRun::processDocument(
         }
     }
     outcome.status = outcome.reason.isEmpty() ? DocumentOutcome::Status::Done : DocumentOutcome::Status::Failed;
+    // What a held header pass emptied counts only once it is saved.
+    if (outcome.output.isEmpty()) {
+        outcome.headersEmptied = outcome.footersEmptied = 0;
+        outcome.headerTypes = outcome.footerTypes = EmptiedTypes();
+    }
     return outcome;
 }
 
