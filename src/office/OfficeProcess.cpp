@@ -3,6 +3,9 @@
 #include "OfficeError.h"
 #include "RetryInterrupted.h"
 
+#include <rtl/digest.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -42,6 +45,7 @@ OfficeProcess::OfficeProcess(const std::string& programFolder)
     std::filesystem::create_directories(temporaryFolder(), error);
     std::filesystem::create_directories(scratchFolder(), error);
     m_binary = programFolder + "/soffice.bin";
+    m_profile.keepSockets(socketsItMakes());
     spawn();
 }
 
@@ -72,7 +76,7 @@ void OfficeProcess::spawn()
         "--norestore",
         "--nolockcheck",
         "--accept=pipe,name=" + m_pipeName + ";urp;StarOffice.ComponentContext",
-        "-env:UserInstallation=file://" + profileFolder(),
+        "-env:UserInstallation=" + userInstallation(),
     };
     std::vector<char*> argv;
     for (std::string& argument : arguments)
@@ -118,6 +122,41 @@ void OfficeProcess::spawn()
 OfficeProcess::~OfficeProcess()
 {
     end();
+}
+
+std::vector<std::string> OfficeProcess::socketsItMakes() const
+{
+    // LibreOffice keeps its pipes in /tmp whatever TMPDIR says; the single-instance one is named
+    // by the MD5 of the profile's address in UTF-16, each byte in hexadecimal without a leading
+    // zero. An address beyond ASCII it may spell another
+    // way: that socket is then noted once it exists.
+    const std::string folder = "/tmp/OSL_PIPE_" + std::to_string(::geteuid()) + "_";
+    std::vector<std::string> sockets { folder + m_pipeName };
+    const std::string address = userInstallation();
+    if (std::any_of(address.begin(), address.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return sockets;
+    std::string utf16;
+    for (const char c : address) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    sal_uInt8 digest[RTL_DIGEST_LENGTH_MD5] {};
+    std::string hex;
+    if (rtl_digest_MD5(utf16.data(), static_cast<sal_uInt32>(utf16.size()), digest, sizeof digest) == rtl_Digest_E_None)
+        for (const sal_uInt8 byte : digest) {
+            constexpr char digits[] = "0123456789abcdef";
+            if (byte >= 16)
+                hex += digits[byte >> 4];
+            hex += digits[byte & 15];
+        }
+    if (!hex.empty())
+        sockets.push_back(folder + "SingleOfficeIPC_" + hex);
+    return sockets;
+}
+
+std::string OfficeProcess::userInstallation() const
+{
+    return "file://" + profileFolder();
 }
 
 std::string OfficeProcess::temporaryFolder() const

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace office {
 
@@ -33,6 +34,9 @@ public:
     std::string scratchFolder() const;
     // Whether it runs; a first start that asks to be restarted (as a fresh profile does) is restarted.
     bool running();
+    // The sockets it will make, as LibreOffice names them: its pipe for us and its single-instance
+    // pipe, whose name comes from the profile's address.
+    std::vector<std::string> socketsItMakes() const;
     // Notes the sockets it has made so far, to be removed with its profile however it ends.
     void keepSockets();
     // Stops the process (asks, then forces after a short wait) and removes the profile.
@@ -45,6 +49,7 @@ public:
 private:
     void writeSettings();
     void spawn();
+    std::string userInstallation() const;
 
     std::string m_binary;
     int m_restarts = 0;

@@ -146,8 +146,13 @@ OfficeProfile::~OfficeProfile()
 
 void OfficeProfile::keepSocketsOf(pid_t pid)
 {
+    keepSockets(boundSockets(pid));
+}
+
+void OfficeProfile::keepSockets(const std::vector<std::string>& paths)
+{
     bool added = false;
-    for (const std::string& socket : boundSockets(pid))
+    for (const std::string& socket : paths)
         if (std::find(m_sockets.begin(), m_sockets.end(), socket) == m_sockets.end()) {
             m_sockets.push_back(socket);
             added = true;

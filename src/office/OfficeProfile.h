@@ -25,6 +25,8 @@ public:
     const std::string& path() const { return m_path; }
     // Notes in the mark the sockets process `pid` has bound, to go with the profile.
     void keepSocketsOf(pid_t pid);
+    // Notes sockets by name, before they exist: a process killed while it starts leaves them too.
+    void keepSockets(const std::vector<std::string>& paths);
     // Removes the sockets noted and the folder with everything in it.
     void remove();
     // Removes, once per process and temporary folder, the profiles there that are ours and that

@@ -373,39 +373,70 @@ TEST_F(OfficeLifetime, ACleanRunLeavesNothingBehind)
         QStringList { QStringLiteral("DiffFirstPageHeadFoot.doc") });
 }
 
+// The child process `parent` started, once it has one.
+qint64 childOf(qint64 parent)
+{
+    for (int i = 0; i < 60000; ++i) {
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(parent));
+        if (children.open(QIODevice::ReadOnly))
+            if (const qint64 child = children.readAll().trimmed().split(' ').value(0).toLongLong(); child > 0)
+                return child;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return 0;
+}
+
 // A program killed with its LibreOffice (which the parent-death signal takes along) leaves its
-// profile and LibreOffice's sockets; the next start of a LibreOffice of ours removes them.
+// profile and LibreOffice's sockets, whether it was killed at work or while LibreOffice was still
+// starting; the next start of a LibreOffice of ours removes them.
 TEST_F(OfficeLifetime, WhatAKilledRunLeftGoesWithTheNextStart)
 {
-    QTemporaryDir dir, temporary;
+    QTemporaryDir dir;
     const QString doc = copyOf(dir, QStringLiteral("poi/NoHeadFoot.doc"));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
-    const auto leftInTemporary
-        = [&] { return QDir(temporary.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden); };
+    for (const bool whileStarting : { false, true }) {
+        SCOPED_TRACE(whileStarting ? "killed while LibreOffice starts" : "killed after opening a document");
+        QTemporaryDir temporary;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+        const auto leftInTemporary
+            = [&] { return QDir(temporary.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden); };
 
-    QProcess killed;
-    killed.setProcessEnvironment(environment);
-    killed.start(QStringLiteral(CLERESTINE_OFFICE_EXIT_PROBE), { doc, QStringLiteral("wait") });
-    ASSERT_TRUE(killed.waitForReadyRead(120000)) << killed.readAllStandardError().toStdString();
-    const qint64 pid = killed.readLine().trimmed().toLongLong();
-    ASSERT_GT(pid, 0);
-    const QStringList sockets = socketsOf(pid);
-    ASSERT_FALSE(sockets.isEmpty()) << "LibreOffice listens on a pipe";
-    killed.kill();
-    ASSERT_TRUE(killed.waitForFinished(60000));
-    awaitEnd(pid);
-    ASSERT_FALSE(alive(pid));
-    ASSERT_EQ(leftInTemporary().size(), 1) << "the killed run's profile stays until the next start";
-    ASSERT_EQ(existing(sockets), sockets) << "and so do LibreOffice's sockets";
+        QProcess killed;
+        killed.setProcessEnvironment(environment);
+        killed.start(QStringLiteral(CLERESTINE_OFFICE_EXIT_PROBE), { doc, QStringLiteral("wait") });
+        ASSERT_TRUE(killed.waitForStarted());
+        qint64 pid = 0;
+        QStringList sockets;
+        if (whileStarting) {
+            // At its first socket: before we could have asked it which sockets it has.
+            pid = childOf(killed.processId());
+            ASSERT_GT(pid, 0);
+            for (int i = 0; i < 60000 && sockets.isEmpty() && alive(pid); ++i) {
+                sockets = socketsOf(pid);
+                if (sockets.isEmpty())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        } else {
+            ASSERT_TRUE(killed.waitForReadyRead(120000)) << killed.readAllStandardError().toStdString();
+            pid = killed.readLine().trimmed().toLongLong();
+            sockets = socketsOf(pid);
+        }
+        ASSERT_FALSE(sockets.isEmpty()) << "LibreOffice listens on a pipe";
+        killed.kill();
+        ASSERT_TRUE(killed.waitForFinished(60000));
+        awaitEnd(pid);
+        ASSERT_FALSE(alive(pid));
+        ASSERT_EQ(leftInTemporary().size(), 1) << "the killed run's profile stays until the next start";
+        ASSERT_EQ(existing(sockets), sockets) << "and so do LibreOffice's sockets";
 
-    QProcess next;
-    next.setProcessEnvironment(environment);
-    next.start(QStringLiteral(CLERESTINE_OFFICE_EXIT_PROBE), { doc, QStringLiteral("return") });
-    ASSERT_TRUE(next.waitForFinished(120000));
-    EXPECT_EQ(next.exitCode(), 0) << next.readAllStandardError().toStdString();
-    EXPECT_EQ(leftInTemporary(), QStringList());
-    EXPECT_EQ(existing(sockets), QStringList());
+        QProcess next;
+        next.setProcessEnvironment(environment);
+        next.start(QStringLiteral(CLERESTINE_OFFICE_EXIT_PROBE), { doc, QStringLiteral("return") });
+        ASSERT_TRUE(next.waitForFinished(120000));
+        EXPECT_EQ(next.exitCode(), 0) << next.readAllStandardError().toStdString();
+        EXPECT_EQ(leftInTemporary(), QStringList());
+        EXPECT_EQ(existing(sockets), QStringList());
+    }
 }
 
 // LibreOffice's results are saved as the engine saves: a temporary of ours that nobody holds is
