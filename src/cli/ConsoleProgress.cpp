@@ -50,8 +50,10 @@ void ConsoleProgress::setText(const QString& text)
 
 void ConsoleProgress::documentFinished(int position, int count, const QString& outcome, const QString& path)
 {
+    // Escaped as the report escapes names: a raw byte and a name spelt with a backslash differ.
     if (!m_terminal && m_documentLines)
-        say(programName() + QStringLiteral(": [%1/%2] %3: %4").arg(position).arg(count).arg(outcome, path));
+        say(programName()
+            + QStringLiteral(": [%1/%2] %3: %4").arg(position).arg(count).arg(outcome, FileNameCodec::escaped(path)));
 }
 
 void ConsoleProgress::clear()

@@ -13,6 +13,7 @@
 #endif
 
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <filesystem>
 #include <set>
@@ -166,32 +167,41 @@ TEST(CliNames, LogLinesAndReportsTellEveryNameApartOnOneLine)
     const std::vector<std::string> names { "caf\xE9.docx", "caf\\xE9.docx", "two\nlines.docx", "red\x1B[31m.docx" };
     for (const std::string& name : names)
         tree.place(kDocx, "in/" + name);
-    fs::create_directory(tree.path("out"));
 
-    const CliResult result
-        = RunWithBytes(tree, { "--headers", "--force", "--out", "out", "--report", "r.jsonl", "in" });
-
-    EXPECT_EQ(result.status, 0) << qPrintable(result.err);
     const QString in = QString::fromStdString(tree.path("in/"));
     const QStringList shown { in + QStringLiteral("caf\\xE9.docx"), in + QStringLiteral("caf\\\\xE9.docx"),
         in + QStringLiteral("two\\nlines.docx"), in + QStringLiteral("red\\x1B[31m.docx") };
-    QStringList lines = result.err.split(QLatin1Char('\n'));
-    lines.removeAll(QString());
-    lines.removeIf([](const QString& line) { return line.contains(QStringLiteral("answered Yes (--force)")); });
-    for (const QString& line : lines)
-        EXPECT_TRUE(line.startsWith(QStringLiteral("clerestine-cli: "))) << "a line cut off: " << qPrintable(line);
-    for (const QString& name : shown.mid(2))
-        EXPECT_EQ(lines.filter(QStringLiteral("] done: ") + name).size(), 1) << qPrintable(name) << '\n'
-                                                                             << qPrintable(result.err);
-    EXPECT_FALSE(result.err.contains(QChar(0x1B)));
+    for (const char* jobs : { "1", "2" }) {
+        SCOPED_TRACE(std::string("--jobs ") + jobs);
+        fs::remove_all(tree.path("out"));
+        fs::create_directory(tree.path("out"));
+        const CliResult result = RunWithBytes(
+            tree, { "--headers", "--force", "--jobs", jobs, "--out", "out", "--report", "r.jsonl", "in" });
 
-    QStringList reported;
-    for (const QJsonObject& record : jsonLines(FileNameCodec::decode(tree.path("r.jsonl"))))
-        reported << record.value(QStringLiteral("input")).toString();
-    reported.sort();
-    QStringList expected = shown;
-    expected.sort();
-    EXPECT_EQ(reported, expected);
+        EXPECT_EQ(result.status, 0) << qPrintable(result.err);
+        QStringList lines = result.err.split(QLatin1Char('\n'));
+        lines.removeAll(QString());
+        lines.removeIf([](const QString& line) { return line.contains(QStringLiteral("answered Yes (--force)")); });
+        for (const QString& line : lines)
+            EXPECT_TRUE(line.startsWith(QStringLiteral("clerestine-cli: "))) << "a line cut off: " << qPrintable(line);
+        for (const QString& name : shown)
+            EXPECT_EQ(lines
+                          .filter(QRegularExpression(
+                              QStringLiteral("\\] done: ") + QRegularExpression::escape(name) + QLatin1Char('$')))
+                          .size(),
+                1)
+                << qPrintable(name) << '\n'
+                << qPrintable(result.err);
+        EXPECT_FALSE(result.err.contains(QChar(0x1B)));
+
+        QStringList reported;
+        for (const QJsonObject& record : jsonLines(FileNameCodec::decode(tree.path("r.jsonl"))))
+            reported << record.value(QStringLiteral("input")).toString();
+        reported.sort();
+        QStringList expected = shown;
+        expected.sort();
+        EXPECT_EQ(reported, expected);
+    }
 }
 
 // The workers of --jobs take the run's request as it was given: an output folder and a backup
