@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -44,6 +45,49 @@ bool privateFolder(const QString& path, QString* problem)
     return false;
 }
 
+// When another user has taken the usual names: a folder of ours under a name nobody can take
+// beforehand. Runs that meet here agree on the oldest such folder of ours, so they still
+// exclude each other.
+QString unguessableFolder(const QString& base, const QString& name, QString* problem)
+{
+    const QByteArray prefix = FileNameCodec::encode(name.mid(1) + QLatin1Char('-'));
+    const QByteArray folder = FileNameCodec::encode(base);
+    const auto oldestOfOurs = [&] {
+        QByteArray best;
+        timespec bestTime {};
+        if (DIR* dir = ::opendir(folder.constData())) {
+            while (const dirent* entry = ::readdir(dir)) {
+                const QByteArray entryName(entry->d_name);
+                if (!entryName.startsWith(prefix) || entryName.size() != prefix.size() + 6)
+                    continue;
+                struct stat st;
+                if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)
+                    || st.st_uid != ::geteuid() || (st.st_mode & 07777) != 0700)
+                    continue;
+                const timespec made = st.st_ctim;
+                if (best.isEmpty() || made.tv_sec < bestTime.tv_sec
+                    || (made.tv_sec == bestTime.tv_sec
+                        && (made.tv_nsec < bestTime.tv_nsec
+                            || (made.tv_nsec == bestTime.tv_nsec && entryName < best)))) {
+                    best = entryName;
+                    bestTime = made;
+                }
+            }
+            ::closedir(dir);
+        }
+        return best.isEmpty() ? QString() : base + QLatin1Char('/') + FileNameCodec::decode(best);
+    };
+    if (const QString found = oldestOfOurs(); !found.isEmpty())
+        return found;
+    QByteArray pattern = folder + '/' + prefix + "XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        *problem = QStringLiteral("%1: %2").arg(FileNameCodec::decode(pattern), cause(errno));
+        return {};
+    }
+    ::chmod(pattern.constData(), 0700);
+    return oldestOfOurs();
+}
+
 } // namespace
 
 QString DocumentLock::folder(QString* problem)
@@ -60,6 +104,12 @@ QString DocumentLock::folder(QString* problem)
         QString why;
         if (privateFolder(base + name, &why))
             return base + name;
+        problems << why;
+    }
+    if (!problems.isEmpty()) {
+        QString why;
+        if (const QString found = unguessableFolder(QDir::tempPath(), name, &why); !found.isEmpty())
+            return found;
         problems << why;
     }
     if (problem)

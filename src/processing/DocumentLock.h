@@ -20,7 +20,8 @@ public:
     // Where the locks are kept: "clerestine-locks-<uid>" under $XDG_RUNTIME_DIR, else under the
     // temporary folder, else under the user's cache folder; the first of them that is the user's
     // own with mode 0700 (made so when missing), as only such a folder keeps others from taking
-    // or blocking our locks. Empty, with why in `problem`, when none is.
+    // or blocking our locks. When another user holds those names, "clerestine-locks-<uid>-XXXXXX"
+    // in the temporary folder. Empty, with why in `problem`, when none can be had.
     static QString folder(QString* problem = nullptr);
 
 private:

@@ -133,9 +133,9 @@ TEST(CliForAnotherUser, ABackupIsTheUsersOwnFileFromItsFirstName)
 }
 
 // The reproduction: with no runtime folder, the other user makes the shared lock folder first and
-// holds the lock of a document there. The run does not use their folder (it keeps its locks in the
-// user's cache folder instead) and does the document; with no folder of its own anywhere, the
-// document fails at once, naming why, rather than "another run is working on it".
+// holds the lock of a document there. The run does not use their folder: it keeps its locks in the
+// user's cache folder instead, and when that name is taken too, in a folder of its own under a name
+// nobody could take beforehand; either way the document is done.
 TEST(CliForAnotherUser, ALockFolderAnotherUserMadeIsPassedOver)
 {
     CLERESTINE_REQUIRE_CORPUS();
@@ -166,10 +166,15 @@ TEST(CliForAnotherUser, ALockFolderAnotherUserMadeIsPassedOver)
         ASSERT_GE(held, 0);
         ASSERT_EQ(::fchown(held, user->uid, user->gid), 0);
         ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        const QString decoy = temporary + name + QStringLiteral("-AAAAAA");
         if (c.cacheTaken) {
             const QString cached = home + QStringLiteral("/.cache") + name;
             ASSERT_TRUE(QDir().mkpath(cached));
             ASSERT_EQ(::chown(native(cached).constData(), user->uid, user->gid), 0);
+            // The name a folder of ours would get, made before us: not ours, so not used.
+            ASSERT_TRUE(QDir().mkpath(decoy));
+            ASSERT_EQ(::chmod(native(decoy).constData(), 0700), 0);
+            ASSERT_EQ(::chown(native(decoy).constData(), user->uid, user->gid), 0);
         }
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
@@ -181,23 +186,19 @@ TEST(CliForAnotherUser, ALockFolderAnotherUserMadeIsPassedOver)
             { "--headers", "--force", "--in-place", doc }, tree.root(), QStringLiteral(CLERESTINE_CLI), environment);
         ::close(held);
 
-        if (!c.cacheTaken) {
-            EXPECT_EQ(result.status, 0) << qPrintable(result.err);
-            EXPECT_EQ(result.out, QStringLiteral("1 done, 0 failed, 0 skipped\n"));
-            EXPECT_NE(CorpusTree::hash(doc), before);
-            const struct stat ours = statOf(home + QStringLiteral("/.cache") + name);
-            EXPECT_EQ(ours.st_uid, ::geteuid());
-            EXPECT_EQ(ours.st_mode & 07777, 0700u);
-        } else {
-            EXPECT_EQ(result.status, 1);
-            EXPECT_EQ(result.out,
-                QStringLiteral("0 done, 1 failed, 0 skipped\n"
-                               "failed:  %1: it could not be locked against other runs: no private folder for the "
-                               "locks of Clerestine can be had (%2 belongs to another user; %3 belongs to another "
-                               "user)\n")
-                    .arg(doc, squatted, home + QStringLiteral("/.cache") + name));
-            EXPECT_EQ(CorpusTree::hash(doc), before);
-        }
+        EXPECT_EQ(result.status, 0) << qPrintable(result.err);
+        EXPECT_EQ(result.out, QStringLiteral("1 done, 0 failed, 0 skipped\n"));
+        EXPECT_NE(CorpusTree::hash(doc), before);
+        const QString ours = c.cacheTaken ? [&] {
+            QStringList made = QDir(temporary).entryList({ name.mid(1) + QStringLiteral("-??????") }, QDir::Dirs);
+            made.removeAll(QFileInfo(decoy).fileName());
+            return made.size() == 1 ? temporary + QLatin1Char('/') + made.first() : QString();
+        }()
+                                          : home + QStringLiteral("/.cache") + name;
+        ASSERT_FALSE(ours.isEmpty()) << qPrintable(QDir(temporary).entryList().join(QLatin1Char(' ')));
+        const struct stat st = statOf(ours);
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        EXPECT_EQ(st.st_mode & 07777, 0700u);
     }
 }
 
