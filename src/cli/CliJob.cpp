@@ -15,6 +15,7 @@
 #include "MakeDurable.h"
 #include "OutputClaims.h"
 #include "ProductionComponents.h"
+#include "ResultPath.h"
 #include "RunJournal.h"
 #include "RunReport.h"
 #include "ShutdownHooks.h"
@@ -293,7 +294,7 @@ void CliJob::runShared(UserInteraction& ui, const CliOptions& options, RunJourna
         if (journal.entry(i).status != RunJournal::Status::Pending)
             continue;
         positions[static_cast<size_t>(i)] = ++position;
-        const QString clash = claims.claim(path, BatchRun::resultPath(options, path));
+        const QString clash = claims.claim(path, ResultPath::of(options, path));
         if (clash.isEmpty()) {
             taken.push_back(i);
             continue;

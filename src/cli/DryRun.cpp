@@ -1,11 +1,11 @@
 #include "DryRun.h"
 
-#include "BatchRun.h"
 #include "CliOptions.h"
 #include "DocumentPreview.h"
 #include "FileNameCodec.h"
 #include "OutputClaims.h"
 #include "PathHelpers.h"
+#include "ResultPath.h"
 #include "RunJournal.h"
 #include "WordChecks.h"
 
@@ -54,7 +54,7 @@ void DryRun::run(const std::function<void()>& afterEach)
         clock.start();
         m_journal.enter(index);
         const QString document = m_journal.currentPath();
-        const QString result = BatchRun::resultPath(m_options, document);
+        const QString result = ResultPath::of(m_options, document);
         const QString backupSuffix = m_options.request().backupSuffix;
         QString skip = claims.claim(document, result);
         if (skip.isEmpty() && !backupSuffix.isEmpty() && PathExists(document + backupSuffix))

@@ -8,6 +8,7 @@
 #include "OutputClaims.h"
 #include "PathHelpers.h"
 #include "RemovalContext.h"
+#include "ResultPath.h"
 #include "StepTrap.h"
 #include "UserInteraction.h"
 #include "WordChecks.h"
@@ -19,22 +20,13 @@ BatchRun::BatchRun(BatchHost& host)
 {
 }
 
-QString BatchRun::resultPath(const OptionsView& options, const QString& document)
-{
-    if (options.saveToFolder())
-        return CollapseBackslashes(options.outputFolderFor(document) + QLatin1Char('/') + FileNameOfPath(document));
-    if (options.saveBesideOriginal())
-        return CollapseBackslashes(document);
-    return {};
-}
-
 DocumentOutcome BatchRun::processDocument(
     StepTrap& trap, const RemovalContext& context, OutputClaims& claims, QString& current)
 {
     const OptionsView& options = context.options;
     DocumentOutcome outcome;
     outcome.input = current;
-    const QString clash = claims.claim(current, resultPath(options, current));
+    const QString clash = claims.claim(current, ResultPath::of(options, current));
     if (!clash.isEmpty()) {
         outcome.status = DocumentOutcome::Status::Skipped;
         outcome.reason = clash;
@@ -98,12 +90,9 @@ DocumentOutcome BatchRun::processDocument(
         header = pass(126, &ClearHeaderFromFile, current, headerContext);
         if (trap.test(128, [&] { return options.removeFooters(); })) {
             if (trap.test(130, [&] { return options.saveToFolder(); }))
-                trap.step(132, [&] {
-                    current = CollapseBackslashes(
-                        options.outputFolderFor(current) + QLatin1Char('/') + FileNameOfPath(current));
-                });
+                trap.step(132, [&] { current = ResultPath::inFolder(options, current); });
             else if (trap.test(134, [&] { return options.saveBesideOriginal(); }))
-                trap.step(136, [&] { current = CollapseBackslashes(current); });
+                trap.step(136, [&] { current = ResultPath::overOriginal(current); });
         }
     }
     if (trap.test(138, [&] { return options.removeFooters(); })) {

@@ -20,9 +20,6 @@ public:
     void PushButton7_Click();
     bool RunInProgress() const { return m_runInProgress; }
 
-    // Where the options put a document's result; empty when no save option is chosen.
-    static QString resultPath(const OptionsView& options, const QString& document);
-
 private:
     DocumentOutcome processDocument(
         StepTrap& trap, const RemovalContext& context, OutputClaims& claims, QString& current);

@@ -5,6 +5,7 @@
 #include "PathHelpers.h"
 #include "RemovalContext.h"
 #include "RemovalSteps.h"
+#include "ResultPath.h"
 #include "StepTrap.h"
 #include "WordApplication.h"
 #include "WordChecks.h"
@@ -147,12 +148,9 @@ private:
         step(n.restoreViewType, [&] { present(m_word).SetViewType(m_viewType); });
         step(n.turnAlertsOff, [&] { present(m_word).SetDisplayAlerts(false); });
         if (test(n.saveToFolderChosen, [&] { return options.saveToFolder(); })) {
-            step(n.outputInFolder, [&] {
-                m_outputPath
-                    = CollapseBackslashes(options.outputFolderFor(m_path) + QLatin1Char('/') + FileNameOfPath(m_path));
-            });
+            step(n.outputInFolder, [&] { m_outputPath = ResultPath::inFolder(options, m_path); });
         } else if (test(n.saveBesideOriginalChosen, [&] { return options.saveBesideOriginal(); })) {
-            step(n.outputOverOriginal, [&] { m_outputPath = CollapseBackslashes(m_path); });
+            step(n.outputOverOriginal, [&] { m_outputPath = ResultPath::overOriginal(m_path); });
         }
         step(n.saveAs, [&] {
             if (m_context.anotherPassFollows)
