@@ -61,13 +61,12 @@ void CliBatchHost::setProgressText(const QString& text)
     m_console.setText(text);
 }
 
-void CliBatchHost::setBusyPointer(bool busy)
+void CliBatchHost::setBusyPointer(bool) { }
+
+void CliBatchHost::loopOver()
 {
-    // The run sets the pointer back only once, after its last document.
-    if (!busy) {
-        m_journal.loopOver();
-        m_console.setActive(false);
-    }
+    m_journal.loopOver();
+    m_console.setActive(false);
 }
 
 void CliBatchHost::letEventsRun()

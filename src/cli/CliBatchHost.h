@@ -31,6 +31,7 @@ public:
     void letEventsRun() override;
     QString prepareDocument(const QString& document) override;
     void documentFinished(const DocumentOutcome& outcome) override;
+    void loopOver() override;
     QStringList makeDurable(const QStringList& written) override;
 
     // Called after each finished document, once its outcome is recorded.

@@ -32,6 +32,8 @@ public:
     }
     // What became of the document the run just worked on (or skipped).
     virtual void documentFinished(const DocumentOutcome&) { }
+    // The run has gone through its documents (or stopped early); its closing steps follow.
+    virtual void loopOver() { }
     // Makes the run's results durable at its end; answers each failure to show. A host whose
     // run is one part of a larger run may keep them for that run's end instead.
     virtual QStringList makeDurable(const QStringList& written) { return MakeDurable(written); }

@@ -166,6 +166,7 @@ void BatchRun::PushButton7_Click()
         // Saves that replaced only this run's own results were not synced one by one.
         for (const QString& failure : m_host.makeDurable(written))
             ui.message(failure);
+        m_host.loopOver();
         trap.step(146, [&] { m_host.setBusyPointer(false); });
         trap.step(148, [&] { m_host.setProgressValue(0); });
         trap.step(150, [&] { m_host.setProgressText(QStringLiteral("Progress Bar")); });
