@@ -18,6 +18,7 @@
 #include "ResultPath.h"
 #include "RunJournal.h"
 #include "RunReport.h"
+#include "RunScope.h"
 #include "ShutdownHooks.h"
 #include "WordChecks.h"
 #include "WorkerRecord.h"
@@ -72,6 +73,8 @@ int CliJob::run(const QStringList& arguments)
         }
     }
     const CliRequest& request = commandLine.request().worker ? workerRequest : commandLine.request();
+    // Every document of the command, in this process, belongs to one run.
+    const RunScope run;
     RunJournal journal;
     journal.setDryRun(request.dryRun);
     ConsoleProgress console(m_err, m_terminal && !request.worker);

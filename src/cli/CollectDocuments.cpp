@@ -2,6 +2,7 @@
 
 #include "AddAllFilesInFolder.h"
 #include "PathHelpers.h"
+#include "RealPaths.h"
 #include "StepTrap.h"
 
 #include <QDir>
@@ -18,7 +19,7 @@ QStringList CollectDocuments(UserInteraction& ui, const QStringList& paths, cons
     // stays, and a document reached both directly and through links is taken once.
     const auto append = [&](const QString& path) {
         const QFileInfo info(path);
-        const QString canonical = CanonicalPath(path);
+        const QString canonical = RealPaths::of(path);
         const QString key = canonical.isEmpty() ? path : canonical;
         if (seen.contains(key))
             return;

@@ -28,7 +28,9 @@ struct JobWorkers::Worker {
     std::unique_ptr<QSocketNotifier> notifier;
     QByteArray pending; // record bytes short of a whole line
     QByteArray messages;
-    int current = -1; // journal index of the document it works on
+    // Journal indexes of the documents handed to it, in order: the first is the one it works on.
+    std::deque<int> held;
+    bool closed = false; // it was told there are no more
 
     ~Worker()
     {
@@ -84,14 +86,21 @@ void JobWorkers::run(int workers, const std::vector<int>& documents, const QStri
     m_loop = nullptr;
     if (m_stopping)
         return;
-    while (m_next < m_documents.size())
-        fail(m_documents[m_next++],
-            QStringLiteral("no worker process was left to take it (the last one %1)").arg(m_lastEnd));
+    while (anyLeft()) {
+        int index = -1;
+        if (!m_returned.empty()) {
+            index = m_returned.front();
+            m_returned.pop_front();
+        } else {
+            index = m_documents[m_next++];
+        }
+        fail(index, QStringLiteral("no worker process was left to take it (the last one %1)").arg(m_lastEnd));
+    }
 }
 
 void JobWorkers::start()
 {
-    if (m_stopping || m_next >= m_documents.size() || m_starts >= m_startLimit)
+    if (m_stopping || !anyLeft() || m_starts >= m_startLimit)
         return;
     ++m_starts;
     int ends[2];
@@ -139,13 +148,23 @@ void JobWorkers::start()
 
 void JobWorkers::handOut(Worker& worker)
 {
-    if (m_stopping || m_next >= m_documents.size()) {
-        worker.process.closeWriteChannel(); // its run ends with the document at hand
+    if (worker.closed)
         return;
+    while (worker.held.size() < kHeld && !m_stopping && anyLeft()) {
+        int index = -1;
+        if (!m_returned.empty()) {
+            index = m_returned.front();
+            m_returned.pop_front();
+        } else {
+            index = m_documents[m_next++];
+        }
+        worker.held.push_back(index);
+        worker.process.write(WorkerRecord::documentLine(index, m_journal.entry(index).path, m_places.value(index)));
     }
-    const int index = m_documents[m_next++];
-    worker.current = index;
-    worker.process.write(WorkerRecord::documentLine(index, m_journal.entry(index).path, m_places.value(index)));
+    if (m_stopping || !anyLeft()) {
+        worker.closed = true;
+        worker.process.closeWriteChannel(); // its run ends with the documents it holds
+    }
 }
 
 void JobWorkers::takeRecords(Worker& worker)
@@ -180,8 +199,9 @@ void JobWorkers::take(Worker& worker, const QByteArray& line)
         m_journal.said(RunJournal::Said::Failure, problem);
         return;
     }
-    if (readable && at == worker.current && entry.status != RunJournal::Status::Pending) {
-        worker.current = -1;
+    const int current = worker.held.empty() ? -1 : worker.held.front();
+    if (readable && at == current && entry.status != RunJournal::Status::Pending) {
+        worker.held.pop_front();
         m_journal.settle(at, entry);
         settle(at);
         handOut(worker);
@@ -190,12 +210,13 @@ void JobWorkers::take(Worker& worker, const QByteArray& line)
     const QString what = readable
         ? QStringLiteral("a record about a document it was not given (%1)").arg(at)
         : QStringLiteral("a record that cannot be read: \"%1\"").arg(FileNameCodec::decode(line.left(120)));
-    if (worker.current < 0) {
+    if (current < 0) {
         m_journal.said(RunJournal::Said::Failure, QStringLiteral("a worker process handed back ") + what);
         return;
     }
     // The record of the document at hand is lost: what became of it cannot be told.
-    fail(std::exchange(worker.current, -1), QStringLiteral("the worker process working on it handed back ") + what);
+    worker.held.pop_front();
+    fail(current, QStringLiteral("the worker process working on it handed back ") + what);
     handOut(worker);
 }
 
@@ -207,13 +228,19 @@ void JobWorkers::ended(Worker& worker)
     const QString how = worker.process.exitStatus() == QProcess::CrashExit
         ? QStringLiteral("ended unexpectedly")
         : QStringLiteral("ended with status %1 without a word about it").arg(worker.process.exitCode());
-    const bool leftWork = worker.current >= 0 || (m_next < m_documents.size() && !m_stopping);
+    const bool leftWork = !worker.held.empty() || (anyLeft() && !m_stopping);
     if (leftWork)
         m_lastEnd = how;
-    // A worker stopped by an interrupt before it could answer leaves its document to the run's
-    // own account of the interrupt.
-    if (worker.current >= 0 && !m_stopping)
-        fail(std::exchange(worker.current, -1), QStringLiteral("the worker process working on it ") + how);
+    // A worker stopped by an interrupt before it could answer leaves its documents to the run's
+    // own account of the interrupt. Else the one at hand failed with it, and those it had not
+    // begun go to the others, before any not yet handed out.
+    if (!worker.held.empty() && !m_stopping) {
+        const int current = worker.held.front();
+        worker.held.pop_front();
+        m_returned.insert(m_returned.begin(), worker.held.begin(), worker.held.end());
+        worker.held.clear();
+        fail(current, QStringLiteral("the worker process working on it ") + how);
+    }
     // A new worker takes over the rest, so the others' part does not grow.
     if (leftWork)
         start();

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -15,8 +16,10 @@ class RunJournal;
 // with --worker, taking the run's request and then one document at a time on its standard input
 // and handing back a record per document on a descriptor of its own (WorkerRecord), so each has
 // its own LibreOffice, locks and time limits and the run keeps one journal in list order. A
-// worker that hands back a record is given the next document, so the work balances itself and a
-// worker that dies costs only the document it was on: a new worker takes over the rest. Workers
+// worker holds the document it works on and the next one, waiting in its input, so it never idles
+// waiting for this process; each record it hands back earns it one more, so the work balances
+// itself, and a worker that dies costs only the document it was on: the one waiting goes back to
+// be handed out, and a new worker takes over the rest. Workers
 // run in process groups of their own and are ended with SIGTERM if this process dies; an
 // interrupt signal this process receives is passed on to each once, so each stops after its
 // current document, and no further document is handed out. What workers print is passed on
@@ -39,7 +42,9 @@ public:
 private:
     struct Worker;
     void start();
+    // Gives the worker documents until it holds `kHeld` (or there are no more).
     void handOut(Worker& worker);
+    static constexpr size_t kHeld = 2;
     void takeRecords(Worker& worker);
     void take(Worker& worker, const QByteArray& line);
     void ended(Worker& worker);
@@ -57,6 +62,8 @@ private:
     std::vector<std::unique_ptr<Worker>> m_workers;
     std::vector<int> m_documents; // journal indexes not yet handed out, from m_next on
     size_t m_next = 0;
+    std::deque<int> m_returned; // handed out to a worker that ended before it began them; first
+    bool anyLeft() const { return !m_returned.empty() || m_next < m_documents.size(); }
     QStringList m_places;
     int m_running = 0;
     QEventLoop* m_loop = nullptr; // runs while any worker does

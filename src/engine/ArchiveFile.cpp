@@ -17,7 +17,11 @@ ArchiveFile::ArchiveFile(const std::string& path)
         const int error = errno;
         if (m_fd >= 0)
             ::close(m_fd);
-        fail(EngineError::Kind::Io, std::strerror(error));
+        fail(EngineError::Kind::Io, error == ENOENT ? "the file does not exist" : std::strerror(error));
+    }
+    if (S_ISDIR(st.st_mode)) {
+        ::close(m_fd);
+        fail(EngineError::Kind::Io, "it is a folder");
     }
     m_size = static_cast<std::uint64_t>(st.st_size);
     constexpr std::uint64_t kReadWholeUpTo = 2 * 1024 * 1024;

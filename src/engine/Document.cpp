@@ -55,16 +55,15 @@ Document::~Document() = default;
 std::unique_ptr<Document> Document::open(const std::string& path, const Budgets& budgets)
 {
     std::unique_ptr<Document> document(new Document(path));
-    document->guarded([&] {
-        FormatSniffer::requireZip(path);
-        document->load(budgets);
-    });
+    document->guarded([&] { document->load(budgets); });
     return document;
 }
 
 void Document::load(const Budgets& budgets)
 {
-    m_package = std::make_unique<Package>(m_path, budgets);
+    // What the file is, told from the bytes the archive reader has read anyway.
+    m_package
+        = std::make_unique<Package>(m_path, budgets, [](const ArchiveFile& file) { FormatSniffer::requireZip(file); });
     if (!m_package->exists("_rels/.rels"))
         throw EngineError::make(Kind::NotWord, m_path, "it is a zip archive without a Word document inside");
     std::optional<std::string> main;

@@ -1,11 +1,14 @@
 #include "FormatSniffer.h"
 
+#include "ArchiveFile.h"
 #include "EngineError.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -34,17 +37,60 @@ bool startsWith(const std::string& bytes, std::string_view prefix)
 
 void FormatSniffer::requireZip(const std::string& path)
 {
-    struct stat st { };
-    if (::stat(path.c_str(), &st) != 0)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         throw EngineError::make(Kind::Io, path, errno == ENOENT ? "the file does not exist" : std::strerror(errno));
+    try {
+        requireZip(path, fd);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+}
+
+void FormatSniffer::requireZip(const std::string& path, int fd, std::string* head)
+{
+    struct stat st { };
+    if (::fstat(fd, &st) != 0)
+        throw EngineError::make(Kind::Io, path, std::strerror(errno));
     if (S_ISDIR(st.st_mode))
         throw EngineError::make(Kind::Io, path, "it is a folder");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw EngineError::make(Kind::Io, path, std::strerror(errno));
-    std::string head(4096, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
+    const Reader read = [&](std::uint64_t offset, char* out, std::size_t length) {
+        std::size_t done = 0;
+        while (done < length) {
+            const ssize_t n = ::pread(fd, out + done, length - done, static_cast<off_t>(offset + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                throw EngineError::make(Kind::Io, path, std::strerror(errno));
+            if (n == 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+        return done;
+    };
+    requireZip(path, read, head);
+}
+
+void FormatSniffer::requireZip(const ArchiveFile& file)
+{
+    const Reader read = [&](std::uint64_t offset, char* out, std::size_t length) -> std::size_t {
+        if (offset >= file.size())
+            return 0;
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(length, file.size() - offset));
+        file.read(offset, out, n);
+        return n;
+    };
+    requireZip(file.path(), read, nullptr);
+}
+
+void FormatSniffer::requireZip(const std::string& path, const Reader& read, std::string* out)
+{
+    std::string head(headSize, '\0');
+    head.resize(read(0, head.data(), head.size()));
+    if (out)
+        *out = head;
 
     if (head.empty())
         throw EngineError::make(Kind::NotWord, path, "the file is empty");
@@ -54,9 +100,8 @@ void FormatSniffer::requireZip(const std::string& path)
     if (startsWith(head, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
         std::string all = head;
         std::string chunk(1 << 16, '\0');
-        while (
-            all.size() < oleScanLimit && in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())).gcount() > 0)
-            all.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        for (std::size_t n = 0; all.size() < oleScanLimit && (n = read(all.size(), chunk.data(), chunk.size())) > 0;)
+            all.append(chunk.data(), n);
         if (all.find(utf16("EncryptedPackage")) != std::string::npos
             || all.find(utf16("EncryptionInfo")) != std::string::npos)
             throw EngineError::make(Kind::Encrypted, path, "a password-protected Word package");

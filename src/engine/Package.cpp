@@ -19,8 +19,8 @@ constexpr const char* relsType = "application/vnd.openxmlformats-package.relatio
 
 } // namespace
 
-Package::Package(const std::string& path, const Budgets& budgets)
-    : m_zip(path, budgets)
+Package::Package(const std::string& path, const Budgets& budgets, const ZipReader::FirstLook& first)
+    : m_zip(path, budgets, first)
     , m_removed(m_zip.entries().size())
     , m_storedTargets(m_zip.entries().size())
 {

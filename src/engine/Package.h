@@ -21,7 +21,8 @@ class ZipWriter;
 // Parts we did not touch are written back with their stored bytes; save() is atomic.
 class Package {
 public:
-    explicit Package(const std::string& path, const Budgets& budgets = {}); // throws EngineError
+    // throws EngineError; `first` as ZipReader's
+    explicit Package(const std::string& path, const Budgets& budgets = {}, const ZipReader::FirstLook& first = {});
     ~Package();
 
     const std::string& path() const { return m_zip.path(); }

@@ -27,9 +27,20 @@ struct Inflater {
 
 } // namespace
 
-ZipReader::ZipReader(const std::string& path, const Budgets& budgets)
+namespace {
+
+const ArchiveFile& lookedAt(const ArchiveFile& file, const ZipReader::FirstLook& first)
+{
+    if (first)
+        first(file);
+    return file;
+}
+
+} // namespace
+
+ZipReader::ZipReader(const std::string& path, const Budgets& budgets, const FirstLook& first)
     : m_file(path)
-    , m_directory(m_file)
+    , m_directory(lookedAt(m_file, first))
     , m_budgets(budgets)
 {
     renewReadBudget();

@@ -22,7 +22,10 @@ namespace engine {
 // Every failure is an EngineError naming the archive.
 class ZipReader {
 public:
-    explicit ZipReader(const std::string& path, const Budgets& budgets = {});
+    // Whoever must see what the file is before its directory is read (FormatSniffer).
+    using FirstLook = std::function<void(const ArchiveFile&)>;
+
+    explicit ZipReader(const std::string& path, const Budgets& budgets = {}, const FirstLook& first = {});
     ZipReader(const ZipReader&) = delete;
     ZipReader& operator=(const ZipReader&) = delete;
 

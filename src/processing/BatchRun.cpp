@@ -9,6 +9,7 @@
 #include "PathHelpers.h"
 #include "RemovalContext.h"
 #include "ResultPath.h"
+#include "RunScope.h"
 #include "StepTrap.h"
 #include "UserInteraction.h"
 #include "WordChecks.h"
@@ -26,7 +27,8 @@ DocumentOutcome BatchRun::processDocument(
     const OptionsView& options = context.options;
     DocumentOutcome outcome;
     outcome.input = current;
-    const QString clash = claims.claim(current, ResultPath::of(options, current));
+    QString resolved;
+    const QString clash = claims.claim(current, ResultPath::of(options, current), &resolved);
     if (!clash.isEmpty()) {
         outcome.status = DocumentOutcome::Status::Skipped;
         outcome.reason = clash;
@@ -41,7 +43,7 @@ DocumentOutcome BatchRun::processDocument(
     }
 
     // Another run of ours working on this document would lose one of the two edits.
-    const DocumentLock lock(current);
+    const DocumentLock lock = DocumentLock::ofResolved(resolved);
     if (!lock.held() && !lock.failure().isEmpty()) {
         outcome.status = DocumentOutcome::Status::Failed;
         outcome.reason = QStringLiteral("it could not be locked against other runs: %1").arg(lock.failure());
@@ -119,6 +121,7 @@ void BatchRun::PushButton7_Click()
     const OptionsView& options = m_host.options();
     StepTrap trap(ui, QStringLiteral("Halvexa2021/08/31.Form1.PushButton7_Click"));
     const RemovalContext context { ui, options };
+    const RunScope run;
 
     if (trap.test(100, [&] { return m_runInProgress; }))
         return;

@@ -3,10 +3,11 @@
 #include "FileNameCodec.h"
 #include "OutputClaims.h"
 #include "PathHelpers.h"
+#include "RunScope.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFileInfo>
+#include <QMutex>
 
 #include <cerrno>
 #include <cstring>
@@ -18,31 +19,47 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// The folder of the locks, open: a name in it always means a name in the folder we checked.
+struct DocumentLock::Folder {
+    QString path;
+    int fd = -1;
+    ~Folder()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
 namespace {
+
+using Folder = DocumentLock::Folder;
 
 QString cause(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Whether `path` is (or now is made) a folder of the user's own that nobody else may enter.
-bool privateFolder(const QString& path, QString* problem)
+// `path` opened when it is (or now is made) a folder of the user's own that nobody else may enter.
+std::shared_ptr<const Folder> privateFolder(const QString& path, QString* problem)
 {
     const QByteArray native = FileNameCodec::encode(path);
     ::mkdir(native.constData(), 0700);
+    auto folder = std::make_shared<Folder>();
+    folder->path = path;
+    folder->fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st;
-    if (::lstat(native.constData(), &st) != 0)
-        *problem = QStringLiteral("%1: %2").arg(path, cause(errno));
-    else if (!S_ISDIR(st.st_mode))
+    if (folder->fd < 0 && (errno == ENOTDIR || errno == ELOOP))
         *problem = QStringLiteral("%1 is not a folder").arg(path);
+    else if (folder->fd < 0 || ::fstat(folder->fd, &st) != 0)
+        *problem = QStringLiteral("%1: %2").arg(path, cause(errno));
     else if (st.st_uid != ::geteuid())
         *problem = QStringLiteral("%1 belongs to another user").arg(path);
     else if ((st.st_mode & 07777) != 0700)
         *problem
             = QStringLiteral("%1 is open to other users (mode %2)").arg(path, QString::number(st.st_mode & 07777, 8));
     else
-        return true;
-    return false;
+        return folder;
+    return nullptr;
 }
 
 // When another user has taken the usual names: a folder of ours under a name nobody can take
@@ -88,9 +105,7 @@ QString unguessableFolder(const QString& base, const QString& name, QString* pro
     return oldestOfOurs();
 }
 
-} // namespace
-
-QString DocumentLock::folder(QString* problem)
+std::shared_ptr<const Folder> findFolder(QString* problem)
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
@@ -102,35 +117,88 @@ QString DocumentLock::folder(QString* problem)
         if (base.isEmpty() || (base == cache && !MakeFolders(base)) || !IsFolder(base))
             continue;
         QString why;
-        if (privateFolder(base + name, &why))
-            return base + name;
+        if (auto folder = privateFolder(base + name, &why))
+            return folder;
         problems << why;
     }
     if (!problems.isEmpty()) {
         QString why;
-        if (const QString found = unguessableFolder(QDir::tempPath(), name, &why); !found.isEmpty())
-            return found;
+        if (const QString found = unguessableFolder(QDir::tempPath(), name, &why); !found.isEmpty()) {
+            if (auto folder = privateFolder(found, &why))
+                return folder;
+        }
         problems << why;
     }
     if (problem)
         *problem
             = problems.isEmpty() ? QStringLiteral("no folder for them was found") : problems.join(QStringLiteral("; "));
-    return {};
+    return nullptr;
+}
+
+QMutex g_mutex;
+unsigned g_run = 0; // the run g_folder was found in
+std::shared_ptr<const Folder> g_folder;
+
+// The run's folder, found once per run; `again` when the one found went away.
+std::shared_ptr<const Folder> runFolder(QString* problem, bool again = false)
+{
+    const unsigned run = RunScope::current();
+    {
+        const QMutexLocker lock(&g_mutex);
+        if (run != 0 && run == g_run && g_folder && !again)
+            return g_folder;
+    }
+    auto found = findFolder(problem);
+    if (run != 0 && found) {
+        const QMutexLocker lock(&g_mutex);
+        g_run = run;
+        g_folder = found;
+    }
+    return found;
+}
+
+} // namespace
+
+QString DocumentLock::folder(QString* problem)
+{
+    const auto found = runFolder(problem);
+    return found ? found->path : QString();
 }
 
 DocumentLock::DocumentLock(const QString& document, int waitMs)
+    : DocumentLock(Resolved {}, OutputClaims::resolved(document), waitMs)
 {
-    QString problem;
-    const QString dir = folder(&problem);
-    if (dir.isEmpty()) {
-        m_failure = QStringLiteral("no private folder for the locks of Clerestine can be had (%1)").arg(problem);
-        return;
-    }
-    const QByteArray key
-        = QCryptographicHash::hash(FileNameCodec::encode(OutputClaims::resolved(document)), QCryptographicHash::Sha256);
-    m_lockPath = dir + QLatin1Char('/') + QString::fromLatin1(key.toHex().left(32)) + QStringLiteral(".lock");
+}
+
+DocumentLock DocumentLock::ofResolved(const QString& resolved, int waitMs)
+{
+    return DocumentLock(Resolved {}, resolved, waitMs);
+}
+
+DocumentLock::DocumentLock(Resolved, const QString& resolved, int waitMs)
+{
+    const QByteArray key = QCryptographicHash::hash(FileNameCodec::encode(resolved), QCryptographicHash::Sha256);
+    m_name = QString::fromLatin1(key.toHex().left(32)) + QStringLiteral(".lock");
+    bool found = false;
     for (int waited = 0;; waited += 50) {
+        if (!m_folder) {
+            QString problem;
+            // Found again, with every check, when the one of the run went away under it (a
+            // cleaner of temporary folders), once.
+            m_folder = runFolder(&problem, found);
+            if (!m_folder) {
+                m_failure
+                    = QStringLiteral("no private folder for the locks of Clerestine can be had (%1)").arg(problem);
+                return;
+            }
+            m_lockPath = m_folder->path + QLatin1Char('/') + m_name;
+        }
         const Attempt attempt = tryOnce();
+        if (attempt == Attempt::FolderGone && !found) {
+            found = true;
+            m_folder.reset();
+            continue;
+        }
         if (attempt != Attempt::Busy || waited >= waitMs)
             return;
         const timespec pause { 0, 50 * 1000 * 1000 };
@@ -140,13 +208,15 @@ DocumentLock::DocumentLock(const QString& document, int waitMs)
 
 DocumentLock::Attempt DocumentLock::tryOnce()
 {
-    const QByteArray path = FileNameCodec::encode(m_lockPath);
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    m_failure.clear();
+    const QByteArray name = FileNameCodec::encode(m_name);
+    const int fd = ::openat(m_folder->fd, name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0 && errno == EINTR)
         return Attempt::Busy;
     if (fd < 0) {
-        m_failure = QStringLiteral("its lock %1 cannot be made (%2)").arg(m_lockPath, cause(errno));
-        return Attempt::Failed;
+        const int error = errno;
+        m_failure = QStringLiteral("its lock %1 cannot be made (%2)").arg(m_lockPath, cause(error));
+        return error == ENOENT ? Attempt::FolderGone : Attempt::Failed;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
@@ -159,8 +229,8 @@ DocumentLock::Attempt DocumentLock::tryOnce()
     // The holder before us may have removed the file after we opened it: only the file that
     // still stands under the name counts.
     struct stat held, named;
-    if (::fstat(fd, &held) != 0 || ::stat(path.constData(), &named) != 0 || held.st_ino != named.st_ino
-        || held.st_dev != named.st_dev) {
+    if (::fstat(fd, &held) != 0 || ::fstatat(m_folder->fd, name.constData(), &named, 0) != 0
+        || held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
         ::close(fd);
         return Attempt::Busy;
     }
@@ -173,6 +243,6 @@ DocumentLock::~DocumentLock()
     if (m_fd < 0)
         return;
     // Removed while still held, so no one can take a lock on a file about to vanish.
-    ::unlink(FileNameCodec::encode(m_lockPath).constData());
+    ::unlinkat(m_folder->fd, FileNameCodec::encode(m_name).constData(), 0);
     ::close(m_fd);
 }

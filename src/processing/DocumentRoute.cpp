@@ -4,7 +4,7 @@
 #include "FileNameCodec.h"
 #include "FormatSniffer.h"
 
-#include <QFile>
+#include <QScopeGuard>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -43,30 +43,22 @@ QByteArray flatMimetype(const QByteArray& bytes)
     return end < 0 ? QByteArray() : bytes.mid(at + 11, end - at - 11);
 }
 
-QByteArray head(const QString& path)
-{
-    QFile file;
-    const int fd = ::open(FileNameCodec::encode(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        if (fd >= 0)
-            ::close(fd);
-        return {};
-    }
-    return file.read(4096);
-}
-
-} // namespace
-
-namespace {
-
 DocumentRoute byContent(const QString& path)
 {
     using Kind = engine::EngineError::Kind;
+    // One look at the file: its first bytes tell the format and, for the formats decided here,
+    // all that is needed.
+    const std::string name = FileNameCodec::encodeStd(path);
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {}; // the engine says why
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    std::string first;
     try {
-        engine::FormatSniffer::requireZip(FileNameCodec::encodeStd(path));
+        engine::FormatSniffer::requireZip(name, fd, &first);
+        const QByteArray bytes = QByteArray::fromStdString(first);
         // An OpenDocument package names its type in a first, stored entry "mimetype".
         // Its local header gives the stored size; the name stands at 30, the data after its extra field.
-        const QByteArray bytes = head(path);
         const auto le16 = [&](int at) {
             return static_cast<int>(static_cast<unsigned char>(bytes[at]))
                 | static_cast<int>(static_cast<unsigned char>(bytes[at + 1])) << 8;
@@ -81,7 +73,7 @@ DocumentRoute byContent(const QString& path)
         if (e.kind() == Kind::LegacyBinary)
             return { DocumentRoute::Engine::Word97, QStringLiteral("a legacy binary Word document (.doc)") };
         if (e.kind() == Kind::NotWord) {
-            const QByteArray bytes = head(path);
+            const QByteArray bytes = QByteArray::fromStdString(first);
             if (bytes.startsWith("{\\rtf"))
                 return { DocumentRoute::Engine::Rtf, QStringLiteral("an RTF document") };
             if (bytes.contains("schemas.microsoft.com/office/word/2003/wordml") || bytes.contains("<w:wordDocument"))

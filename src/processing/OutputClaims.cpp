@@ -2,6 +2,7 @@
 
 #include "FileIdentity.h"
 #include "PathHelpers.h"
+#include "RealPaths.h"
 
 #include <QFileInfo>
 
@@ -29,18 +30,20 @@ std::optional<OutputClaims::Entry> OutputClaims::entryOf(const QString& path)
 QString OutputClaims::resolved(const QString& path)
 {
     const QFileInfo info(path);
-    const QString canonical = CanonicalPath(path);
+    const QString canonical = RealPaths::of(path);
     if (!canonical.isEmpty())
         return canonical;
-    const QString folder = CanonicalPath(info.path());
+    const QString folder = RealPaths::ofFolder(info.path());
     if (!folder.isEmpty())
         return CollapseBackslashes(folder + QLatin1Char('/') + info.fileName());
     return CollapseBackslashes(path);
 }
 
-QString OutputClaims::claim(const QString& document, const QString& result)
+QString OutputClaims::claim(const QString& document, const QString& result, QString* resolvedDocument)
 {
     const QString input = resolved(document);
+    if (resolvedDocument)
+        *resolvedDocument = input;
     const std::optional<Entry> inputEntry = entryOf(document);
     if (const auto earlier = m_worked.constFind(input); earlier != m_worked.cend())
         return QStringLiteral("it is the same file as %1, already taken in this run").arg(earlier.value());

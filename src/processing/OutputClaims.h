@@ -17,11 +17,13 @@ public:
     explicit OutputClaims(const QStringList& listed);
 
     // Why `document` may not be saved to `result`, or empty when it may; a free result is
-    // claimed for it. An empty result (none computed) claims nothing.
-    QString claim(const QString& document, const QString& result);
+    // claimed for it. An empty result (none computed) claims nothing. `resolvedDocument` gets
+    // where the document leads, as resolved() says, for the work that follows.
+    QString claim(const QString& document, const QString& result, QString* resolvedDocument = nullptr);
 
     // Where a path leads: its canonical form when it exists, else its folder's canonical form
-    // followed by its name, else the path itself with doubled separators folded.
+    // followed by its name, else the path itself with doubled separators folded. Folders are
+    // resolved once per run (RealPaths).
     static QString resolved(const QString& path);
 
 private:
