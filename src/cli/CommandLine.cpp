@@ -151,7 +151,7 @@ bool CommandLine::check()
             return refuse(QStringLiteral("an empty text was given as a document or folder"));
         const QString asGiven = path;
         path = AbsolutePath(path);
-        if (IsFolder(path) || FileExists(path))
+        if (FileExists(path) || IsFolder(path))
             continue;
         const QString why = PathExists(path) ? QStringLiteral("neither a document nor a folder")
                                              : QStringLiteral("no such document or folder");

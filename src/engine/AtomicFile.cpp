@@ -107,7 +107,8 @@ AtomicFile::~AtomicFile()
 bool AtomicFile::openUnnamed(const std::string& folder)
 {
     // Naming it later goes through /proc; without it the file could never be committed.
-    if (::access("/proc/self/fd", X_OK) != 0)
+    static const bool procMounted = ::access("/proc/self/fd", X_OK) == 0;
+    if (!procMounted)
         return false;
     m_fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (m_fd < 0)

@@ -99,16 +99,20 @@ void TemporaryName::removeStale(const std::string& folder)
     static std::mutex mutex;
     static std::set<std::tuple<std::string, dev_t, ino_t>> done; // a folder removed and made anew is new
     const std::string where = folder.empty() ? std::string(".") : folder;
-    const int dirFd = ::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0)
-        return;
+    // One look tells a folder already cleaned; only a new one is opened and read.
     struct stat st { };
+    if (::stat(where.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return;
     {
         const std::lock_guard<std::mutex> lock(mutex);
-        if (::fstat(dirFd, &st) != 0 || !done.insert({ where, st.st_dev, st.st_ino }).second) {
-            ::close(dirFd);
+        if (!done.insert({ where, st.st_dev, st.st_ino }).second)
             return;
-        }
+    }
+    const int dirFd = ::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        done.erase({ where, st.st_dev, st.st_ino }); // tried again next time
+        return;
     }
     DIR* dir = ::fdopendir(::dup(dirFd));
     if (dir) {
