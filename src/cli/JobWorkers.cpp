@@ -73,8 +73,12 @@ void JobWorkers::run(int workers, const std::vector<int>& documents, const QStri
 
     QEventLoop loop;
     m_loop = &loop;
+    // The list's first documents go one to each worker, the next ones as the second each holds.
     for (int i = 0; i < std::min(workers, static_cast<int>(documents.size())); ++i)
-        start();
+        start(1);
+    for (const auto& worker : m_workers)
+        if (worker->process.state() == QProcess::Running)
+            handOut(*worker);
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [this] {
         if (const int signal = InterruptSignals::received(); signal != 0 && !m_stopping)
@@ -98,7 +102,7 @@ void JobWorkers::run(int workers, const std::vector<int>& documents, const QStri
     }
 }
 
-void JobWorkers::start()
+void JobWorkers::start(size_t upTo)
 {
     if (m_stopping || !anyLeft() || m_starts >= m_startLimit)
         return;
@@ -143,14 +147,14 @@ void JobWorkers::start()
     worker.notifier = std::make_unique<QSocketNotifier>(worker.records, QSocketNotifier::Read);
     QObject::connect(worker.notifier.get(), &QSocketNotifier::activated, [this, &worker] { takeRecords(worker); });
     worker.process.write(m_request);
-    handOut(worker);
+    handOut(worker, upTo);
 }
 
-void JobWorkers::handOut(Worker& worker)
+void JobWorkers::handOut(Worker& worker, size_t upTo)
 {
     if (worker.closed)
         return;
-    while (worker.held.size() < kHeld && !m_stopping && anyLeft()) {
+    while (worker.held.size() < upTo && !m_stopping && anyLeft()) {
         int index = -1;
         if (!m_returned.empty()) {
             index = m_returned.front();

@@ -41,9 +41,10 @@ public:
 
 private:
     struct Worker;
-    void start();
-    // Gives the worker documents until it holds `kHeld` (or there are no more).
-    void handOut(Worker& worker);
+    // Starts a worker and gives it up to `upTo` documents.
+    void start(size_t upTo = kHeld);
+    // Gives the worker documents until it holds `upTo` (or there are no more).
+    void handOut(Worker& worker, size_t upTo = kHeld);
     static constexpr size_t kHeld = 2;
     void takeRecords(Worker& worker);
     void take(Worker& worker, const QByteArray& line);
