@@ -71,6 +71,10 @@ void Form1BatchHost::documentFinished(const DocumentOutcome& outcome)
         mark.kind = EntryMark::Kind::Skipped;
         mark.note = outcome.reason;
         break;
+    case DocumentOutcome::Status::Pending:
+    case DocumentOutcome::Status::WouldDo:
+    case DocumentOutcome::Status::WouldTry:
+        return; // the window's run settles each document, and never as a dry run
     }
     list.setMark(m_lastAsked, mark);
 }

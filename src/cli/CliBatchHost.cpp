@@ -74,20 +74,24 @@ void CliBatchHost::letEventsRun()
     QCoreApplication::processEvents();
 }
 
-QString CliBatchHost::prepareDocument(const QString& document)
+QString CliBatchHost::prepareDocument(const QString& document, ReasonCode* code)
 {
     TestHooks::holdBeforeDocument(document);
     const CliRequest& request = m_options.request();
     if (request.keepTree && m_options.saveToFolder()) {
         const QString folder = m_options.outputFolderFor(document);
-        if (!MakeFolders(folder))
+        if (!MakeFolders(folder)) {
+            *code = ReasonCode::CannotMakeFolder;
             return QStringLiteral("the folder %1 for its result could not be made").arg(folder);
+        }
     }
     if (!request.backupSuffix.isEmpty() && m_options.saveBesideOriginal()) {
         const QString backup = document + request.backupSuffix;
         const QString failure = BackupCopy(document, backup, &m_backupIdentity);
         if (failure.isEmpty())
             m_backup = backup;
+        else
+            *code = ReasonCode::BackupNotMade;
         return failure;
     }
     return {};
@@ -105,8 +109,7 @@ void CliBatchHost::documentFinished(const DocumentOutcome& outcome)
         ::unlink(backup.constData());
     m_backup.clear();
     m_journal.record(outcome);
-    static const QString words[] = { QStringLiteral("done"), QStringLiteral("failed"), QStringLiteral("skipped") };
-    m_console.documentFinished(m_position, EntryCount(), words[static_cast<int>(outcome.status)], outcome.input);
+    m_console.documentFinished(m_position, EntryCount(), DocumentOutcome::word(outcome.status), outcome.input);
     m_journal.leave();
     m_position = 0;
     if (m_afterEach)

@@ -29,7 +29,7 @@ public:
     void setProgressText(const QString& text) override;
     void setBusyPointer(bool busy) override;
     void letEventsRun() override;
-    QString prepareDocument(const QString& document) override;
+    QString prepareDocument(const QString& document, ReasonCode* code) override;
     void documentFinished(const DocumentOutcome& outcome) override;
     void loopOver() override;
     QStringList makeDurable(const QStringList& written) override;

@@ -98,10 +98,10 @@ int CliJob::run(const QStringList& arguments)
             const bool backupName = !suffix.isEmpty() && document.endsWith(suffix) && !request.paths.contains(document);
             const QString original = backupName ? document.chopped(suffix.size()) : QString();
             if (const auto missing = request.missing.constFind(document); missing != request.missing.cend())
-                journal.add(document, RunJournal::Status::Failed, *missing);
+                journal.add(document, RunJournal::Status::Failed, *missing, ReasonCode::NotFound);
             else if (backupName && FileExists(original))
                 journal.add(document, RunJournal::Status::Skipped,
-                    QStringLiteral("it is the backup of %1, passed over").arg(original));
+                    QStringLiteral("it is the backup of %1, passed over").arg(original), ReasonCode::IsABackup);
             else
                 journal.add(document);
             options.place(document, places.value(i));
@@ -283,7 +283,7 @@ void CliJob::runShared(UserInteraction& ui, const CliOptions& options, RunJourna
     QStringList listed;
     for (int i = 0; i < journal.size(); ++i)
         if (journal.entry(i).status == RunJournal::Status::Pending)
-            listed << journal.entry(i).path;
+            listed << journal.entry(i).input;
     const int count = static_cast<int>(listed.size());
     OutputClaims claims(listed);
     std::vector<int> taken;
@@ -293,7 +293,7 @@ void CliJob::runShared(UserInteraction& ui, const CliOptions& options, RunJourna
     int position = 0;
     console.setActive(true);
     for (int i = 0; i < journal.size(); ++i) {
-        const QString path = journal.entry(i).path;
+        const QString path = journal.entry(i).input;
         if (journal.entry(i).status != RunJournal::Status::Pending)
             continue;
         positions[static_cast<size_t>(i)] = ++position;
@@ -308,6 +308,7 @@ void CliJob::runShared(UserInteraction& ui, const CliOptions& options, RunJourna
         outcome.input = path;
         outcome.status = DocumentOutcome::Status::Skipped;
         outcome.reason = clash;
+        outcome.reasonCode = ReasonCode::Clash;
         journal.record(outcome);
         journal.setTime(0);
         journal.leave();
@@ -327,7 +328,7 @@ void CliJob::runShared(UserInteraction& ui, const CliOptions& options, RunJourna
     }
     QStringList places;
     for (int i = 0; i < journal.size(); ++i)
-        places << options.placeOf(journal.entry(i).path);
+        places << options.placeOf(journal.entry(i).input);
     JobWorkers(journal, console, QCoreApplication::applicationFilePath(), WorkerRecord::requestLine(request))
         .run(workers, taken, places, positions, finished, count);
     journal.loopOver();

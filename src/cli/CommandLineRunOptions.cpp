@@ -106,7 +106,8 @@ Report (--report FILE)
   One record per document: input, output, outcome (done, failed, skipped, would-do,
   would-try),
   reason, stories emptied per kind (headers, footers) and per kind and type (first, even,
-  default pages), notes, seconds taken. The file is
+  default pages), notes, seconds taken, and reason_code: the reason in one word that
+  stays from version to version, for scripts (empty when done). The file is
   written whole at the end (through a temporary file beside it), also when the run is
   interrupted (Ctrl-C, SIGTERM): it then holds what was done so far, and the run ends
   with status 130 (143 for SIGTERM) after the document it was working on.

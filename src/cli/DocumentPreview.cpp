@@ -4,6 +4,7 @@
 #include "Document.h"
 #include "DocumentRoute.h"
 #include "EngineError.h"
+#include "EngineFailure.h"
 #include "FileNameCodec.h"
 #include "OdfDocument.h"
 #include "RtfDocument.h"
@@ -20,6 +21,7 @@
 #include "OfficeConnection.h"
 #include "OfficeDocument.h"
 #include "OfficeError.h"
+#include "OfficeFailure.h"
 #include "OfficeInstallation.h"
 #include "OfficeWordApplication.h"
 #endif
@@ -28,6 +30,13 @@ namespace {
 using engine::StoryKind;
 using engine::StoryRef;
 using engine::StorySlot;
+
+void refuse(DocumentPreview& preview, const QString& reason, ReasonCode code)
+{
+    preview.refused = true;
+    preview.reason = reason;
+    preview.reasonCode = code;
+}
 
 constexpr int kExcerptLength = 60;
 
@@ -86,8 +95,7 @@ void describeNative(DocumentPreview& preview, const Doc& document, const Documen
     preview.inspected = true;
     if (document.protection() != engine::Protection::None) {
         if (document.protectionNeedsPassword()) {
-            preview.refused = true;
-            preview.reason = QStringLiteral("it is protected with a password");
+            refuse(preview, QStringLiteral("it is protected with a password"), ReasonCode::PasswordProtected);
             return;
         }
         preview.notes << QStringLiteral("its protection (without a password) is kept in the result");
@@ -184,22 +192,24 @@ DocumentPreview DocumentPreview::of(const QString& path, const Request& request)
     // answers why the engine declines it; then what LibreOffice would do, and a note that says so.
     const auto ours = [&](const std::function<QString()>& native, std::initializer_list<Kind> handedOver) {
         QString declined;
+        ReasonCode declinedReason = ReasonCode::Unsupported;
         try {
             declined = native();
             if (declined.isEmpty())
                 return preview;
         } catch (const engine::EngineError& e) {
             if (std::find(handedOver.begin(), handedOver.end(), e.kind()) == handedOver.end()) {
-                preview.refused = true;
-                preview.reason = QString::fromStdString(e.what());
+                refuse(preview, QString::fromStdString(e.what()), ReasonOf(e));
                 return preview;
             }
             declined = QString::fromStdString(e.what());
+            declinedReason = ReasonOf(e);
         }
         if (!route.officeTakesOver) {
-            preview.refused = true;
-            preview.reason = QStringLiteral("Clerestine's own engine declines it (%1), and only that engine was chosen")
-                                 .arg(declined);
+            refuse(preview,
+                QStringLiteral("Clerestine's own engine declines it (%1), and only that engine was chosen")
+                    .arg(declined),
+                declinedReason);
             return preview;
         }
         ofOffice(preview, path, request);
@@ -255,8 +265,7 @@ DocumentPreview DocumentPreview::of(const QString& path, const Request& request)
         const auto document = engine::Document::open(FileNameCodec::encodeStd(path));
         describeNative(preview, *document, request);
     } catch (const engine::EngineError& e) {
-        preview.refused = true;
-        preview.reason = QString::fromStdString(e.what());
+        refuse(preview, QString::fromStdString(e.what()), ReasonOf(e));
     }
     return preview;
 }
@@ -266,9 +275,10 @@ void DocumentPreview::ofOffice(DocumentPreview& preview, const QString& path, co
 #ifdef CLERESTINE_HAVE_OFFICE
     const std::optional<std::string> program = office::OfficeInstallation::find();
     if (!program) {
-        preview.refused = true;
-        preview.reason = QStringLiteral("it is %1; LibreOffice is needed for this format and it is not installed")
-                             .arg(DocumentRoute::of(path).description);
+        refuse(preview,
+            QStringLiteral("it is %1; LibreOffice is needed for this format and it is not installed")
+                .arg(DocumentRoute::of(path).description),
+            ReasonCode::OfficeNotInstalled);
         return;
     }
     OfficeWordApplication::endOfficeWithProgram();
@@ -281,8 +291,8 @@ void DocumentPreview::ofOffice(DocumentPreview& preview, const QString& path, co
                              .arg(QString::fromStdString(document->format().displayName));
         const int protection = document->protection();
         if (protection == office::OfficeDocument::TrackedChanges) {
-            preview.refused = true;
-            preview.reason = QStringLiteral("its tracked changes are protected with a password");
+            refuse(preview, QStringLiteral("its tracked changes are protected with a password"),
+                ReasonCode::PasswordProtected);
             return;
         }
         if (protection == office::OfficeDocument::Forms)
@@ -307,9 +317,10 @@ void DocumentPreview::ofOffice(DocumentPreview& preview, const QString& path, co
                     if (!listed.insert({ story.pageStyle, type }).second)
                         continue;
                     if (request.keepPageNumbers && !view.cannotKeep.empty()) {
-                        preview.refused = true;
-                        preview.reason = QStringLiteral("\"%1\" cannot keep its page numbers: %2.")
-                                             .arg(path, QString::fromStdString(view.cannotKeep));
+                        refuse(preview,
+                            QStringLiteral("\"%1\" cannot keep its page numbers: %2.")
+                                .arg(path, QString::fromStdString(view.cannotKeep)),
+                            ReasonCode::CannotKeepPageNumbers);
                         return;
                     }
                     Story out;
@@ -326,12 +337,12 @@ void DocumentPreview::ofOffice(DocumentPreview& preview, const QString& path, co
             }
         }
     } catch (const office::OfficeError& e) {
-        preview.refused = true;
-        preview.reason = QString::fromStdString(e.what());
+        refuse(preview, QString::fromStdString(e.what()), ReasonOf(e));
     }
 #else
-    preview.refused = true;
-    preview.reason = QStringLiteral("it is %1; this build has no LibreOffice engine for it")
-                         .arg(DocumentRoute::of(path).description);
+    refuse(preview,
+        QStringLiteral("it is %1; this build has no LibreOffice engine for it")
+            .arg(DocumentRoute::of(path).description),
+        ReasonCode::OfficeNotInstalled);
 #endif
 }

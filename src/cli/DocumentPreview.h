@@ -2,6 +2,7 @@
 
 #include "EmptiedTypes.h"
 #include "EngineChoice.h"
+#include "ReasonCode.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,7 @@ struct DocumentPreview {
 
     bool refused = false; // the run would fail on it (damaged, encrypted, password-protected)
     QString reason; // why it would be refused
+    ReasonCode reasonCode = ReasonCode::None; // the same as a word that stays
     bool inspected = false; // opened; false when it could not be (then refused, or LibreOffice missing)
     // LibreOffice would save it: only that save tells whether the sections and page layout survive.
     bool decidedOnSave = false;

@@ -41,7 +41,7 @@ void DryRun::run(const std::function<void()>& afterEach)
     for (int i = 0; i < m_journal.size(); ++i) {
         if (m_journal.entry(i).status == RunJournal::Status::Pending) {
             pending.push_back(i);
-            listed << m_journal.entry(i).path;
+            listed << m_journal.entry(i).input;
         }
     }
     // The real run asks first; declined, it does nothing, and the journal says why.
@@ -56,12 +56,18 @@ void DryRun::run(const std::function<void()>& afterEach)
         const QString document = m_journal.currentPath();
         const QString result = ResultPath::of(m_options, document);
         const QString backupSuffix = m_options.request().backupSuffix;
-        QString skip = claims.claim(document, result);
-        if (skip.isEmpty() && !backupSuffix.isEmpty() && PathExists(document + backupSuffix))
-            skip = QStringLiteral("its backup %1 already exists").arg(document + backupSuffix);
-        if (!skip.isEmpty()) {
-            m_journal.recordPreview(RunJournal::Status::Skipped, {}, skip, 0, 0);
-            m_out << FileNameCodec::visible(document + QStringLiteral(": would be skipped: ") + skip) << '\n';
+        DocumentOutcome outcome;
+        outcome.input = document;
+        outcome.status = RunJournal::Status::Skipped;
+        outcome.reason = claims.claim(document, result);
+        outcome.reasonCode = ReasonCode::Clash;
+        if (outcome.reason.isEmpty() && !backupSuffix.isEmpty() && PathExists(document + backupSuffix)) {
+            outcome.reason = QStringLiteral("its backup %1 already exists").arg(document + backupSuffix);
+            outcome.reasonCode = ReasonCode::BackupNotMade;
+        }
+        if (!outcome.reason.isEmpty()) {
+            m_journal.record(outcome);
+            m_out << FileNameCodec::visible(document + QStringLiteral(": would be skipped: ") + outcome.reason) << '\n';
         } else {
             DocumentPreview::Request asked;
             asked.headers = m_options.removeHeaders();
@@ -72,17 +78,26 @@ void DryRun::run(const std::function<void()>& afterEach)
             asked.officeCallLimit = std::chrono::seconds(m_options.request().timeoutSeconds);
             const DocumentPreview preview = DocumentPreview::of(document, asked);
             QString refusal = preview.reason;
+            ReasonCode refusalCode = preview.reasonCode;
             if (!preview.refused && m_options.saveBesideOriginal()
-                && (!writable(document) || !writable(QFileInfo(document).path())))
+                && (!writable(document) || !writable(QFileInfo(document).path()))) {
                 refusal = QStringLiteral("it cannot be replaced: it or its folder is not writable");
+                refusalCode = ReasonCode::CannotReplace;
+            }
             const bool refused = !refusal.isEmpty();
             const bool tried = !refused && preview.decidedOnSave;
             const QString why = tried ? kDecidedOnSave : refusal;
-            m_journal.recordPreview(refused ? RunJournal::Status::Failed
-                    : tried                 ? RunJournal::Status::WouldTry
-                                            : RunJournal::Status::WouldDo,
-                refused ? QString() : result, why, preview.count(QStringLiteral("header")),
-                preview.count(QStringLiteral("footer")), preview.headerTypes, preview.footerTypes);
+            outcome.status = refused ? RunJournal::Status::Failed
+                : tried              ? RunJournal::Status::WouldTry
+                                     : RunJournal::Status::WouldDo;
+            outcome.output = refused ? QString() : result;
+            outcome.reason = why;
+            outcome.reasonCode = refused ? refusalCode : tried ? ReasonCode::DecidedOnSave : ReasonCode::None;
+            outcome.headersEmptied = preview.count(QStringLiteral("header"));
+            outcome.footersEmptied = preview.count(QStringLiteral("footer"));
+            outcome.headerTypes = preview.headerTypes;
+            outcome.footerTypes = preview.footerTypes;
+            m_journal.record(outcome);
             if (refused)
                 m_out << FileNameCodec::visible(document + QStringLiteral(": would be refused: ") + refusal) << '\n';
             else if (tried)

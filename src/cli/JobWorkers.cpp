@@ -4,7 +4,6 @@
 #include "FileNameCodec.h"
 #include "InterruptSignals.h"
 #include "RunJournal.h"
-#include "RunReport.h"
 #include "WorkerRecord.h"
 
 #include <QEventLoop>
@@ -163,7 +162,7 @@ void JobWorkers::handOut(Worker& worker, size_t upTo)
             index = m_documents[m_next++];
         }
         worker.held.push_back(index);
-        worker.process.write(WorkerRecord::documentLine(index, m_journal.entry(index).path, m_places.value(index)));
+        worker.process.write(WorkerRecord::documentLine(index, m_journal.entry(index).input, m_places.value(index)));
     }
     if (m_stopping || !anyLeft()) {
         worker.closed = true;
@@ -281,6 +280,7 @@ void JobWorkers::fail(int journalIndex, const QString& reason)
     RunJournal::Entry entry;
     entry.status = RunJournal::Status::Failed;
     entry.reason = reason;
+    entry.reasonCode = ReasonCode::WorkerFailed;
     m_journal.settle(journalIndex, entry);
     settle(journalIndex);
 }
@@ -293,7 +293,7 @@ void JobWorkers::settle(int journalIndex)
     m_console.setText(QStringLiteral("Processing: %1 of %2 done, last %3")
                           .arg(m_finished)
                           .arg(m_count)
-                          .arg(QFileInfo(entry.path).fileName()));
+                          .arg(QFileInfo(entry.input).fileName()));
     showInListOrder();
 }
 
@@ -306,8 +306,8 @@ void JobWorkers::showInListOrder()
             const RunJournal::Entry& entry = m_journal.entry(index);
             if (entry.status == RunJournal::Status::Pending)
                 return;
-            m_console.documentFinished(static_cast<int>(m_shown) + 1, m_count,
-                RunReport::outcomeWord(static_cast<int>(entry.status)), entry.path);
+            m_console.documentFinished(
+                static_cast<int>(m_shown) + 1, m_count, DocumentOutcome::word(entry.status), entry.input);
         }
         ++m_shown;
     }

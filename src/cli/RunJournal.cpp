@@ -2,12 +2,13 @@
 
 #include "FileNameCodec.h"
 
-void RunJournal::add(const QString& path, Status status, const QString& reason)
+void RunJournal::add(const QString& path, Status status, const QString& reason, ReasonCode code)
 {
     Entry entry;
-    entry.path = path;
+    entry.input = path;
     entry.status = status;
     entry.reason = reason;
+    entry.reasonCode = code;
     m_entries.push_back(entry);
 }
 
@@ -33,38 +34,9 @@ void RunJournal::record(const DocumentOutcome& outcome)
     if (m_current < 0)
         return;
     Entry& e = m_entries[static_cast<size_t>(m_current)];
-    e.output = outcome.output;
-    e.reason = outcome.reason;
-    e.headersEmptied = outcome.headersEmptied;
-    e.footersEmptied = outcome.footersEmptied;
-    e.headerTypes = outcome.headerTypes;
-    e.footerTypes = outcome.footerTypes;
-    switch (outcome.status) {
-    case DocumentOutcome::Status::Done:
-        e.status = Status::Done;
-        break;
-    case DocumentOutcome::Status::Failed:
-        e.status = Status::Failed;
-        break;
-    case DocumentOutcome::Status::Skipped:
-        e.status = Status::Skipped;
-        break;
-    }
-}
-
-void RunJournal::recordPreview(Status status, const QString& output, const QString& reason, int headers, int footers,
-    const EmptiedTypes& headerTypes, const EmptiedTypes& footerTypes)
-{
-    if (m_current < 0)
-        return;
-    Entry& e = m_entries[static_cast<size_t>(m_current)];
-    e.status = status;
-    e.output = output;
-    e.reason = reason;
-    e.headersEmptied = headers;
-    e.footersEmptied = footers;
-    e.headerTypes = headerTypes;
-    e.footerTypes = footerTypes;
+    const QString listed = e.input;
+    static_cast<DocumentOutcome&>(e) = outcome;
+    e.input = listed;
 }
 
 void RunJournal::setTime(qint64 milliseconds)
@@ -77,9 +49,9 @@ void RunJournal::settle(int index, const Entry& worked)
 {
     m_started = true;
     Entry& e = m_entries.at(static_cast<size_t>(index));
-    const QString path = e.path;
+    const QString listed = e.input;
     e = worked;
-    e.path = path;
+    e.input = listed;
 }
 
 void RunJournal::interrupted(const QString& signal)
@@ -88,6 +60,7 @@ void RunJournal::interrupted(const QString& signal)
         Entry& e = m_entries[static_cast<size_t>(m_current)];
         e.status = Status::Skipped;
         e.reason = QStringLiteral("the run was interrupted (%1) while on it").arg(signal);
+        e.reasonCode = ReasonCode::Interrupted;
     }
     leave();
     for (Entry& e : m_entries) {
@@ -95,6 +68,7 @@ void RunJournal::interrupted(const QString& signal)
             continue;
         e.status = Status::Skipped;
         e.reason = QStringLiteral("the run was interrupted (%1) before it").arg(signal);
+        e.reasonCode = ReasonCode::Interrupted;
     }
 }
 
@@ -121,6 +95,7 @@ void RunJournal::finish()
         e.status = Status::Skipped;
         e.reason = m_stopReason.isEmpty() ? QStringLiteral("the run did not reach it")
                                           : QStringLiteral("not started: ") + m_stopReason;
+        e.reasonCode = m_stopReason.isEmpty() ? ReasonCode::NotReached : ReasonCode::NotStarted;
     }
 }
 
@@ -149,16 +124,12 @@ QString RunJournal::summary(const QString& pattern) const
             ++failed;
         else
             ++skipped;
-        if (e.status == Status::Failed || e.status == Status::Skipped || e.status == Status::WouldTry)
+        if (const QLatin1String label = DocumentOutcome::summaryLabel(e.status, m_dryRun); !label.isEmpty())
             lines += QStringLiteral("%1 %2: %3\n")
-                         .arg(e.status == Status::Failed
-                                 ? (m_dryRun ? QStringLiteral("refused:") : QStringLiteral("failed: "))
-                                 : e.status == Status::WouldTry ? QStringLiteral("tried:  ")
-                                                                : QStringLiteral("skipped:"),
-                             FileNameCodec::escaped(e.path), FileNameCodec::escaped(e.reason));
+                         .arg(label, FileNameCodec::escaped(e.input), FileNameCodec::escaped(e.reason));
         for (const QString& note : e.notes)
             lines += QStringLiteral("note:    %1: %2\n")
-                         .arg(FileNameCodec::escaped(e.path), FileNameCodec::escaped(note));
+                         .arg(FileNameCodec::escaped(e.input), FileNameCodec::escaped(note));
     }
     for (const QString& problem : m_problems)
         lines += QStringLiteral("problem: %1\n").arg(FileNameCodec::escaped(problem));

@@ -12,23 +12,17 @@
 // reached. Also gives the summary and the exit status.
 class RunJournal {
 public:
-    enum class Status { Pending, Done, Failed, Skipped, WouldDo, WouldTry };
+    using Status = DocumentOutcome::Status;
     enum class Said { Failure, Note, Notice, Declined };
-    struct Entry {
-        QString path;
-        QString output; // where its result was saved, when it was (in a dry run: would be)
-        Status status = Status::Pending;
-        QString reason; // why it failed or was skipped
+    // A document's outcome (its input is the path as listed), with what the journal adds.
+    struct Entry : DocumentOutcome {
         QStringList notes;
-        int headersEmptied = 0; // stories emptied in the result (that a dry run would empty)
-        int footersEmptied = 0;
-        EmptiedTypes headerTypes {}; // the same, by the pages they serve
-        EmptiedTypes footerTypes {};
         qint64 milliseconds = -1; // time the run spent on it; -1 when it was not worked on
     };
 
     // A document of the run; one given a status here (skipped or failed, with why) is settled already.
-    void add(const QString& path, Status status = Status::Pending, const QString& reason = {});
+    void add(const QString& path, Status status = Status::Pending, const QString& reason = {},
+        ReasonCode code = ReasonCode::None);
     void setDryRun(bool dryRun) { m_dryRun = dryRun; } // the summary then tells what would be
     int size() const { return static_cast<int>(m_entries.size()); }
     const Entry& entry(int index) const { return m_entries.at(static_cast<size_t>(index)); }
@@ -38,13 +32,10 @@ public:
     void loopOver(); // no further document follows
     int current() const { return m_current; }
     bool over() const { return m_over; } // the batch run has gone past its last document
-    QString currentPath() const { return m_current < 0 ? QString() : entry(m_current).path; }
+    QString currentPath() const { return m_current < 0 ? QString() : entry(m_current).input; }
 
-    // What the batch run decided about the current document.
+    // What the batch run decided about the current document (or, in a dry run, would do with it).
     void record(const DocumentOutcome& outcome);
-    // What a dry run found the run would do with the current document.
-    void recordPreview(Status status, const QString& output, const QString& reason, int headers, int footers,
-        const EmptiedTypes& headerTypes = {}, const EmptiedTypes& footerTypes = {});
     void setTime(qint64 milliseconds); // of the current document
     // Takes over what another process's journal holds about document `index` (a worker's record).
     void settle(int index, const Entry& worked);

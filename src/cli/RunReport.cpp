@@ -59,56 +59,40 @@ RunReport::RunReport(const QString& path)
 {
 }
 
-QString RunReport::outcomeWord(int status)
-{
-    switch (static_cast<RunJournal::Status>(status)) {
-    case RunJournal::Status::Done:
-        return QStringLiteral("done");
-    case RunJournal::Status::Failed:
-        return QStringLiteral("failed");
-    case RunJournal::Status::WouldDo:
-        return QStringLiteral("would-do");
-    case RunJournal::Status::WouldTry:
-        return QStringLiteral("would-try");
-    case RunJournal::Status::Pending:
-    case RunJournal::Status::Skipped:
-        break;
-    }
-    return QStringLiteral("skipped");
-}
-
 QByteArray RunReport::render(const RunJournal& journal) const
 {
     QByteArray out;
     if (m_csv)
         out += "input,output,outcome,reason,headers_emptied,footers_emptied,header_first,header_even,header_default,"
-               "footer_first,footer_even,footer_default,notes,seconds\r\n";
+               "footer_first,footer_even,footer_default,notes,seconds,reason_code\r\n";
     for (int i = 0; i < journal.size(); ++i) {
         // A report is text that tells every name apart: a byte of a name that is not UTF-8 is
         // written as "\xE9", a backslash as "\\", a line break as "\n".
         RunJournal::Entry e = journal.entry(i);
-        e.path = FileNameCodec::escaped(e.path);
+        e.input = FileNameCodec::escaped(e.input);
         e.output = FileNameCodec::escaped(e.output);
         e.reason = FileNameCodec::escaped(e.reason);
         for (QString& note : e.notes)
             note = FileNameCodec::escaped(note);
-        const QString outcome = outcomeWord(static_cast<int>(e.status));
+        const QString outcome = DocumentOutcome::word(e.status);
+        const QString reasonCode = ReasonCodeWord(e.reasonCode);
         if (m_csv) {
-            const QStringList fields { csvField(e.path), csvField(e.output), outcome, csvField(e.reason),
+            const QStringList fields { csvField(e.input), csvField(e.output), outcome, csvField(e.reason),
                 QString::number(e.headersEmptied), QString::number(e.footersEmptied),
                 QString::number(e.headerTypes.first), QString::number(e.headerTypes.even),
                 QString::number(e.headerTypes.primary), QString::number(e.footerTypes.first),
                 QString::number(e.footerTypes.even), QString::number(e.footerTypes.primary),
-                csvField(e.notes.join(QStringLiteral("; "))), seconds(e.milliseconds) };
+                csvField(e.notes.join(QStringLiteral("; "))), seconds(e.milliseconds), reasonCode };
             out += fields.join(QLatin1Char(',')).toUtf8() + "\r\n";
             continue;
         }
         // Fields in a fixed order, input first, as a reader scanning the lines expects.
         const std::pair<const char*, QJsonValue> fields[] = {
-            { "input", e.path },
+            { "input", e.input },
             { "output", e.output.isEmpty() ? QJsonValue() : QJsonValue(e.output) },
             { "outcome", outcome },
             { "reason", e.reason },
+            { "reason_code", reasonCode },
             { "emptied",
                 QJsonObject { { QStringLiteral("headers"), e.headersEmptied },
                     { QStringLiteral("footers"), e.footersEmptied },

@@ -17,8 +17,6 @@ public:
     // Empty when written, else a one-line reason naming the file.
     QString write(const RunJournal& journal) const;
 
-    static QString outcomeWord(int status); // RunJournal::Status as the report spells it
-
 private:
     QByteArray render(const RunJournal& journal) const;
     // The file the report goes to when its name is a link; empty, or why it may not be written.

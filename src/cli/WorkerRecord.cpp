@@ -11,8 +11,6 @@
 #include <iterator>
 
 namespace {
-const char* const kStatuses[] = { "pending", "done", "failed", "skipped", "would-do", "would-try" };
-
 // Texts that may hold a name's bytes that are not UTF-8 travel as those bytes, which JSON's
 // UTF-8 would not keep.
 QString packed(const QString& text)
@@ -117,9 +115,10 @@ QByteArray WorkerRecord::entryLine(int index, const RunJournal::Entry& entry)
         notes.append(packed(note));
     return line({
         { QStringLiteral("at"), index },
-        { QStringLiteral("status"), QLatin1String(kStatuses[static_cast<int>(entry.status)]) },
+        { QStringLiteral("status"), DocumentOutcome::word(entry.status) },
         { QStringLiteral("output"), packed(entry.output) },
         { QStringLiteral("reason"), packed(entry.reason) },
+        { QStringLiteral("code"), ReasonCodeWord(entry.reasonCode) },
         { QStringLiteral("notes"), notes },
         { QStringLiteral("headers"), entry.headersEmptied },
         { QStringLiteral("footers"), entry.footersEmptied },
@@ -146,17 +145,16 @@ bool WorkerRecord::read(const QByteArray& text, int* index, RunJournal::Entry* e
         return true;
     }
     const int at = object.value(QStringLiteral("at")).toInt(-1);
-    const QString status = object.value(QStringLiteral("status")).toString();
-    int statusIndex = -1;
-    for (int i = 0; i < static_cast<int>(std::size(kStatuses)); ++i)
-        if (status == QLatin1String(kStatuses[i]))
-            statusIndex = i;
-    if (at < 0 || statusIndex < 0)
+    const auto status = DocumentOutcome::statusNamed(object.value(QStringLiteral("status")).toString());
+    // A record without a code tells no more than its reason's prose.
+    const auto code = ReasonCodeNamed(object.value(QStringLiteral("code")).toString());
+    if (at < 0 || !status || !code)
         return false;
     *index = at;
-    entry->status = static_cast<RunJournal::Status>(statusIndex);
+    entry->status = *status;
     entry->output = unpacked(object.value(QStringLiteral("output")));
     entry->reason = unpacked(object.value(QStringLiteral("reason")));
+    entry->reasonCode = *code;
     entry->notes.clear();
     for (const QJsonValue& note : object.value(QStringLiteral("notes")).toArray())
         entry->notes << unpacked(note);

@@ -118,7 +118,7 @@ void OfficeDocument::keptStructure(const std::string& written, const std::string
         what = "LibreOffice would change how section " + std::to_string(i + 1) + " lays out its headers and footers (\""
             + ours[i].text() + "\" would become \"" + theirs[i].text() + "\")";
     }
-    throw OfficeError::about(OfficeError::Kind::Unsupported, m_path,
+    throw OfficeError::about(OfficeError::Kind::SectionsWouldChange, m_path,
         "cannot be saved as " + m_format.displayName + " without changing it: " + what + ".");
 }
 
@@ -144,7 +144,7 @@ void OfficeDocument::keptSections(const std::string& written) const
     } else {
         return;
     }
-    throw OfficeError::about(OfficeError::Kind::Unsupported, m_path,
+    throw OfficeError::about(OfficeError::Kind::SectionsWouldChange, m_path,
         "cannot be saved as " + m_format.displayName + " without changing it: " + what + ".");
 }
 

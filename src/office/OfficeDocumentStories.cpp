@@ -67,7 +67,7 @@ void clearText(const OfficeDocument::Uno& document, const Reference<text::XText>
         const std::string why = PageNumberText::outOfReach(text, document.anchoredIn(text));
         if (!why.empty())
             throw OfficeError::about(
-                OfficeError::Kind::Unsupported, path, "cannot keep its page numbers: " + why + ".");
+                OfficeError::Kind::PageNumbersOutOfReach, path, "cannot keep its page numbers: " + why + ".");
         keeping = !PageNumberText::paragraphs(text).empty();
     }
     // A text box is a shape and a frame that go together: the frame refuses to go alone

@@ -10,7 +10,9 @@ namespace office {
 class OfficeError : public std::runtime_error {
 public:
     // Lost: our LibreOffice stopped answering in the middle of a call. TimedOut: a call took
-    // longer than the limit and our LibreOffice was stopped for it.
+    // longer than the limit and our LibreOffice was stopped for it. SectionsWouldChange: its save
+    // would merge, drop or add sections, or change how one lays out its headers and footers.
+    // PageNumbersOutOfReach: a page number to keep stands where it cannot be kept alone.
     enum class Kind {
         NotInstalled,
         Unavailable,
@@ -19,6 +21,8 @@ public:
         CannotOpen,
         PasswordNeeded,
         Unsupported,
+        SectionsWouldChange,
+        PageNumbersOutOfReach,
         Protected,
         WriteFailed,
         Edit

@@ -1,17 +1,21 @@
 #pragma once
 
+#include "ReasonCode.h"
+
 #include <QString>
 #include <stdexcept>
 
 // The failure every procedure of ours throws: a description a user can read and,
 // where behaviour depends on it, a number (70 permission denied, 76 path not found,
-// 20476 dialog result too long, ...). 0 means "no particular number".
+// 20476 dialog result too long, ...). 0 means "no particular number". A failure that
+// concerns a document also says why in a word a run's report gives beside the description.
 class Failure : public std::runtime_error {
 public:
-    explicit Failure(const QString& description, int number = 0);
+    explicit Failure(const QString& description, int number = 0, ReasonCode reason = ReasonCode::Unexpected);
 
     QString description() const { return m_description; }
     int number() const { return m_number; }
+    ReasonCode reason() const { return m_reason; }
 
     static constexpr int FileNotFound = 53;
     static constexpr int PermissionDenied = 70;
@@ -32,4 +36,5 @@ public:
 private:
     QString m_description;
     int m_number;
+    ReasonCode m_reason;
 };

@@ -19,18 +19,25 @@ StepTrap StepTrap::silent(UserInteraction& ui)
     return trap;
 }
 
-bool StepTrap::attempt(const std::function<void()>& action, QString* description)
+bool StepTrap::attempt(const std::function<void()>& action, QString* description, ReasonCode* reason)
 {
     QString ignored;
+    ReasonCode ignoredReason = ReasonCode::None;
     if (!description)
         description = &ignored;
+    if (!reason)
+        reason = &ignoredReason;
+    *reason = ReasonCode::Unexpected;
     try {
         action();
+        *reason = ReasonCode::None;
         return true;
     } catch (const Failure& f) {
         *description = f.description();
+        *reason = f.reason();
     } catch (const std::bad_alloc&) {
         *description = QStringLiteral("Out of memory");
+        *reason = ReasonCode::OutOfMemory;
     } catch (const std::exception& e) {
         *description = QString::fromUtf8(e.what());
     } catch (...) {
@@ -39,10 +46,12 @@ bool StepTrap::attempt(const std::function<void()>& action, QString* description
     return false;
 }
 
-void StepTrap::report(const QString& description, int number)
+void StepTrap::report(const QString& description, int number, ReasonCode reason)
 {
-    if (m_firstFailure.isEmpty())
+    if (m_firstFailure.isEmpty()) {
         m_firstFailure = description.isEmpty() ? QStringLiteral("Unexpected failure") : description;
+        m_firstReason = reason;
+    }
     if (!m_silent)
         ShowErrorReport(m_ui, description, m_label, number, m_document);
 }
@@ -50,9 +59,10 @@ void StepTrap::report(const QString& description, int number)
 bool StepTrap::step(int number, const std::function<void()>& action)
 {
     QString description;
-    if (attempt(action, &description))
+    ReasonCode reason = ReasonCode::None;
+    if (attempt(action, &description, &reason))
         return true;
-    report(description, number);
+    report(description, number, reason);
     return false;
 }
 

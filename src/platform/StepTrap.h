@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReasonCode.h"
+
 #include <QString>
 
 #include <functional>
@@ -22,18 +24,21 @@ public:
     bool step(int number, const std::function<void()>& action);
     bool test(int number, const std::function<bool()>& condition);
 
-    // Runs action; on failure returns the description (when asked for) instead of reporting it.
-    static bool attempt(const std::function<void()>& action, QString* description);
+    // Runs action; on failure returns the description and the reason (when asked for) instead
+    // of reporting it.
+    static bool attempt(const std::function<void()>& action, QString* description, ReasonCode* reason = nullptr);
 
     const QString& label() const { return m_label; }
-    void report(const QString& description, int number);
-    // The description of the first failure this trap reported; empty when none was.
+    void report(const QString& description, int number, ReasonCode reason = ReasonCode::Unexpected);
+    // The description of the first failure this trap reported, and its reason; empty (None) when none was.
     const QString& firstFailure() const { return m_firstFailure; }
+    ReasonCode firstReason() const { return m_firstReason; }
 
 private:
     UserInteraction& m_ui;
     QString m_label;
     QString m_document;
     QString m_firstFailure;
+    ReasonCode m_firstReason = ReasonCode::None;
     bool m_silent = false;
 };

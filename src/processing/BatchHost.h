@@ -24,10 +24,11 @@ public:
     virtual void setBusyPointer(bool busy) = 0;
     virtual void letEventsRun() = 0;
     // Called before the run works on a document it may take; a non-empty answer skips the
-    // document for that reason, and nothing is done to it.
-    virtual QString prepareDocument(const QString& document)
+    // document for that reason (`code` says it in a word), and nothing is done to it.
+    virtual QString prepareDocument(const QString& document, ReasonCode* code)
     {
         (void)document;
+        (void)code;
         return {};
     }
     // What became of the document the run just worked on (or skipped).

@@ -27,35 +27,31 @@ DocumentOutcome BatchRun::processDocument(
     const OptionsView& options = context.options;
     DocumentOutcome outcome;
     outcome.input = current;
+    const auto settled = [&](DocumentOutcome::Status status, const QString& reason, ReasonCode code) {
+        outcome.status = status;
+        outcome.reason = reason;
+        outcome.reasonCode = code;
+        const QString said = status == DocumentOutcome::Status::Skipped ? QStringLiteral("%1 was skipped: %2.")
+                                                                        : QStringLiteral("%1 was not changed: %2.");
+        context.ui.message(said.arg(current, reason));
+        return outcome;
+    };
     QString resolved;
-    const QString clash = claims.claim(current, ResultPath::of(options, current), &resolved);
-    if (!clash.isEmpty()) {
-        outcome.status = DocumentOutcome::Status::Skipped;
-        outcome.reason = clash;
-        context.ui.message(QStringLiteral("%1 was skipped: %2.").arg(current, clash));
-        return outcome;
-    }
-    if (const QString refused = m_host.prepareDocument(current); !refused.isEmpty()) {
-        outcome.status = DocumentOutcome::Status::Skipped;
-        outcome.reason = refused;
-        context.ui.message(QStringLiteral("%1 was skipped: %2.").arg(current, refused));
-        return outcome;
-    }
+    if (const QString clash = claims.claim(current, ResultPath::of(options, current), &resolved); !clash.isEmpty())
+        return settled(DocumentOutcome::Status::Skipped, clash, ReasonCode::Clash);
+    ReasonCode refusal = ReasonCode::Unexpected;
+    if (const QString refused = m_host.prepareDocument(current, &refusal); !refused.isEmpty())
+        return settled(DocumentOutcome::Status::Skipped, refused, refusal);
 
     // Another run of ours working on this document would lose one of the two edits.
     const DocumentLock lock = DocumentLock::ofResolved(resolved);
-    if (!lock.held() && !lock.failure().isEmpty()) {
-        outcome.status = DocumentOutcome::Status::Failed;
-        outcome.reason = QStringLiteral("it could not be locked against other runs: %1").arg(lock.failure());
-        context.ui.message(QStringLiteral("%1 was not changed: %2.").arg(current, outcome.reason));
-        return outcome;
-    }
-    if (!lock.held()) {
-        outcome.status = DocumentOutcome::Status::Skipped;
-        outcome.reason = QStringLiteral("another run of Clerestine is working on it");
-        context.ui.message(QStringLiteral("%1 was skipped: %2.").arg(current, outcome.reason));
-        return outcome;
-    }
+    if (!lock.held() && !lock.failure().isEmpty())
+        return settled(DocumentOutcome::Status::Failed,
+            QStringLiteral("it could not be locked against other runs: %1").arg(lock.failure()),
+            ReasonCode::CannotLock);
+    if (!lock.held())
+        return settled(DocumentOutcome::Status::Skipped, QStringLiteral("another run of Clerestine is working on it"),
+            ReasonCode::LockedByAnotherRun);
 
     // Each asked pass must save; the footer pass works only on what this run's header pass made
     // of the document (or, without a header pass, on the original), so a failed document is
@@ -65,10 +61,13 @@ DocumentOutcome BatchRun::processDocument(
                           const QString& path, const RemovalContext& passContext) {
         PassResult result;
         QString passedUp;
-        if (!StepTrap::attempt([&] { clear(path, passContext, &result); }, &passedUp)) {
-            trap.report(passedUp, number);
-            if (result.failure.isEmpty())
+        ReasonCode passedUpReason = ReasonCode::None;
+        if (!StepTrap::attempt([&] { clear(path, passContext, &result); }, &passedUp, &passedUpReason)) {
+            trap.report(passedUp, number, passedUpReason);
+            if (result.failure.isEmpty()) {
                 result.failure = passedUp;
+                result.failureReason = passedUpReason;
+            }
         }
         if (result.saved || result.held) {
             (clear == &ClearHeaderFromFile ? outcome.headersEmptied : outcome.footersEmptied) = result.storiesEmptied;
@@ -76,10 +75,14 @@ DocumentOutcome BatchRun::processDocument(
         }
         if (result.saved)
             outcome.output = result.outputPath;
-        if (outcome.reason.isEmpty() && !result.failure.isEmpty())
+        if (outcome.reason.isEmpty() && !result.failure.isEmpty()) {
             outcome.reason = result.failure;
-        if (outcome.reason.isEmpty() && !result.saved && !result.held)
+            outcome.reasonCode = result.failureReason;
+        }
+        if (outcome.reason.isEmpty() && !result.saved && !result.held) {
             outcome.reason = QStringLiteral("%1 could not be saved").arg(FileNameOfPath(path));
+            outcome.reasonCode = ReasonCode::CannotSave;
+        }
         return result;
     };
 

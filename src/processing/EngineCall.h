@@ -1,8 +1,6 @@
 #pragma once
 
-#include "EngineError.h"
-#include "Failure.h"
-#include "FileNameCodec.h"
+#include "EngineFailure.h"
 
 #include <QString>
 
@@ -15,8 +13,8 @@ template <typename F> auto EngineCall(F&& f) -> decltype(f())
     try {
         return f();
     } catch (const engine::EngineError& e) {
-        throw Failure(FileNameCodec::decode(e.what()));
+        throw EngineFailure(e);
     } catch (const std::bad_alloc&) {
-        throw Failure(QStringLiteral("Out of memory"), 7);
+        throw Failure(QStringLiteral("Out of memory"), 7, ReasonCode::OutOfMemory);
     }
 }

@@ -16,7 +16,7 @@ void FallbackWordDocument::run(const std::function<void(WordDocument&)>& call, b
         if (failure.number() != Failure::NativeRefused || m_fellBack)
             throw;
         m_fellBack = true;
-        m_document = m_fallback(failure.description());
+        m_document = m_fallback(failure);
         for (const auto& made : m_made)
             made(*m_document);
         call(*m_document);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Failure.h"
 #include "WordDocument.h"
 
 #include <functional>
@@ -11,7 +12,7 @@
 // made so far are made again there, and every later call goes there too.
 class FallbackWordDocument : public WordDocument {
 public:
-    using Fallback = std::function<std::shared_ptr<WordDocument>(const QString& reason)>;
+    using Fallback = std::function<std::shared_ptr<WordDocument>(const Failure& refusal)>;
 
     FallbackWordDocument(std::shared_ptr<WordDocument> native, Fallback fallback);
 

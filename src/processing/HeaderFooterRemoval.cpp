@@ -46,7 +46,7 @@ public:
         });
         if (m_trap.test(n.checkProtection, [&] { return CheckProtection(m_context.ui, m_document); })) {
             if (m_trap.firstFailure().isEmpty())
-                m_result.failure = QStringLiteral("%1 is protected").arg(FileNameOfPath(m_path));
+                failed(QStringLiteral("%1 is protected").arg(FileNameOfPath(m_path)), ReasonCode::PasswordProtected);
             return leave();
         }
         m_trap.step(n.readViewType, [&] { m_viewType = present(m_word).ViewType(); });
@@ -70,7 +70,7 @@ public:
             m_trap.report(QStringLiteral("Neither \"Remove from all pages\" nor \"Remove from first page only\" is "
                                          "chosen; %1 was left as it is.")
                               .arg(FileNameOfPath(m_path)),
-                n.firstPageOnlyChosen);
+                n.firstPageOnlyChosen, ReasonCode::NoPageOption);
         }
         if (!removed)
             return leave();
@@ -80,7 +80,7 @@ public:
         // After a clean removal, a failing finish starts over once; a second failure goes to the caller.
         if (!StepTrap::attempt([&] { finish(unguarded, unguardedTest); }, nullptr))
             finish(unguarded, unguardedTest);
-        m_result.failure = m_trap.firstFailure();
+        failed(m_trap.firstFailure(), m_trap.firstReason());
         return m_result;
     }
 
@@ -99,6 +99,7 @@ private:
         int emptied = 0;
         EmptiedTypes types;
         QString description;
+        ReasonCode reason = ReasonCode::None;
         const bool ok = StepTrap::attempt(
             [&] {
                 WordDocument& doc = present(m_document);
@@ -122,9 +123,9 @@ private:
                     }
                 }
             },
-            &description);
+            &description, &reason);
         if (!ok)
-            m_trap.report(description, failedStep);
+            m_trap.report(description, failedStep, reason);
         m_result.storiesEmptied = ok ? emptied : 0;
         m_result.emptiedTypes = ok ? types : EmptiedTypes();
         return ok;
@@ -134,8 +135,14 @@ private:
     {
         m_trap.step(m_steps.quitWord, [&] { present(m_word).Quit(); });
         if (m_result.failure.isEmpty())
-            m_result.failure = m_trap.firstFailure();
+            failed(m_trap.firstFailure(), m_trap.firstReason());
         return m_result;
+    }
+
+    void failed(const QString& failure, ReasonCode reason)
+    {
+        m_result.failure = failure;
+        m_result.failureReason = failure.isEmpty() ? ReasonCode::None : reason;
     }
 
     template <typename Step, typename Test> void finish(Step step, Test test)

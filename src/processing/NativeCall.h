@@ -1,8 +1,6 @@
 #pragma once
 
-#include "EngineError.h"
-#include "Failure.h"
-#include "FileNameCodec.h"
+#include "EngineFailure.h"
 
 #include <QString>
 
@@ -16,10 +14,8 @@ template <typename F> auto NativeCall(F&& f) -> decltype(f())
     try {
         return f();
     } catch (const engine::EngineError& e) {
-        if (e.kind() == engine::EngineError::Kind::Unsupported)
-            throw Failure(FileNameCodec::decode(e.what()), Failure::NativeRefused);
-        throw Failure(FileNameCodec::decode(e.what()));
+        throw EngineFailure(e, e.kind() == engine::EngineError::Kind::Unsupported ? Failure::NativeRefused : 0);
     } catch (const std::bad_alloc&) {
-        throw Failure(QStringLiteral("Out of memory"), 7);
+        throw Failure(QStringLiteral("Out of memory"), 7, ReasonCode::OutOfMemory);
     }
 }

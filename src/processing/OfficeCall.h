@@ -1,8 +1,6 @@
 #pragma once
 
-#include "Failure.h"
-#include "FileNameCodec.h"
-#include "OfficeError.h"
+#include "OfficeFailure.h"
 
 #include <QString>
 
@@ -14,10 +12,8 @@ template <typename F> auto OfficeCall(F&& f) -> decltype(f())
     try {
         return f();
     } catch (const office::OfficeError& e) {
-        const bool ended
-            = e.kind() == office::OfficeError::Kind::Lost || e.kind() == office::OfficeError::Kind::TimedOut;
-        throw Failure(FileNameCodec::decode(e.what()), ended ? Failure::ServerUnavailable : 0);
+        throw OfficeFailure(e);
     } catch (const std::bad_alloc&) {
-        throw Failure(QStringLiteral("Out of memory"), 7);
+        throw Failure(QStringLiteral("Out of memory"), 7, ReasonCode::OutOfMemory);
     }
 }

@@ -31,7 +31,7 @@ std::shared_ptr<WordDocument> OfficeWordApplication::DocumentsOpen(const QString
         const QString what = DocumentRoute::of(fileName).description;
         throw Failure(QStringLiteral("\"%1\" is %2; LibreOffice is needed for this format and it is not installed.")
                           .arg(fileName, what.isEmpty() ? QStringLiteral("not a Word 2007 or later document") : what),
-            Failure::CannotCreateObject);
+            Failure::CannotCreateObject, ReasonCode::OfficeNotInstalled);
     }
     dropActive(); // one document at a time, as in the native engine
     auto document = OfficeCall([&] {

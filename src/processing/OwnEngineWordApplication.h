@@ -27,9 +27,7 @@ public:
             auto document = Doc::open(FileNameCodec::encodeStd(fileName));
             return Base::activate(std::make_shared<OwnEngineWordDocument<Doc>>(std::move(document)));
         } catch (const engine::EngineError& e) {
-            if (e.kind() == engine::EngineError::Kind::Unsupported)
-                throw Failure(FileNameCodec::decode(e.what()), Failure::NativeRefused);
-            throw Failure(FileNameCodec::decode(e.what()));
+            throw EngineFailure(e, e.kind() == engine::EngineError::Kind::Unsupported ? Failure::NativeRefused : 0);
         }
     }
 

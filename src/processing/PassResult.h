@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EmptiedTypes.h"
+#include "ReasonCode.h"
 
 #include <QString>
 
@@ -10,6 +11,7 @@ struct PassResult {
     bool held = false; // the result is held, unwritten, for the next pass to open as outputPath
     QString outputPath;
     QString failure; // the first thing that went wrong, as reported; empty when nothing did
+    ReasonCode failureReason = ReasonCode::None; // the same as a word that stays
     int storiesEmptied = 0; // stories of the pass's kind emptied in what was saved
     EmptiedTypes emptiedTypes {}; // the same, by the pages they serve (where the document tells)
 };

@@ -66,7 +66,7 @@ std::shared_ptr<WordDocument> RoutingWordApplication::DocumentsOpen(const QStrin
             if (failure.number() != Failure::NativeRefused)
                 throw;
             if (!route.officeTakesOver)
-                declined(failure.description());
+                declined(failure);
             return openInOffice(fileName, route.description, failure.description());
         }
     }
@@ -79,14 +79,14 @@ std::shared_ptr<WordDocument> RoutingWordApplication::inOurEngine(
     auto document = held ? ours.ReopenHeldDocument(fileName) : ours.DocumentsOpen(fileName);
     m_active = &ours;
     return std::make_shared<FallbackWordDocument>(
-        document, [this, &ours, fileName, held, route](const QString& why) -> std::shared_ptr<WordDocument> {
+        document, [this, &ours, fileName, held, route](const Failure& refusal) -> std::shared_ptr<WordDocument> {
             if (!route.officeTakesOver)
-                declined(why);
+                declined(refusal);
             // LibreOffice cannot go on from our engine's memory: it takes over from what the
             // earlier pass made, written where the result goes, as when each pass wrote its own.
             if (held)
                 ours.ActiveDocumentSaveAs(fileName);
-            return openInOffice(fileName, route.description, why);
+            return openInOffice(fileName, route.description, refusal.description());
         });
 }
 
@@ -114,7 +114,7 @@ std::shared_ptr<WordDocument> RoutingWordApplication::reopenHeld(const QString& 
     if (!m_office)
         throw Failure(QStringLiteral("LibreOffice held %1, and this copy of Clerestine was built without it.")
                           .arg(FileNameOfPath(fileName)),
-            Failure::CannotCreateObject);
+            Failure::CannotCreateObject, ReasonCode::OfficeNotInstalled);
     m_office->SetDisplayAlerts(m_displayAlerts);
     m_active = m_office.get();
     return m_office->ReopenHeldDocument(fileName);
@@ -140,12 +140,12 @@ bool RoutingWordApplication::HoldActiveDocument(const QString& fileName)
     return true;
 }
 
-void RoutingWordApplication::declined(const QString& why)
+void RoutingWordApplication::declined(const Failure& refusal)
 {
     throw Failure(QStringLiteral("%1 Only Clerestine's own engine was chosen for this format, so LibreOffice does not "
                                  "take it over.")
-                      .arg(why),
-        Failure::NativeRefused);
+                      .arg(refusal.description()),
+        Failure::NativeRefused, refusal.reason());
 }
 
 std::shared_ptr<WordDocument> RoutingWordApplication::openInOffice(
@@ -158,11 +158,11 @@ std::shared_ptr<WordDocument> RoutingWordApplication::openInOffice(
             throw Failure(
                 QStringLiteral("%1 LibreOffice could take it over, and this copy of Clerestine was built without it.")
                     .arg(why),
-                Failure::CannotCreateObject);
+                Failure::CannotCreateObject, ReasonCode::OfficeNotInstalled);
         throw Failure(QStringLiteral("\"%1\" is %2; LibreOffice is needed for this format, and this copy of Clerestine "
                                      "was built without it.")
                           .arg(fileName, description),
-            Failure::CannotCreateObject);
+            Failure::CannotCreateObject, ReasonCode::OfficeNotInstalled);
     }
     if (!why.isEmpty() && m_note)
         m_note(QStringLiteral("%1 LibreOffice saves it instead, rewriting the whole file.").arg(why));

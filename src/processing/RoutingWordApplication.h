@@ -10,6 +10,7 @@
 // "Word.Application" as the program creates it: each document opened goes to the engine its
 // content calls for (see DocumentRoute), and the other members follow the active document.
 // The office engine is made on first need only, so .docx work never starts LibreOffice.
+class Failure;
 class HeldDocument;
 
 class RoutingWordApplication : public WordApplication {
@@ -50,7 +51,7 @@ private:
     // The file opened by LibreOffice; `why` (the reason our engine declined it) goes to the note.
     std::shared_ptr<WordDocument> openInOffice(const QString& fileName, const QString& description, const QString& why);
     // What our engine declined, when LibreOffice is not to take it over: the document fails.
-    [[noreturn]] static void declined(const QString& why);
+    [[noreturn]] static void declined(const Failure& refusal);
 
     std::shared_ptr<WordApplication> m_native;
     std::shared_ptr<WordApplication> m_word97;

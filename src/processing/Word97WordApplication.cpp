@@ -17,9 +17,8 @@ std::shared_ptr<WordDocument> Word97WordApplication::DocumentsOpen(const QString
         return activate(std::make_shared<Word97WordDocument>(std::move(document)));
     } catch (const engine::EngineError& e) {
         // What LibreOffice may still read: encrypted, damaged or unknown structures.
-        if (e.kind() == Kind::Unsupported || e.kind() == Kind::Encrypted || e.kind() == Kind::Damaged)
-            throw Failure(FileNameCodec::decode(e.what()), Failure::NativeRefused);
-        throw Failure(FileNameCodec::decode(e.what()));
+        const bool declined = e.kind() == Kind::Unsupported || e.kind() == Kind::Encrypted || e.kind() == Kind::Damaged;
+        throw EngineFailure(e, declined ? Failure::NativeRefused : 0);
     }
 }
 

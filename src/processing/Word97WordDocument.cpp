@@ -14,8 +14,8 @@ namespace {
 
 [[noreturn]] void refused(const std::string& path, const std::string& why)
 {
-    const auto error = engine::EngineError::make(engine::EngineError::Kind::Unsupported, path, why);
-    throw Failure(FileNameCodec::decode(error.what()), Failure::NativeRefused);
+    throw EngineFailure(
+        engine::EngineError::make(engine::EngineError::Kind::Unsupported, path, why), Failure::NativeRefused);
 }
 
 } // namespace

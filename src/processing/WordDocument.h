@@ -27,7 +27,8 @@ public:
     virtual void SetKeepPageNumbers(bool keep)
     {
         if (keep)
-            throw Failure(QStringLiteral("%1 cannot keep its page numbers here.").arg(Name()), 4605);
+            throw Failure(QStringLiteral("%1 cannot keep its page numbers here.").arg(Name()), 4605,
+                ReasonCode::CannotKeepPageNumbers);
     }
     // ActiveWindow.ActivePane.View.NextHeaderFooter: fails when there is no further one.
     virtual void NextHeaderFooter() = 0;

@@ -58,66 +58,88 @@ TEST(CliRunOptions, FaultyCombinationsAreBadArguments)
 TEST(CliRunOptions, ReportHasOneRecordPerDocumentInEitherFormat)
 {
     CLERESTINE_REQUIRE_CORPUS();
-    for (const QString& name : { QStringLiteral("run.jsonl"), QStringLiteral("run.csv") }) {
-        CorpusTree tree;
-        const QString good = tree.place(QStringLiteral("poi/ThreeColHeadFoot.docx"), QStringLiteral("in/a.docx"));
-        const QString damaged
-            = tree.place(QStringLiteral("Aspose.Words-for-.NET/Corrupted document.docx"), QStringLiteral("in/b.docx"));
-        const QString twin = tree.place(QStringLiteral("docx-rs/header_footer.docx"), QStringLiteral("in/sub/a.docx"));
-        tree.makeFolder(QStringLiteral("out"));
-        const CliResult result
-            = RunCli({ "--headers", "--footers", "--force", "--out", "out", "--report", name, "in" }, tree.root());
-        EXPECT_EQ(result.status, 1) << qPrintable(result.err);
-        EXPECT_TRUE(result.out.startsWith(QStringLiteral("1 done, 1 failed, 1 skipped\n"))) << qPrintable(result.out);
-        const QString report = tree.path(name);
-        const QString outA = QDir(tree.path("out")).canonicalPath() + QStringLiteral("/a.docx");
+    for (const bool dryRun : { false, true }) {
+        for (const QString& name : { QStringLiteral("run.jsonl"), QStringLiteral("run.csv") }) {
+            SCOPED_TRACE(qPrintable(name + (dryRun ? QStringLiteral(" --dry-run") : QString())));
+            CorpusTree tree;
+            const QString good = tree.place(QStringLiteral("poi/ThreeColHeadFoot.docx"), QStringLiteral("in/a.docx"));
+            const QString damaged = tree.place(
+                QStringLiteral("Aspose.Words-for-.NET/Corrupted document.docx"), QStringLiteral("in/b.docx"));
+            const QString twin
+                = tree.place(QStringLiteral("docx-rs/header_footer.docx"), QStringLiteral("in/sub/a.docx"));
+            tree.makeFolder(QStringLiteral("out"));
+            QStringList arguments { "--headers", "--footers", "--force", "--out", "out", "--report", name, "in" };
+            if (dryRun)
+                arguments.prepend(QStringLiteral("--dry-run"));
+            const CliResult result = RunCli(arguments, tree.root());
+            EXPECT_EQ(result.status, 1) << qPrintable(result.err);
+            EXPECT_TRUE(result.out.startsWith(dryRun
+                    ? QStringLiteral(
+                        "Dry run, no document written: 1 would be done, 1 would fail, 1 would be skipped\n")
+                    : QStringLiteral("1 done, 1 failed, 1 skipped\n")))
+                << qPrintable(result.out);
+            const QString report = tree.path(name);
+            const QString outA = QDir(tree.path("out")).canonicalPath() + QStringLiteral("/a.docx");
 
-        struct Row {
-            QString input, output, outcome;
-            int headers, footers;
-            bool reasonGiven;
-        };
-        const Row expected[] = {
-            { good, outA, "done", 1, 1, false },
-            { damaged, "", "failed", 0, 0, true },
-            { twin, "", "skipped", 0, 0, true },
-        };
-        if (name.endsWith(QLatin1String(".jsonl"))) {
-            const auto records = jsonLines(report);
-            ASSERT_EQ(records.size(), 3u) << bytesOf(report).constData();
-            EXPECT_TRUE(bytesOf(report).startsWith("{\"input\":")) << bytesOf(report).constData();
-            for (size_t i = 0; i < 3; ++i) {
-                const QJsonObject& r = records[i];
-                EXPECT_EQ(r["input"].toString(), expected[i].input);
-                EXPECT_EQ(r["output"].toString(), expected[i].output);
-                EXPECT_EQ(r["outcome"].toString(), expected[i].outcome);
-                EXPECT_EQ(r["emptied"].toObject()["headers"].toInt(), expected[i].headers) << i;
-                EXPECT_EQ(r["emptied"].toObject()["footers"].toInt(), expected[i].footers) << i;
-                EXPECT_EQ(r["emptied"].toObject()["header_default"].toInt(), expected[i].headers) << i;
-                EXPECT_EQ(r["emptied"].toObject()["footer_first"].toInt(), 0) << i;
-                EXPECT_EQ(!r["reason"].toString().isEmpty(), expected[i].reasonGiven) << i;
-                EXPECT_TRUE(r["notes"].isArray());
-                EXPECT_GE(r["seconds"].toDouble(-1), 0.0) << i;
+            // Done, failed on the document itself, and refused by the run (its result would
+            // replace another's), each with its reason in a word beside the prose.
+            struct Row {
+                QString input, output, outcome;
+                int headers, footers;
+                bool reasonGiven;
+                QString reasonCode;
+            };
+            const Row expected[] = {
+                { good, outA, dryRun ? "would-do" : "done", 1, 1, false, "" },
+                { damaged, "", "failed", 0, 0, true, "damaged" },
+                { twin, "", "skipped", 0, 0, true, "clash" },
+            };
+            if (name.endsWith(QLatin1String(".jsonl"))) {
+                const auto records = jsonLines(report);
+                ASSERT_EQ(records.size(), 3u) << bytesOf(report).constData();
+                EXPECT_TRUE(bytesOf(report).startsWith("{\"input\":")) << bytesOf(report).constData();
+                for (size_t i = 0; i < 3; ++i) {
+                    const QJsonObject& r = records[i];
+                    EXPECT_EQ(r["input"].toString(), expected[i].input);
+                    EXPECT_EQ(r["output"].toString(), expected[i].output);
+                    EXPECT_EQ(r["outcome"].toString(), expected[i].outcome);
+                    EXPECT_EQ(r["emptied"].toObject()["headers"].toInt(), expected[i].headers) << i;
+                    EXPECT_EQ(r["emptied"].toObject()["footers"].toInt(), expected[i].footers) << i;
+                    EXPECT_EQ(r["emptied"].toObject()["header_default"].toInt(), expected[i].headers) << i;
+                    EXPECT_EQ(r["emptied"].toObject()["footer_first"].toInt(), 0) << i;
+                    EXPECT_EQ(!r["reason"].toString().isEmpty(), expected[i].reasonGiven) << i;
+                    EXPECT_TRUE(r["reason_code"].isString()) << i;
+                    EXPECT_EQ(r["reason_code"].toString(), expected[i].reasonCode) << i;
+                    EXPECT_TRUE(r["notes"].isArray());
+                    EXPECT_GE(r["seconds"].toDouble(-1), 0.0) << i;
+                }
+                EXPECT_TRUE(records[2]["reason"].toString().contains(outA))
+                    << qPrintable(records[2]["reason"].toString());
+            } else {
+                const QList<QByteArray> lines = bytesOf(report).trimmed().split('\n');
+                ASSERT_EQ(lines.size(), 4) << bytesOf(report).constData();
+                EXPECT_EQ(lines[0].trimmed(),
+                    "input,output,outcome,reason,headers_emptied,footers_emptied,header_first,header_even,"
+                    "header_default,footer_first,footer_even,footer_default,notes,seconds,reason_code");
+                for (int i = 0; i < 3; ++i) {
+                    const QString line = QString::fromUtf8(lines[i + 1].trimmed());
+                    const Row& row = expected[i];
+                    EXPECT_TRUE(line.startsWith(row.input + ',' + row.output + ',' + row.outcome + ','))
+                        << qPrintable(line);
+                    // Its one header and one footer serve the default pages.
+                    EXPECT_TRUE(
+                        line.contains(QStringLiteral(",%1,%2,0,0,%1,0,0,%2,").arg(row.headers).arg(row.footers)))
+                        << qPrintable(line);
+                    // The code comes last, after the seconds taken.
+                    EXPECT_TRUE(QRegularExpression(QStringLiteral(",[0-9]+\\.[0-9]{3},%1$").arg(row.reasonCode))
+                                    .match(line)
+                                    .hasMatch())
+                        << qPrintable(line);
+                }
             }
-            EXPECT_TRUE(records[2]["reason"].toString().contains(outA)) << qPrintable(records[2]["reason"].toString());
-        } else {
-            const QList<QByteArray> lines = bytesOf(report).trimmed().split('\n');
-            ASSERT_EQ(lines.size(), 4) << bytesOf(report).constData();
-            EXPECT_EQ(lines[0].trimmed(),
-                "input,output,outcome,reason,headers_emptied,footers_emptied,header_first,header_even,header_default,"
-                "footer_first,footer_even,footer_default,notes,seconds");
-            for (int i = 0; i < 3; ++i) {
-                const QString line = QString::fromUtf8(lines[i + 1].trimmed());
-                const Row& row = expected[i];
-                EXPECT_TRUE(line.startsWith(row.input + ',' + row.output + ',' + row.outcome + ','))
-                    << qPrintable(line);
-                // Its one header and one footer serve the default pages.
-                EXPECT_TRUE(line.contains(QStringLiteral(",%1,%2,0,0,%1,0,0,%2,").arg(row.headers).arg(row.footers)))
-                    << qPrintable(line);
-            }
+            // Written through a temporary file beside it: nothing else is left in its folder.
+            EXPECT_EQ(QDir(tree.root()).entryList(QDir::Files | QDir::Hidden), QStringList { name });
         }
-        // Written through a temporary file beside it: nothing else is left in its folder.
-        EXPECT_EQ(QDir(tree.root()).entryList(QDir::Files | QDir::Hidden), QStringList { name });
     }
 }
 

@@ -1,6 +1,9 @@
 #include "WorkerRecord.h"
 #include "CliRequest.h"
 
+#include <QRegularExpression>
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,6 +59,56 @@ TEST(WorkerRecord, EntriesAndProblemsCrossUnchanged)
     for (const char* junk : { "", "{}", "not json", "[1,2]", R"({"at":-1,"status":"done"})",
              R"({"at":2,"status":"finished"})", R"({"status":"done"})" })
         EXPECT_FALSE(WorkerRecord::read(junk, &index, &read, &problem)) << junk;
+}
+
+// Every status and every reason code has one spelling of its own, which reads back as it, and
+// crosses from a worker to its run as itself; a code no version wrote is no record.
+TEST(WorkerRecord, EveryStatusAndReasonCodeHasOneSpellingThatCrosses)
+{
+    using Status = DocumentOutcome::Status;
+    QSet<QString> words;
+    for (std::size_t i = 0; i < DocumentOutcome::kStatusCount; ++i) {
+        const auto status = static_cast<Status>(i);
+        const QString word = DocumentOutcome::word(status);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[a-z]+(-[a-z]+)*$")).match(word).hasMatch()) << i;
+        EXPECT_FALSE(words.contains(word)) << qPrintable(word);
+        words << word;
+        EXPECT_EQ(DocumentOutcome::statusNamed(word), status) << qPrintable(word);
+    }
+    words.clear();
+    for (std::size_t i = 0; i < kReasonCodeCount; ++i) {
+        const auto code = static_cast<ReasonCode>(i);
+        const QString word = ReasonCodeWord(code);
+        EXPECT_EQ(word.isEmpty(), code == ReasonCode::None) << i;
+        EXPECT_TRUE(
+            code == ReasonCode::None || QRegularExpression(QStringLiteral("^[a-z]+(_[a-z]+)*$")).match(word).hasMatch())
+            << qPrintable(word);
+        EXPECT_FALSE(words.contains(word)) << qPrintable(word);
+        words << word;
+        EXPECT_EQ(ReasonCodeNamed(word), code) << qPrintable(word);
+    }
+    EXPECT_EQ(DocumentOutcome::statusNamed(u"finished"), std::nullopt);
+    EXPECT_EQ(ReasonCodeNamed(u"Damaged"), std::nullopt);
+
+    // Each status with each code, as a worker hands it back.
+    for (std::size_t s = 0; s < DocumentOutcome::kStatusCount; ++s) {
+        for (std::size_t c = 0; c < kReasonCodeCount; ++c) {
+            RunJournal::Entry entry;
+            entry.status = static_cast<Status>(s);
+            entry.reasonCode = static_cast<ReasonCode>(c);
+            entry.reason = QStringLiteral("why");
+            int index = -1;
+            RunJournal::Entry read;
+            QString problem;
+            ASSERT_TRUE(WorkerRecord::read(WorkerRecord::entryLine(3, entry).chopped(1), &index, &read, &problem));
+            EXPECT_EQ(read.status, entry.status) << s << ' ' << c;
+            EXPECT_EQ(read.reasonCode, entry.reasonCode) << s << ' ' << c;
+        }
+    }
+    int index = -1;
+    RunJournal::Entry read;
+    QString problem;
+    EXPECT_FALSE(WorkerRecord::read(R"({"at":2,"status":"failed","code":"gone_away"})", &index, &read, &problem));
 }
 
 // The run's request and each document reach a worker byte for byte: names that are not UTF-8

@@ -168,6 +168,59 @@ TEST_F(Batch, FailuresAreReportedWithTheRunsStepsAndTheRunGoesOn)
     EXPECT_FALSE(run.RunInProgress());
 }
 
+// Whatever way a document ends, its outcome carries the reason in a word: the one its failure
+// gave, or the run's own.
+TEST_F(Batch, EachOutcomeCarriesTheReasonOfItsEnd)
+{
+    // Paths of this test's own, so that tests running beside it never meet its locks.
+    QTemporaryDir in;
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        DocumentOutcome::Status status;
+        ReasonCode code;
+    };
+    const Case cases[] = {
+        { "done", [] {}, DocumentOutcome::Status::Done, ReasonCode::None },
+        { "open fails as on a damaged file",
+            [&] {
+                script.failureReason = ReasonCode::Damaged;
+                script.fail(QStringLiteral("Open"), 1);
+            },
+            DocumentOutcome::Status::Failed, ReasonCode::Damaged },
+        { "the save fails as on a full disk",
+            [&] {
+                script.failureReason = ReasonCode::CannotSave;
+                script.fail(QStringLiteral("SaveAs"));
+            },
+            DocumentOutcome::Status::Failed, ReasonCode::CannotSave },
+        { "a failure of no known cause", [&] { script.fail(QStringLiteral("WholeStory")); },
+            DocumentOutcome::Status::Failed, ReasonCode::Unexpected },
+        { "protected with a password",
+            [&] {
+                script.protection = 2; // read only
+                script.unprotectLifts = false;
+            },
+            DocumentOutcome::Status::Failed, ReasonCode::PasswordProtected },
+        { "its result would replace the one before",
+            [&] { host.entries.prepend(in.filePath(QStringLiteral("sub/a.docx"))); }, DocumentOutcome::Status::Skipped,
+            ReasonCode::Clash },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        script = FakeWordScript {};
+        host.entries = QStringList { in.filePath(QStringLiteral("a.docx")) };
+        host.outcomes.clear();
+        c.arrange();
+        run.PushButton7_Click();
+        ui.clear();
+        ASSERT_FALSE(host.outcomes.empty());
+        EXPECT_EQ(host.outcomes.back().status, c.status);
+        EXPECT_EQ(host.outcomes.back().reasonCode, c.code);
+        EXPECT_EQ(host.outcomes.back().reason.isEmpty(), c.code == ReasonCode::None);
+    }
+}
+
 // Every way the header pass can end, with every save choice: the footer pass only ever opens
 // what this run saved, a failed document is reported once and never done.
 TEST_F(Batch, TheFooterPassWorksOnlyOnWhatTheHeaderPassSaved)

@@ -104,7 +104,7 @@ void FakeWordScript::maybeFail(const QString& member)
         return;
     if (it->second > 0)
         --it->second;
-    throw Failure(QStringLiteral("%1 failed").arg(member));
+    throw Failure(QStringLiteral("%1 failed").arg(member), 0, failureReason);
 }
 
 int FakeWordScript::count(const QString& prefix) const

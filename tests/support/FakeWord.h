@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QtPrinters.h"
+#include "ReasonCode.h"
 #include "ScopedComponent.h"
 #include "WordApplication.h"
 #include "WordDocument.h"
@@ -16,6 +17,7 @@
 struct FakeWordScript {
     QStringList calls; // "Create", "Open /p", "SeekView 9", "WholeStory", "Delete", ...
     std::map<QString, int> failures; // member -> how many calls fail (-1: every call)
+    ReasonCode failureReason = ReasonCode::Unexpected; // the reason the scripted failures carry
     int stories = 3; // stories the walk visits before NextHeaderFooter ends it
     int protection = WordDocument::NoProtection;
     bool unprotectLifts = true;
