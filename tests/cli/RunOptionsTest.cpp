@@ -73,10 +73,11 @@ TEST(CliRunOptions, ReportHasOneRecordPerDocumentInEitherFormat)
                 arguments.prepend(QStringLiteral("--dry-run"));
             const CliResult result = RunCli(arguments, tree.root());
             EXPECT_EQ(result.status, 1) << qPrintable(result.err);
-            EXPECT_TRUE(result.out.startsWith(dryRun
-                    ? QStringLiteral(
-                        "Dry run, no document written: 1 would be done, 1 would fail, 1 would be skipped\n")
-                    : QStringLiteral("1 done, 1 failed, 1 skipped\n")))
+            // A dry run tells each document first, then sums up.
+            const QString summary = dryRun
+                ? QStringLiteral("Dry run, no document written: 1 would be done, 1 would fail, 1 would be skipped\n")
+                : QStringLiteral("1 done, 1 failed, 1 skipped\n");
+            EXPECT_TRUE(dryRun ? result.out.contains(QLatin1Char('\n') + summary) : result.out.startsWith(summary))
                 << qPrintable(result.out);
             const QString report = tree.path(name);
             const QString outA = QDir(tree.path("out")).canonicalPath() + QStringLiteral("/a.docx");
