@@ -22,7 +22,7 @@ using Kind = EngineError::Kind;
 namespace {
 
 constexpr std::size_t stshf = 1, plcfSed = 6, plcfHdd = 11, plcfBtePapx = 13, plcfFldHdr = 17, dop = 31, clx = 33,
-                      plcSpaHdr = 41;
+                      plcSpaHdr = 41, dggInfo = 50, plcfHdrTxbxTxt = 58, plcfTxbxHdrBkd = 76;
 // Paragraph properties that put a paragraph in a table or in a frame.
 constexpr std::uint16_t sprmPFInTable = 0x2416, sprmPFTtp = 0x2417, sprmPItap = 0x6649, sprmPPc = 0x261B,
                         sprmPDxaAbs = 0x8418, sprmPDyaAbs = 0x8419, sprmPDxaWidth = 0x841A, sprmPWHeightAbs = 0x442B;
@@ -180,6 +180,9 @@ void BinaryDocument::load()
                 damaged("its header story table points past its headers");
     }
 
+    if (m_fib->pair(dggInfo).lcb != 0)
+        m_drawings = OfficeArtContent::parse(structure(dggInfo));
+
     m_dop = std::string(structure(dop));
     if (m_dop.size() < 84)
         damaged("its document properties are cut short");
@@ -298,6 +301,64 @@ bool BinaryDocument::shapeWithin(std::uint32_t from, std::uint32_t to) const
     return false;
 }
 
+std::vector<std::uint32_t> BinaryDocument::anchoredShapes(std::uint32_t from, std::uint32_t to) const
+{
+    std::vector<std::uint32_t> ids;
+    if (const Plc* shapes = plcAt(plcSpaHdr))
+        for (std::size_t i = 0; i < shapes->data.size(); ++i)
+            if (shapes->cps[i] >= from && shapes->cps[i] < to)
+                ids.push_back(le32(shapes->data[i], 0));
+    return ids;
+}
+
+std::string BinaryDocument::shapeRemovalRefusal(std::uint32_t from, std::uint32_t to) const
+{
+    const std::vector<std::uint32_t> ids = anchoredShapes(from, to);
+    if (ids.empty())
+        return {};
+    if (!m_drawings)
+        return "the drawings of its headers and footers cannot be read";
+    std::string why = m_drawings->removalRefusal(ids);
+    if (!why.empty())
+        return why;
+    const Plc& shapes = *plcAt(plcSpaHdr);
+    for (std::size_t i = 0; i < shapes.data.size(); ++i)
+        if ((shapes.cps[i] < from || shapes.cps[i] >= to)
+            && std::find(ids.begin(), ids.end(), le32(shapes.data[i], 0)) != ids.end())
+            return "two anchors in the headers and footers place the same shape";
+    for (const std::uint32_t id : ids) {
+        const OfficeArtContent::Shape& shape = *m_drawings->headerShape(id);
+        if (shape.textBox && !(why = textBoxRefusal(shape)).empty())
+            return why;
+    }
+    return {};
+}
+
+std::string BinaryDocument::textBoxRefusal(const OfficeArtContent::Shape& shape) const
+{
+    if (shape.shapeCount != 1 || shape.textIds.size() != 1)
+        return "a group of shapes in a header or footer holds a text box";
+    const Plc* stories = plcAt(plcfHdrTxbxTxt);
+    const std::uint32_t story = shape.textIds[0] >> 16;
+    // The last entry closes the table and is no story.
+    if (!stories || story == 0 || (shape.textIds[0] & 0xFFFF) != 0 || story >= stories->data.size())
+        return "a text box in a header or footer has no story of its own";
+    for (std::size_t i = 0; i + 1 < stories->data.size(); ++i) {
+        const std::string& box = stories->data[i];
+        if (le32(box, 0) != 1 || le16(box, 8) != 0 || le32(box, 10) != 0xFFFFFFFF)
+            return "text boxes in the headers and footers are linked or reused";
+    }
+    if (le32(stories->data[story - 1], 14) != shape.id)
+        return "a text box story in a header or footer names another shape";
+    if (stories->cps[story] > m_fib->count(Fib::HeaderTextBoxes))
+        return "a text box story in a header or footer lies past its text";
+    const std::uint32_t base = m_fib->start(Fib::HeaderTextBoxes);
+    if (m_pieces->text(m_main, base + stories->cps[story - 1], base + stories->cps[story]).find(shapeAnchor)
+        != std::u16string::npos)
+        return "a text box in a header or footer holds a shape";
+    return {};
+}
+
 bool BinaryDocument::markWithin(std::uint32_t first, std::uint32_t last) const
 {
     for (const auto& [index, plc] : m_plcs) {
@@ -375,8 +436,8 @@ std::string BinaryDocument::clearRefusal(const StoryRef& ref, bool keepPageNumbe
     const std::u16string text = storyCharacters(*story);
     if (text.size() < 2 || text[text.size() - 1] != paragraphMark || text[text.size() - 2] != paragraphMark)
         return "a header or footer story does not end in two paragraph marks as Word ends one";
-    if (shapeWithin(from, end - 2))
-        return "a shape or text box is anchored in a header or footer it would empty";
+    if (std::string why = shapeRemovalRefusal(from, end - 2); !why.empty())
+        return why;
     if (keepPageNumbers && storyPrintsPageNumber(ref)) {
         std::string why = pageNumberCut(*story).refusal;
         if (!why.empty())
@@ -414,12 +475,42 @@ void BinaryDocument::clearStory(const StoryRef& ref, bool keepPageNumbers, bool 
 
 void BinaryDocument::removeHeaderCharacters(std::uint32_t from, std::uint32_t to)
 {
-    const std::uint32_t base = m_fib->headerStart();
+    const std::vector<std::uint32_t> ids = anchoredShapes(from, to);
+    if (!ids.empty()) {
+        // The text boxes those shapes show go with them, the last first: a story's index names it.
+        std::vector<std::uint32_t> boxes;
+        for (const std::uint32_t id : ids)
+            if (const OfficeArtContent::Shape* shape = m_drawings->headerShape(id); shape->textBox)
+                boxes.push_back(shape->textIds[0] >> 16);
+        std::sort(boxes.rbegin(), boxes.rend());
+        for (const std::uint32_t box : boxes)
+            removeHeaderTextBox(box);
+        m_drawings->remove(ids);
+        m_drawingsEdited = true;
+    }
+    removeCharacters(Fib::Headers, from, to);
+}
+
+void BinaryDocument::removeHeaderTextBox(std::uint32_t story)
+{
+    const Plc& stories = *plcAt(plcfHdrTxbxTxt);
+    removeCharacters(Fib::HeaderTextBoxes, stories.cps[story - 1], stories.cps[story]);
+    // Breaks and shapes name the stories after it by index.
+    if (m_plcs.count(plcfTxbxHdrBkd) != 0)
+        for (std::string& piece : editable(plcfTxbxHdrBkd).data)
+            if (const std::uint16_t index = le16(piece, 0); index != 0xFFFF && index >= story)
+                putLe16(piece, 0, static_cast<std::uint16_t>(index - 1));
+    m_drawings->renumberTextIds(story + 1, 1);
+}
+
+void BinaryDocument::removeCharacters(Fib::Part part, std::uint32_t from, std::uint32_t to)
+{
+    const std::uint32_t base = m_fib->start(part);
     const std::uint32_t first = base + from, last = base + to;
     for (const auto& range : m_pieces->byteRanges(first, last))
         m_scrub.push_back(range);
     m_pieces->remove(first, last);
-    m_fib->setCount(Fib::Headers, m_fib->count(Fib::Headers) - (to - from), m_main);
+    m_fib->setCount(part, m_fib->count(part) - (to - from), m_main);
     // The text no longer runs in one piece: readers must follow the piece table, as after a
     // fast save.
     putLe16(m_main, 0x0A, static_cast<std::uint16_t>(le16(m_main, 0x0A) | 0x0004));
@@ -427,15 +518,23 @@ void BinaryDocument::removeHeaderCharacters(std::uint32_t from, std::uint32_t to
     for (std::size_t i = 0; i < m_fib->pairCount(); ++i) {
         if (m_plcs.find(i) == m_plcs.end())
             continue;
-        switch (structureAt(i).kind) {
+        const Structure::Kind kind = structureAt(i).kind;
+        switch (kind) {
         case Structure::Kind::HeaderStories:
-        case Structure::Kind::HeaderShapes:
-            editable(i).removeRange(from, to);
+            if (part == Fib::Headers)
+                editable(i).removeRange(from, to);
             break;
-        case Structure::Kind::HeaderFields: {
-            Plc& fields = editable(i);
-            fields.dropElementsStartingWithin(from, to);
-            fields.removeRange(from, to);
+        case Structure::Kind::HeaderShapes:
+        case Structure::Kind::HeaderFields:
+        case Structure::Kind::HeaderTextBoxStories:
+        case Structure::Kind::HeaderTextBoxFields:
+        case Structure::Kind::HeaderTextBoxBreaks: {
+            const bool headerKind = kind == Structure::Kind::HeaderShapes || kind == Structure::Kind::HeaderFields;
+            if (headerKind != (part == Fib::Headers))
+                break;
+            Plc& elements = editable(i);
+            elements.dropElementsStartingWithin(from, to);
+            elements.removeRange(from, to);
             break;
         }
         case Structure::Kind::Marks:
@@ -525,10 +624,9 @@ std::vector<BinaryDocument::FirstPageStep> BinaryDocument::firstPageSteps(
         if (!replaced)
             continue;
         if (!empty(first)) {
-            if (shapeWithin(storyStart(first), storyEnd(first))) {
-                why = "a shape or text box is anchored in a header or footer it would empty";
+            why = shapeRemovalRefusal(storyStart(first), storyEnd(first));
+            if (!why.empty())
                 return {};
-            }
             steps.push_back({ false, first, first });
         }
         if (!empty(shown)) {
@@ -603,6 +701,9 @@ void BinaryDocument::copyStory(std::size_t from, std::size_t into)
         case Structure::Kind::Ranges:
             editable(index).shiftFrom(base + at + 1, count);
             break;
+        case Structure::Kind::HeaderTextBoxStories:
+        case Structure::Kind::HeaderTextBoxFields:
+        case Structure::Kind::HeaderTextBoxBreaks:
         case Structure::Kind::Independent:
         case Structure::Kind::PieceTable:
         case Structure::Kind::Unknown:
@@ -709,6 +810,8 @@ std::string BinaryDocument::resultBytes() const
     for (const std::size_t index : m_edited)
         place(index, m_plcs.at(index).bytes());
     place(clx, m_pieces->bytes());
+    if (m_drawingsEdited)
+        place(dggInfo, m_drawings->bytes());
 
     CompoundFile file = *m_file;
     for (const auto& [name, bytes] : { std::pair<std::string, const std::string&>("WordDocument", main),

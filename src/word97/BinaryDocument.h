@@ -3,6 +3,7 @@
 #include "CompoundFile.h"
 #include "EngineError.h"
 #include "Fib.h"
+#include "OfficeArtContent.h"
 #include "PageNumberCut.h"
 #include "PieceTable.h"
 #include "Plc.h"
@@ -78,7 +79,11 @@ private:
     std::uint32_t storyEnd(std::size_t story) const;
     std::u16string storyCharacters(std::size_t story) const;
     std::vector<std::string> fieldCodes(std::size_t story) const;
+    // Removes [from, to) of the header document with the shapes anchored there and their text boxes.
     void removeHeaderCharacters(std::uint32_t from, std::uint32_t to);
+    void removeHeaderTextBox(std::uint32_t story);
+    // Removes [from, to) of one part through the piece table and moves every position after it.
+    void removeCharacters(Fib::Part part, std::uint32_t from, std::uint32_t to);
     // What clearing the story with its page numbers kept removes, offsets into the story.
     PageNumberCut pageNumberCut(std::size_t story) const;
     // Why the paragraph whose mark is at `cp` cannot be kept where it stands; "" when it can.
@@ -97,6 +102,11 @@ private:
     // Whether a bookmark or other mark over all parts lies in [first, last] (absolute CPs).
     bool markWithin(std::uint32_t first, std::uint32_t last) const;
     bool shapeWithin(std::uint32_t from, std::uint32_t to) const;
+    // The shapes anchored in [from, to) of the header document, by identifier.
+    std::vector<std::uint32_t> anchoredShapes(std::uint32_t from, std::uint32_t to) const;
+    // Why the shapes anchored in [from, to) cannot go with the text ("" when they can).
+    std::string shapeRemovalRefusal(std::uint32_t from, std::uint32_t to) const;
+    std::string textBoxRefusal(const OfficeArtContent::Shape& shape) const;
     void copyStory(std::size_t from, std::size_t into);
     void setTitlePage(int section);
     std::string tableStreamBytes() const;
@@ -113,6 +123,8 @@ private:
     std::vector<bool> m_titlePage;
     bool m_facingPages = false;
     std::string m_dop;
+    std::optional<OfficeArtContent> m_drawings;
+    bool m_drawingsEdited = false;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> m_scrub; // main-stream bytes to overwrite
     std::vector<std::string> m_warnings;
     bool m_changed = false;

@@ -49,6 +49,14 @@ std::optional<Fib> Fib::parse(const std::string& main, std::string& why)
     return fib;
 }
 
+std::uint32_t Fib::start(Part part) const
+{
+    std::uint64_t before = 0;
+    for (int p = Text; p < part; ++p)
+        before += m_counts[p];
+    return static_cast<std::uint32_t>(before);
+}
+
 std::uint32_t Fib::totalCharacters() const
 {
     std::uint64_t rest = 0;

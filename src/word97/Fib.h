@@ -28,7 +28,9 @@ public:
     std::uint32_t count(Part part) const { return m_counts[part]; }
     void setCount(Part part, std::uint32_t value, std::string& mainStream);
     // Where the header document starts among all characters of the document.
-    std::uint32_t headerStart() const { return m_counts[Text] + m_counts[Footnotes]; }
+    std::uint32_t headerStart() const { return start(Headers); }
+    // Where a part starts among all characters of the document.
+    std::uint32_t start(Part part) const;
     // All characters, with the extra paragraph mark that closes the parts after the main text.
     std::uint32_t totalCharacters() const;
 

@@ -10,7 +10,7 @@ using K = Structure::Kind;
 
 // Main-document-only positions count as Independent: the header document follows the main
 // text and the footnotes, so removal there cannot move them. So do positions relative to another
-// part (comments, endnotes, text boxes), and file offsets.
+// part (comments, endnotes, the main text boxes), and file offsets.
 constexpr std::array<Structure, 183> table = { {
     { K::Independent, 0, "StshfOrig" }, // 0
     { K::Independent, 0, "Stshf" },
@@ -70,8 +70,8 @@ constexpr std::array<Structure, 183> table = { {
     { K::Ranges, 2, "PlcfSpl" },
     { K::Independent, 0, "PlcftxbxTxt" },
     { K::Independent, 0, "PlcfFldTxbx" },
-    { K::Independent, 0, "PlcfHdrtxbxTxt" },
-    { K::Independent, 0, "PlcffldHdrTxbx" },
+    { K::HeaderTextBoxStories, 22, "PlcfHdrtxbxTxt" },
+    { K::HeaderTextBoxFields, 2, "PlcffldHdrTxbx" },
     { K::Independent, 0, "StwUser" }, // 60
     { K::Independent, 0, "SttbTtmbd" },
     { K::Unknown, 0, "CookieData" },
@@ -88,7 +88,7 @@ constexpr std::array<Structure, 183> table = { {
     { K::Independent, 0, "PlfLst" },
     { K::Independent, 0, "PlfLfo" },
     { K::Independent, 0, "PlcfTxbxBkd" },
-    { K::Independent, 0, "PlcfTxbxHdrBkd" },
+    { K::HeaderTextBoxBreaks, 6, "PlcfTxbxHdrBkd" },
     { K::Unknown, 0, "DocUndoWord9" },
     { K::Unknown, 0, "RgbUse" },
     { K::Unknown, 0, "Usp" },

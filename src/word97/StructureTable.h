@@ -12,7 +12,10 @@ struct Structure {
         Independent, // holds no character position that removal moves
         HeaderStories, // the header document's story boundaries
         HeaderFields, // field characters in the header document: those removed go
-        HeaderShapes, // shapes anchored in the header document: one in removed text refuses
+        HeaderShapes, // shapes anchored in the header document: those in removed text go
+        HeaderTextBoxStories, // the header text box document's story boundaries
+        HeaderTextBoxFields, // field characters in the header text box document: those removed go
+        HeaderTextBoxBreaks, // where header text box stories break across linked boxes
         Marks, // positions over all parts (bookmarks): moved, never dropped
         Ranges, // ranges over all parts (proofing, list caches): moved, emptied ones dropped
         PieceTable,
