@@ -6,7 +6,7 @@ namespace word97 {
 
 namespace {
 
-constexpr char16_t fieldBegin = 0x13, fieldEnd = 0x15, picture = 0x01, cellMark = 0x07;
+constexpr char16_t fieldBegin = 0x13, fieldEnd = 0x15, picture = 0x01, shapeAnchor = 0x08, cellMark = 0x07;
 
 bool printsPageNumber(const std::u16string& paragraph)
 {
@@ -64,17 +64,19 @@ PageNumberCut PageNumberCut::of(
     std::size_t at = 0;
     for (const auto& [first, past] : kept) {
         remove(at, first);
-        // Pictures go from a kept paragraph too, unless a field holds them.
+        // Pictures and the anchors of shapes go from a kept paragraph too, unless a field holds them.
         int inField = 0;
         for (std::size_t i = first; i < past; ++i) {
-            if (characters[i] == fieldBegin)
+            const char16_t c = characters[i];
+            if (c == fieldBegin)
                 ++inField;
-            else if (characters[i] == fieldEnd && inField > 0)
+            else if (c == fieldEnd && inField > 0)
                 --inField;
-            else if (characters[i] == picture && inField == 0)
+            else if ((c == picture || c == shapeAnchor) && inField == 0)
                 remove(i, i + 1);
-            else if (characters[i] == picture) {
-                cut.refusal = "a picture beside a page number stands in a field";
+            else if (c == picture || c == shapeAnchor) {
+                cut.refusal = c == picture ? "a picture beside a page number stands in a field"
+                                           : "a shape beside a page number is anchored in a field";
                 cut.removed.clear();
                 return cut;
             }

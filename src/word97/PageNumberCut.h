@@ -11,7 +11,7 @@ namespace word97 {
 
 // What emptying a header or footer story removes when its page numbers are kept: every
 // paragraph but those that print a page number (a PAGE, NUMPAGES or SECTIONPAGES field), and
-// the pictures in those. The kept paragraphs stay whole with their marks, then the story's guard
+// the pictures and shape anchors in those. The kept paragraphs stay whole with their marks, then the story's guard
 // mark; nothing is kept that would cut a field in two.
 struct PageNumberCut {
     // Offsets into the story, ascending and apart: [from, to).

@@ -1,10 +1,13 @@
 // Every real Word 97 document the engine takes: headers and footers emptied on all pages, and
 // nothing else changed, as independent readers see it.
 #include "BinaryDocument.h"
+#include "CompoundFile.h"
 #include "FileBytes.h"
+#include "LittleEndian.h"
 #include "OleFileStreams.h"
 #include "RealCorpus.h"
 #include "TempDir.h"
+#include "WordParts.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +64,39 @@ bool refusesSomeStory(const BinaryDocument& document, bool keepPageNumbers = fal
     return false;
 }
 
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        out.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return out;
+}
+
+// What antiword prints before the header text boxes, which it prints last, after a rule.
+std::string beforeHeaderTextBoxes(const std::string& text, const WordParts& parts)
+{
+    if (parts.count(word97::Fib::HeaderTextBoxes) <= 1)
+        return text;
+    const auto all = lines(text);
+    std::size_t rule = all.size();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const std::string& line = all[i];
+        const std::size_t begin = line.find_first_not_of(' ');
+        if (begin != std::string::npos && line.substr(begin) == "-----------------------")
+            rule = i;
+    }
+    std::string kept;
+    for (std::size_t i = 0; i < rule; ++i)
+        kept += all[i] + "\n";
+    return kept;
+}
+
 // Only the main stream and the table stream differ, and the body reads the same to another
-// reader of Word 97 files.
+// reader of Word 97 files: its text, its fields, its shapes and text boxes.
 void expectOnlyTheStoriesChanged(const std::string& python, const std::string& path, const std::string& out)
 {
     const auto read = OleFileStreams::read(python, { path, out });
@@ -76,19 +110,16 @@ void expectOnlyTheStoriesChanged(const std::string& python, const std::string& p
             EXPECT_EQ(after.streams.at(name), bytes) << name;
         }
     }
-    EXPECT_EQ(run("antiword " + quoted(out) + " 2>&1"), run("antiword " + quoted(path) + " 2>&1"));
-}
-
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::size_t at = 0;
-    while (at <= text.size()) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        out.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
-    return out;
+    const auto partsBefore = WordParts::of(before), partsAfter = WordParts::of(after);
+    ASSERT_TRUE(partsBefore && partsAfter);
+    using word97::Fib;
+    for (const Fib::Part part : { Fib::Text, Fib::Footnotes, Fib::Comments, Fib::Endnotes, Fib::TextBoxes })
+        EXPECT_TRUE(partsAfter->text(part) == partsBefore->text(part)) << "part " << part;
+    // The body's fields, shapes, text boxes and their fields and breaks.
+    for (const std::size_t index : { 16, 40, 56, 57, 75 })
+        EXPECT_EQ(partsAfter->structure(index), partsBefore->structure(index)) << "structure " << index;
+    EXPECT_EQ(beforeHeaderTextBoxes(run("antiword " + quoted(out) + " 2>&1"), *partsAfter),
+        beforeHeaderTextBoxes(run("antiword " + quoted(path) + " 2>&1"), *partsBefore));
 }
 
 // Whether `part`'s lines are some of `whole`'s, in the same order.
@@ -344,9 +375,52 @@ TEST(BinaryDocumentCorpus, RefusalsNameTheirCause)
             EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
         }
     }
-    // A shape anchored in a header is declined before anything changes.
-    auto shapes = BinaryDocument::open(RealCorpus::folder() + "/node-word-extractor/test16.doc");
-    const auto header = shapes->shownStories(StoryKind::Header).front();
-    EXPECT_NE(shapes->clearRefusal(header, false, false).find("shape"), std::string::npos);
-    EXPECT_THROW(shapes->clearStory(header), engine::EngineError);
+}
+
+// A real document with one word of its table stream changed.
+std::string withTableWord(const std::string& file, std::size_t structure, std::size_t offset, std::uint32_t value)
+{
+    auto compound = word97::CompoundFile::parse(FileBytes::read(RealCorpus::folder() + "/" + file));
+    std::string why;
+    const auto main = compound->stream("WordDocument");
+    const auto fib = word97::Fib::parse(*main, why);
+    std::string table = *compound->stream(fib->tableStreamName());
+    word97::putLe32(table, fib->pair(structure).fc + offset, value);
+    EXPECT_EQ(compound->replaceStream(fib->tableStreamName(), table), "");
+    return compound->bytes();
+}
+
+TEST(BinaryDocumentCorpus, HeaderShapesThatCannotGoConsistentlyAreDeclinedBeforeAnythingChanges)
+{
+    CLERESTINE_REQUIRE_CORPUS();
+    struct Case {
+        const char* file;
+        std::size_t structure, offset; // the word changed: in the header shape or text box table
+        std::uint32_t value;
+        const char* cause;
+    };
+    // test16's header shape table lists 3 positions and 2 shapes; its text box table 4 and 3.
+    const Case cases[] = {
+        { "poi/watermark.doc", 41, 8, 4000, "missing from the header drawing" },
+        { "node-word-extractor/test16.doc", 41, 12 + 26, 2050, "place the same shape" },
+        { "node-word-extractor/test16.doc", 58, 16, 2, "linked or reused" },
+        { "node-word-extractor/test16.doc", 58, 16 + 14, 4000, "names another shape" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cause);
+        const std::string bytes = withTableWord(c.file, c.structure, c.offset, c.value);
+        const auto document = BinaryDocument::fromBytes(c.file, bytes);
+        std::string why;
+        for (const auto& ref : document->shownStories(StoryKind::Header))
+            if (why.empty())
+                why = document->clearRefusal(ref, false, false);
+        EXPECT_NE(why.find(c.cause), std::string::npos) << why;
+        for (const auto& ref : document->shownStories(StoryKind::Header))
+            try {
+                document->clearStory(ref);
+            } catch (const engine::EngineError& e) {
+                EXPECT_EQ(e.kind(), engine::EngineError::Kind::Unsupported);
+            }
+        EXPECT_EQ(document->resultBytes(), bytes);
+    }
 }

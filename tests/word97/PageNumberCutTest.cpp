@@ -11,7 +11,7 @@ using word97::PageNumberCut;
 namespace {
 
 // Readable story text: [ ~ ] stand for a field's begin, separator and end, | for a paragraph
-// mark, # for a cell mark, ^ for a picture.
+// mark, # for a cell mark, ^ for a picture, & for a shape's anchor.
 std::u16string story(const std::string& text)
 {
     std::u16string out;
@@ -34,6 +34,9 @@ std::u16string story(const std::string& text)
             break;
         case '^':
             out += char16_t(0x01);
+            break;
+        case '&':
+            out += char16_t(0x08);
             break;
         default:
             out += static_cast<char16_t>(c);
@@ -71,10 +74,13 @@ const Case kCases[] = {
     { "a page number in a hyperlink is kept with it", "A|[HYPERLINK x~[SECTIONPAGES~2]]|B||",
         "[HYPERLINK x~[SECTIONPAGES~2]]||" },
     { "a picture beside a page number goes", "^Page ^[PAGE~1]^||", "Page [PAGE~1]||" },
+    { "a shape anchored beside a page number goes", "&Page [PAGE~1]&^||", "Page [PAGE~1]||" },
     { "other fields in the kept paragraph stay", "[DATE~x] [PAGE~1]|[FILENAME~f]||", "[DATE~x] [PAGE~1]||" },
     { "a field over several paragraphs around other text goes whole", "[PAGE~1]|[TOC~a|b]|c||", "[PAGE~1]||" },
     { "a picture in a field beside a page number", "[INCLUDEPICTURE p~^] [PAGE~1]||",
         "a picture beside a page number stands in a field", true },
+    { "a shape anchored in a field beside a page number", "[PAGE~1&]||",
+        "a shape beside a page number is anchored in a field", true },
     { "a page number in a field over several paragraphs", "[IF a~x|[PAGE~1]]||",
         "a page number stands in a field that reaches over several paragraphs", true },
     { "a page number in a cell", "[PAGE~1]#x##||", "a page number stands in a table", true },
