@@ -35,10 +35,11 @@ const char* const kUntouched[] = { "\005SummaryInformation", "\005DocumentSummar
 TEST(CliWord97, EditedByOurEngineAsTheDryRunSays)
 {
     CLERESTINE_REQUIRE_CORPUS();
-    // A plain letter, a document of many sections that LibreOffice's rewrite cut to three, and
-    // one LibreOffice's export refused.
-    for (const char* name :
-        { "poi/HeaderFooterUnicode.doc", "tika/testWORD_2006ml.doc", "tika/testWORD_various.doc" }) {
+    // A plain letter, a document of many sections that LibreOffice's rewrite cut to three, one
+    // LibreOffice's export refused, one with a text box in its header and a date field in a text
+    // box of its body, and a watermark.
+    for (const char* name : { "poi/HeaderFooterUnicode.doc", "tika/testWORD_2006ml.doc", "tika/testWORD_various.doc",
+             "poi/test-fields.doc", "poi/watermark.doc" }) {
         SCOPED_TRACE(name);
         CorpusTree tree;
         const QString doc = tree.place(QString::fromLatin1(name), QStringLiteral("in/d.doc"));
@@ -158,11 +159,13 @@ struct ChoiceCase {
     bool untouchedStreamsKept; // only our engine keeps the property streams byte for byte
 };
 
-// poi/test-fields.doc has a shape in its header, which our engine declines.
+// The travel form holds a structure our engine does not know, and declines.
+constexpr const char* kDeclined
+    = "poi/au.edu.utas.www___data_assets_word_doc_0003_154335_International-Travel-Approval-Request-Form.doc";
 const ChoiceCase kChoices[] = {
-    { "own-first", "poi/test-fields.doc", true, 0, 1, "Clerestine's own engine declines it (",
+    { "own-first", kDeclined, true, 0, 1, "Clerestine's own engine declines it (",
         "LibreOffice saves it instead, rewriting the whole file.", false },
-    { "own", "poi/test-fields.doc", false, 1, 1, "and only that engine was chosen",
+    { "own", kDeclined, false, 1, 1, "and only that engine was chosen",
         "Only Clerestine's own engine was chosen for this format, so LibreOffice does not take it over.", false },
     { "libreoffice", "poi/HeaderFooterUnicode.doc", true, 0, 1, "would be tried", "1 done, 0 failed", false },
     { "own", "poi/HeaderFooterUnicode.doc", false, 0, 0, "edited by Clerestine's own engine", "1 done, 0 failed",
