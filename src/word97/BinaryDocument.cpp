@@ -486,6 +486,13 @@ void BinaryDocument::removeHeaderCharacters(std::uint32_t from, std::uint32_t to
         for (const std::uint32_t box : boxes)
             removeHeaderTextBox(box);
         m_drawings->remove(ids);
+        // The shapes left name their anchors by place in the header shape table.
+        std::vector<std::uint32_t> places;
+        const Plc& shapes = *plcAt(plcSpaHdr);
+        for (std::uint32_t i = 0; i < shapes.data.size(); ++i)
+            if (shapes.cps[i] >= from && shapes.cps[i] < to)
+                places.push_back(i);
+        m_drawings->renumberAnchors(places);
         m_drawingsEdited = true;
     }
     removeCharacters(Fib::Headers, from, to);

@@ -10,8 +10,8 @@ namespace {
 
 constexpr std::uint16_t dggContainer = 0xF000, bstoreContainer = 0xF001, dgContainer = 0xF002, spgrContainer = 0xF003,
                         spContainer = 0xF004, solverContainer = 0xF005, fdgg = 0xF006, fbse = 0xF007, fdg = 0xF008,
-                        fsp = 0xF00A, fopt = 0xF00B, clientTextbox = 0xF00D, secondaryFopt = 0xF121,
-                        tertiaryFopt = 0xF122;
+                        fsp = 0xF00A, fopt = 0xF00B, clientTextbox = 0xF00D, clientAnchor = 0xF010,
+                        secondaryFopt = 0xF121, tertiaryFopt = 0xF122;
 constexpr std::uint16_t propertyId = 0x3FFF, blipFlag = 0x4000, complexFlag = 0x8000, textIdProperty = 0x0080;
 constexpr std::uint8_t headerDrawing = 1;
 constexpr std::size_t headerSize = 8;
@@ -54,8 +54,12 @@ std::optional<std::vector<Record>> children(std::string_view bytes, const Record
 }
 
 // Reads a shape or group record for what removing it touches; false when it cannot be read.
-bool describe(std::string_view bytes, const Record& record, OfficeArtContent::Shape& shape,
-    std::vector<std::size_t>& textIdValues, int depth)
+struct Places {
+    std::vector<std::size_t> textIds; // where each lTxid value lies
+    std::vector<std::size_t> anchors; // where each anchor's index into the shape table lies
+};
+
+bool describe(std::string_view bytes, const Record& record, OfficeArtContent::Shape& shape, Places& places, int depth)
 {
     if (depth > 64)
         return false;
@@ -66,7 +70,7 @@ bool describe(std::string_view bytes, const Record& record, OfficeArtContent::Sh
         for (const Record& part : *parts) {
             if (part.type != spContainer && part.type != spgrContainer)
                 return false;
-            if (!describe(bytes, part, shape, textIdValues, depth + 1))
+            if (!describe(bytes, part, shape, places, depth + 1))
                 return false;
         }
         return !parts->empty();
@@ -77,6 +81,11 @@ bool describe(std::string_view bytes, const Record& record, OfficeArtContent::Sh
             shape.id = le32(bytes, part.data());
         if (part.type == clientTextbox)
             shape.textBox = true;
+        if (part.type == clientAnchor && part.size == 4) {
+            places.anchors.push_back(part.data());
+            if (depth == 0)
+                shape.anchor = static_cast<std::int32_t>(le32(bytes, part.data()));
+        }
         if (part.type != fopt && part.type != secondaryFopt && part.type != tertiaryFopt)
             continue;
         if (std::size_t { part.instance } * 6 > part.size)
@@ -90,7 +99,7 @@ bool describe(std::string_view bytes, const Record& record, OfficeArtContent::Sh
             if ((opid & propertyId) == textIdProperty && (opid & complexFlag) == 0) {
                 shape.textBox = true;
                 shape.textIds.push_back(value);
-                textIdValues.push_back(at + 2);
+                places.textIds.push_back(at + 2);
             }
         }
     }
@@ -108,6 +117,7 @@ std::optional<OfficeArtContent> OfficeArtContent::parse(std::string_view bytes)
 {
     OfficeArtContent content;
     content.m_bytes = std::string(bytes);
+    Places places;
     const auto group = recordAt(bytes, 0, bytes.size());
     if (!group || group->type != dggContainer || !group->container)
         return std::nullopt;
@@ -162,7 +172,7 @@ std::optional<OfficeArtContent> OfficeArtContent::parse(std::string_view bytes)
                 Shape shape;
                 shape.at = record.at;
                 shape.size = record.end() - record.at;
-                if (!describe(bytes, record, shape, content.m_textIdValues, 0))
+                if (!describe(bytes, record, shape, places, 0))
                     return std::nullopt;
                 content.m_shapes.push_back(std::move(shape));
             }
@@ -170,6 +180,8 @@ std::optional<OfficeArtContent> OfficeArtContent::parse(std::string_view bytes)
         if (content.m_fdg == 0 || content.m_group == 0)
             return std::nullopt;
     }
+    content.m_textIdValues = std::move(places.textIds);
+    content.m_anchorValues = std::move(places.anchors);
     return content;
 }
 
@@ -234,6 +246,19 @@ void OfficeArtContent::renumberTextIds(std::uint32_t from, std::uint32_t shift)
         const std::uint32_t value = le32(m_bytes, at);
         if ((value >> 16) >= from)
             putLe32(m_bytes, at, value - (shift << 16));
+    }
+    reread();
+}
+
+void OfficeArtContent::renumberAnchors(const std::vector<std::uint32_t>& removed)
+{
+    for (const std::size_t at : m_anchorValues) {
+        const auto index = static_cast<std::int32_t>(le32(m_bytes, at));
+        if (index < 0)
+            continue;
+        const auto before = std::count_if(
+            removed.begin(), removed.end(), [index](std::uint32_t r) { return r < static_cast<std::uint32_t>(index); });
+        putLe32(m_bytes, at, static_cast<std::uint32_t>(index - before));
     }
     reread();
 }

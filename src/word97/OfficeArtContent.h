@@ -19,6 +19,7 @@ public:
         std::uint32_t id = 0;
         std::size_t at = 0; // where its record starts
         std::size_t size = 0; // its record's bytes, header included
+        std::int32_t anchor = -1; // the index of its anchor in the header shape table
         std::uint32_t shapeCount = 0; // shapes it holds, itself included
         std::vector<std::uint32_t> pictures; // stored pictures it refers to (1-based)
         std::vector<std::uint32_t> textIds; // the text box stories it shows (lTxid)
@@ -38,6 +39,9 @@ public:
     // Gives every text box identifier of the header drawing's shapes that shows story `from` or a
     // later one the story `shift` places earlier.
     void renumberTextIds(std::uint32_t from, std::uint32_t shift);
+    // Moves each header shape's anchor, an index into the header shape table, past the entries at
+    // the indices `removed` had before they left the table.
+    void renumberAnchors(const std::vector<std::uint32_t>& removed);
 
     const std::string& bytes() const { return m_bytes; }
 
@@ -53,6 +57,7 @@ private:
     bool m_hasRules = false; // connector or callout rules that name shapes
     std::vector<Shape> m_shapes;
     std::vector<std::size_t> m_textIdValues; // where each shape's lTxid value lies
+    std::vector<std::size_t> m_anchorValues; // where each shape's anchor index lies
 };
 
 } // namespace word97

@@ -4,7 +4,9 @@
 #include "CompoundFile.h"
 #include "FileBytes.h"
 #include "LittleEndian.h"
+#include "OfficeArtContent.h"
 #include "OleFileStreams.h"
+#include "Plc.h"
 #include "RealCorpus.h"
 #include "TempDir.h"
 #include "WordParts.h"
@@ -423,4 +425,69 @@ TEST(BinaryDocumentCorpus, HeaderShapesThatCannotGoConsistentlyAreDeclinedBefore
             }
         EXPECT_EQ(document->resultBytes(), bytes);
     }
+}
+
+namespace {
+
+// Every header shape's anchor entry names it and it names its entry back, and every header text
+// box names a story that names it: what removing one kind's shapes must leave of the other's.
+void expectHeaderShapesConsistent(const WordParts& parts, int* namedAnchors)
+{
+    const auto drawings = word97::OfficeArtContent::parse(parts.structure(50));
+    ASSERT_TRUE(drawings);
+    const auto anchors = word97::Plc::parse(parts.structure(41), 26);
+    ASSERT_TRUE(anchors);
+    ASSERT_EQ(drawings->headerShapes().size(), anchors->data.size());
+    for (std::size_t i = 0; i < anchors->data.size(); ++i) {
+        const auto* shape = drawings->headerShape(word97::le32(anchors->data[i], 0));
+        ASSERT_NE(shape, nullptr) << i;
+        // Files not written by Word may leave the anchor's index out.
+        if (shape->anchor != -1) {
+            EXPECT_EQ(shape->anchor, static_cast<std::int32_t>(i));
+            ++*namedAnchors;
+        }
+        EXPECT_LT(anchors->cps[i], parts.count(word97::Fib::Headers));
+        if (!shape->textBox)
+            continue;
+        const auto stories = word97::Plc::parse(parts.structure(58), 22);
+        ASSERT_TRUE(stories);
+        const std::uint32_t story = shape->textIds.at(0) >> 16;
+        ASSERT_GE(story, 1u);
+        ASSERT_LT(story, stories->data.size());
+        EXPECT_EQ(word97::le32(stories->data[story - 1], 14), shape->id);
+        EXPECT_LE(stories->cps[story], parts.count(word97::Fib::HeaderTextBoxes));
+    }
+}
+
+} // namespace
+
+TEST(BinaryDocumentCorpus, OneKindsShapesGoAndTheOtherKindsStayConsistent)
+{
+    CLERESTINE_REQUIRE_CORPUS();
+    const auto python = OleFileStreams::interpreter();
+    ASSERT_TRUE(python) << "python3 with olefile is needed (scripts/install-deps installs it)";
+    TempDir dir;
+    int namedBefore = 0, namedAfter = 0;
+    for (const char* file : { "poi/test-fields.doc", "poi/TestShiftJIS.doc", "node-word-extractor/test16.doc",
+             "tika/testControlCharacters.doc", "tika/test_TIKA-1251.doc", "poi/watermark.doc" })
+        for (const StoryKind kind : { StoryKind::Header, StoryKind::Footer }) {
+            SCOPED_TRACE(std::string(file) + (kind == StoryKind::Header ? " headers" : " footers"));
+            const std::string path = RealCorpus::folder() + "/" + file, out = dir.file("out.doc");
+            const auto document = BinaryDocument::open(path);
+            for (const auto& ref : document->shownStories(kind))
+                document->clearStory(ref);
+            ASSERT_NO_THROW(document->saveAs(out));
+            const auto read = OleFileStreams::read(*python, { path, out });
+            ASSERT_EQ(read.size(), 2u);
+            const auto before = WordParts::of(read[0]), after = WordParts::of(read[1]);
+            ASSERT_TRUE(before && after);
+            expectHeaderShapesConsistent(*before, &namedBefore);
+            expectHeaderShapesConsistent(*after, &namedAfter);
+            const auto result = BinaryDocument::open(out);
+            for (const auto& ref : result->shownStories(kind))
+                EXPECT_EQ(result->storyFeatures(ref), std::vector<std::string>());
+        }
+    // Of the shapes left after emptying one kind, anchors after a removed one were renumbered.
+    EXPECT_GE(namedBefore, 30);
+    EXPECT_GE(namedAfter, 8);
 }

@@ -46,6 +46,11 @@ std::string shape(std::uint32_t id, const std::string& more = {})
     return container(0xF004, record(0xF00A, 0, u32(id) + u32(0xA00)) + more);
 }
 
+std::string anchor(std::uint32_t index)
+{
+    return record(0xF010, 0, u32(index));
+}
+
 std::string picture(std::uint32_t references)
 {
     std::string data(36, '\0');
@@ -55,9 +60,11 @@ std::string picture(std::uint32_t references)
 
 struct Layout {
     std::string pictures = picture(2);
-    std::string headerShapes = shape(1025, properties({ { 0x4104, 1 } })) + shape(1026, properties({ { 0x4104, 1 } }))
-        + shape(1027, properties({ { 0x0080, 0x10000 } }) + record(0xF00D, 0, u32(0)))
-        + shape(1028, properties({ { 0x0080, 0x20000 } }) + record(0xF00D, 0, u32(0)));
+    // Anchored in the header shape table's order but listed in another, as Word may.
+    std::string headerShapes = shape(1025, properties({ { 0x4104, 1 } }) + anchor(1))
+        + shape(1026, properties({ { 0x4104, 1 } }) + anchor(3))
+        + shape(1027, properties({ { 0x0080, 0x10000 } }) + anchor(0) + record(0xF00D, 0, u32(0)))
+        + shape(1028, properties({ { 0x0080, 0x20000 } }) + anchor(2) + record(0xF00D, 0, u32(0)));
     std::string afterGroup;
     int headerDrawings = 1;
 
@@ -107,9 +114,12 @@ TEST(OfficeArtContent, RemovingShapesKeepsTheCountsTheDrawingsHold)
     EXPECT_EQ(content->removalRefusal({ 1025, 1027 }), "");
 
     content->remove({ 1025, 1027 });
+    content->renumberAnchors({ 0, 1 });
     EXPECT_EQ(content->headerShape(1025), nullptr);
     EXPECT_EQ(content->headerShape(1027), nullptr);
     ASSERT_NE(content->headerShape(1026), nullptr);
+    EXPECT_EQ(content->headerShape(1026)->anchor, 1);
+    EXPECT_EQ(content->headerShape(1028)->anchor, 0);
     EXPECT_EQ(le32(content->bytes(), pictureReferencesAt), 1u);
     EXPECT_EQ(headerShapeCount(*content), 3u);
     EXPECT_EQ(le32(content->bytes(), savedShapesAt), 5u);
