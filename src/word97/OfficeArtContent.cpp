@@ -94,7 +94,8 @@ bool describe(std::string_view bytes, const Record& record, OfficeArtContent::Sh
             const std::size_t at = part.data() + 6 * i;
             const std::uint16_t opid = le16(bytes, at);
             const std::uint32_t value = le32(bytes, at + 2);
-            if ((opid & complexFlag) == 0 && (opid & blipFlag) != 0)
+            // A picture property without a picture holds 0.
+            if ((opid & complexFlag) == 0 && (opid & blipFlag) != 0 && value != 0)
                 shape.pictures.push_back(value);
             if ((opid & propertyId) == textIdProperty && (opid & complexFlag) == 0) {
                 shape.textBox = true;

@@ -150,7 +150,7 @@ TEST(OfficeArtContent, TextBoxIdentifiersFollowTheirStories)
     EXPECT_EQ(content->headerShape(1028)->textIds, std::vector<std::uint32_t> { 0x10000 });
 }
 
-TEST(OfficeArtContent, RefusesWhatItCannotKeepConsistent)
+TEST(OfficeArtContent, RefusesOnlyWhatItCannotKeepConsistent)
 {
     struct Case {
         const char* name;
@@ -160,20 +160,27 @@ TEST(OfficeArtContent, RefusesWhatItCannotKeepConsistent)
     };
     Layout once, missingPicture, rules;
     once.pictures = picture(1);
-    missingPicture.headerShapes = shape(1025, properties({ { 0x4104, 2 } }));
+    missingPicture.headerShapes
+        = shape(1025, properties({ { 0x4104, 2 } })) + shape(1026, properties({ { 0x4186, 0 } }));
     rules.afterGroup = container(0xF005, record(0xF012, 0, std::string(24, '\0')));
     const Case cases[] = {
         { "unknown shape", Layout(), { 1025, 2049 }, "missing from the header drawing" },
         { "shape twice", Layout(), { 1025, 1025 }, "place the same shape" },
         { "picture counted once", once, { 1025, 1026 }, "used more often than the document counts" },
         { "picture not stored", missingPicture, { 1025 }, "picture the document does not store" },
+        { "no picture", missingPicture, { 1026 }, "" },
         { "connector rules", rules, { 1025 }, "connector or callout rules" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto content = OfficeArtContent::parse(c.layout.bytes());
         ASSERT_TRUE(content);
-        EXPECT_NE(content->removalRefusal(c.ids).find(c.cause), std::string::npos) << content->removalRefusal(c.ids);
+        const std::string why = content->removalRefusal(c.ids);
+        if (*c.cause == '\0') {
+            EXPECT_EQ(why, "");
+        } else {
+            EXPECT_NE(why.find(c.cause), std::string::npos) << why;
+        }
     }
 }
 
