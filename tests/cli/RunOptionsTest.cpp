@@ -373,9 +373,14 @@ TEST(CliRunOptions, DryRunAndRealRunAgree)
         { { "poi/ThreeColHeadFoot.docx", "docx4j/sections_multiple.docx" }, 0 },
         { { "poi/ThreeColHeadFoot.docx", "poi/protected_sample.docx" }, 1 },
         { { "Aspose.Words-for-.NET/Corrupted document.docx" }, 1 },
-        // Word 97 documents LibreOffice's rewrite refused or cut down; one with a shape in its header.
-        { { "tika/testWORD_various.doc", "node-word-extractor/test07.doc", "tika/testWORD_2006ml.doc" }, 0 },
-        { { "poi/HeaderFooterUnicode.doc", "poi/test-fields.doc" }, 1, "own" },
+        // Word 97 documents LibreOffice's rewrite refused or cut down; one with a text box in its header;
+        // one holding a structure our engine does not know.
+        { { "tika/testWORD_various.doc", "node-word-extractor/test07.doc", "tika/testWORD_2006ml.doc",
+              "poi/test-fields.doc" },
+            0 },
+        { { "poi/HeaderFooterUnicode.doc",
+              "poi/au.edu.utas.www___data_assets_word_doc_0003_154335_International-Travel-Approval-Request-Form.doc" },
+            1, "own" },
         // Through LibreOffice, whose save alone finds that it would lose a section: tried, not promised.
         { { "tika/testWORD_various.doc" }, 1, "libreoffice" },
         { { "poi/HeaderFooterUnicode.doc" }, 0, "libreoffice", 1 },
