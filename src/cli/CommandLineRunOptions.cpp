@@ -159,8 +159,9 @@ Engines (--engine CHOICE)
   Word documents (.docx, .docm, .dotx, .dotm) are always edited by Clerestine's own
   engine. Word 97-2003 (.doc, .dot), RTF, Word 2003 XML and OpenDocument text (.odt,
   .ott, .fodt) documents are too, by default: only their headers and footers change.
-  What that engine declines (a shape or text box in a story being emptied, for
-  instance) LibreOffice saves instead, rewriting the whole file, and a note says why.
+  What that engine declines (a Word 6 or Word 95 document, or a structure it does
+  not know, for instance) LibreOffice saves instead, rewriting the whole file, and a
+  note says why.
   "--engine own" makes such a document fail instead; "--engine libreoffice" sends
   every such document to LibreOffice. The window reads the same choice from the
   setting "Engine".

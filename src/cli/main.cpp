@@ -1,4 +1,4 @@
-#include "CliJob.h"
+#include "CliRun.h"
 #include "FileNameCodec.h"
 
 #include <QCoreApplication>
@@ -21,5 +21,5 @@ int main(int argc, char* argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << FileNameCodec::decode(argv[i]);
-    return CliJob(out, err, ::isatty(STDERR_FILENO) == 1).run(arguments);
+    return CliRun(out, err, ::isatty(STDERR_FILENO) == 1).run(arguments);
 }

@@ -1,4 +1,4 @@
-#include "CliJob.h"
+#include "CliRun.h"
 
 #include "BatchRun.h"
 #include "CliBatchHost.h"
@@ -37,14 +37,14 @@
 #define CLERESTINE_VERSION "unknown"
 #endif
 
-CliJob::CliJob(QTextStream& out, QTextStream& err, bool errIsTerminal)
+CliRun::CliRun(QTextStream& out, QTextStream& err, bool errIsTerminal)
     : m_out(out)
     , m_err(err)
     , m_terminal(errIsTerminal)
 {
 }
 
-int CliJob::run(const QStringList& arguments)
+int CliRun::run(const QStringList& arguments)
 {
     const QString program = ConsoleProgress::programName();
     const CommandLine commandLine(arguments);
@@ -182,7 +182,7 @@ int CliJob::run(const QStringList& arguments)
     return journal.exitStatus() == 0 && reported ? AllDone : SomeNotDone;
 }
 
-bool CliJob::finishRun(const RunJournal& journal, const CliRequest& request)
+bool CliRun::finishRun(const RunJournal& journal, const CliRequest& request)
 {
     if (request.worker) {
         handBack(journal);
@@ -206,7 +206,7 @@ bool CliJob::finishRun(const RunJournal& journal, const CliRequest& request)
     return reported;
 }
 
-bool CliJob::takeLine(QByteArray* line)
+bool CliRun::takeLine(QByteArray* line)
 {
     for (;;) {
         if (const qsizetype end = m_input.indexOf('\n'); end >= 0) {
@@ -225,7 +225,7 @@ bool CliJob::takeLine(QByteArray* line)
     }
 }
 
-QString CliJob::takeRequest(CliRequest* request)
+QString CliRun::takeRequest(CliRequest* request)
 {
     if (::fcntl(WorkerRecord::kDescriptor, F_GETFD) < 0)
         return QStringLiteral("descriptor %1, for its records, is not open").arg(WorkerRecord::kDescriptor);
@@ -237,7 +237,7 @@ QString CliJob::takeRequest(CliRequest* request)
     return {};
 }
 
-bool CliJob::takeDocument(int* index, QString* document, QString* place)
+bool CliRun::takeDocument(int* index, QString* document, QString* place)
 {
     QByteArray line;
     while (InterruptSignals::received() == 0 && takeLine(&line)) {
@@ -250,7 +250,7 @@ bool CliJob::takeDocument(int* index, QString* document, QString* place)
     return false;
 }
 
-void CliJob::handBack(const RunJournal& journal)
+void CliRun::handBack(const RunJournal& journal)
 {
     if (m_handedBack || journal.size() == 0 || journal.entry(0).status == RunJournal::Status::Pending)
         return;
@@ -258,7 +258,7 @@ void CliJob::handBack(const RunJournal& journal)
     writeRecord(WorkerRecord::entryLine(m_at, journal.entry(0)));
 }
 
-void CliJob::writeRecord(const QByteArray& line)
+void CliRun::writeRecord(const QByteArray& line)
 {
     // Straight to the descriptor: the run reading it settles each document as its line arrives.
     for (qsizetype done = 0; done < line.size();) {
@@ -272,7 +272,7 @@ void CliJob::writeRecord(const QByteArray& line)
     }
 }
 
-void CliJob::runShared(UserInteraction& ui, const CliOptions& options, RunJournal& journal, ConsoleProgress& console)
+void CliRun::runShared(UserInteraction& ui, const CliOptions& options, RunJournal& journal, ConsoleProgress& console)
 {
     const CliRequest& request = options.request();
     // Asked once for the whole run, as one batch run asks it; the workers do not ask again.

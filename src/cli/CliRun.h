@@ -17,13 +17,13 @@ struct CliRequest;
 // --worker, see JobWorkers), one journal kept here; a worker takes the run's request and then
 // one document at a time on standard input, and hands back a record per document
 // (WorkerRecord) instead of a summary.
-class CliJob {
+class CliRun {
 public:
     static constexpr int AllDone = 0;
     static constexpr int SomeNotDone = 1;
     static constexpr int BadArguments = 2;
 
-    CliJob(QTextStream& out, QTextStream& err, bool errIsTerminal);
+    CliRun(QTextStream& out, QTextStream& err, bool errIsTerminal);
 
     int run(const QStringList& arguments);
 
