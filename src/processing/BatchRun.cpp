@@ -10,6 +10,7 @@
 #include "RemovalContext.h"
 #include "ResultPath.h"
 #include "RunScope.h"
+#include "RunSteps.h"
 #include "StepTrap.h"
 #include "UserInteraction.h"
 #include "WordChecks.h"
@@ -88,25 +89,25 @@ DocumentOutcome BatchRun::processDocument(
 
     bool headerAsked = false;
     PassResult header;
-    if (trap.test(124, [&] { return options.removeHeaders(); })) {
+    if (trap.test(kRunSteps.headersChosen, [&] { return options.removeHeaders(); })) {
         headerAsked = true;
         RemovalContext headerContext = context;
         headerContext.anotherPassFollows = options.removeFooters();
-        header = pass(126, &ClearHeaderFromFile, current, headerContext);
-        if (trap.test(128, [&] { return options.removeFooters(); })) {
-            if (trap.test(130, [&] { return options.saveToFolder(); }))
-                trap.step(132, [&] { current = ResultPath::inFolder(options, current); });
-            else if (trap.test(134, [&] { return options.saveBesideOriginal(); }))
-                trap.step(136, [&] { current = ResultPath::overOriginal(current); });
+        header = pass(kRunSteps.clearHeaders, &ClearHeaderFromFile, current, headerContext);
+        if (trap.test(kRunSteps.footersToo, [&] { return options.removeFooters(); })) {
+            if (trap.test(kRunSteps.saveToFolderChosen, [&] { return options.saveToFolder(); }))
+                trap.step(kRunSteps.resultInFolder, [&] { current = ResultPath::inFolder(options, current); });
+            else if (trap.test(kRunSteps.saveBesideOriginalChosen, [&] { return options.saveBesideOriginal(); }))
+                trap.step(kRunSteps.resultOverOriginal, [&] { current = ResultPath::overOriginal(current); });
         }
     }
-    if (trap.test(138, [&] { return options.removeFooters(); })) {
+    if (trap.test(kRunSteps.footersChosen, [&] { return options.removeFooters(); })) {
         if (!headerAsked)
-            pass(140, &ClearFooterFromFile, current, context);
+            pass(kRunSteps.clearFooters, &ClearFooterFromFile, current, context);
         else if ((header.saved || header.held) && header.failure.isEmpty()) {
             RemovalContext footerContext = context;
             footerContext.goesOnFromHeld = header.held;
-            pass(140, &ClearFooterFromFile, header.outputPath, footerContext);
+            pass(kRunSteps.clearFooters, &ClearFooterFromFile, header.outputPath, footerContext);
         }
     }
     outcome.status = outcome.reason.isEmpty() ? DocumentOutcome::Status::Done : DocumentOutcome::Status::Failed;
@@ -122,28 +123,30 @@ void BatchRun::PushButton7_Click()
 {
     UserInteraction& ui = m_host.ui();
     const OptionsView& options = m_host.options();
-    StepTrap trap(ui, QStringLiteral("Halvexa2021/08/31.Form1.PushButton7_Click"));
+    StepTrap trap(ui, QLatin1String(kRunSteps.label));
     const RemovalContext context { ui, options };
     const RunScope run;
 
-    if (trap.test(100, [&] { return m_runInProgress; }))
+    if (trap.test(kRunSteps.runInProgress, [&] { return m_runInProgress; }))
         return;
-    trap.step(102, [&] { m_runInProgress = true; });
+    trap.step(kRunSteps.markRunInProgress, [&] { m_runInProgress = true; });
 
     enum class End { Done, NothingToRemove, NoFolder, NoFiles, Declined };
     End end = End::Done;
-    if (!trap.test(104, [&] { return m_host.EntryCount() > 0; }))
+    if (!trap.test(kRunSteps.anyDocuments, [&] { return m_host.EntryCount() > 0; }))
         end = End::NoFiles;
-    else if (!trap.test(106, [&] { return IsFolder(options.outputFolder()) || options.saveBesideOriginal(); }))
+    else if (!trap.test(kRunSteps.outputFolderExists,
+                 [&] { return IsFolder(options.outputFolder()) || options.saveBesideOriginal(); }))
         end = End::NoFolder;
-    else if (!trap.test(108, [&] { return !WarnIfWordOpen(ui); }))
+    else if (!trap.test(kRunSteps.wordNotOpen, [&] { return !WarnIfWordOpen(ui); }))
         end = End::Declined;
-    else if (!trap.test(110, [&] { return options.removeHeaders() || options.removeFooters(); }))
+    else if (!trap.test(
+                 kRunSteps.somethingToRemove, [&] { return options.removeHeaders() || options.removeFooters(); }))
         end = End::NothingToRemove;
 
     if (end == End::Done) {
         int n = 0;
-        trap.step(112, [&] { n = m_host.EntryCount(); });
+        trap.step(kRunSteps.countDocuments, [&] { n = m_host.EntryCount(); });
         QStringList listed;
         for (int i = 1; i <= n; ++i)
             StepTrap::attempt([&] { listed << m_host.EntryPath(i); }, nullptr);
@@ -152,37 +155,40 @@ void BatchRun::PushButton7_Click()
         QString current;
         for (int i = 1; i <= n; ++i) {
             // A list that shrank under the run has nothing more to give.
-            if (!trap.step(114, [&] { current = m_host.EntryPath(i); }))
+            if (!trap.step(kRunSteps.nextDocument, [&] { current = m_host.EntryPath(i); }))
                 break;
-            trap.step(116, [&] {
+            trap.step(kRunSteps.progressValue, [&] {
                 const int count = m_host.EntryCount();
                 if (count <= 0)
                     throw Failure(QStringLiteral("Division by zero"), 11);
                 m_host.setProgressValue(static_cast<int>(std::floor(static_cast<double>(i) / count * 100)));
             });
-            trap.step(118, [&] { m_host.setProgressText(QStringLiteral("Processing: ") + FileNameOfPath(current)); });
-            trap.step(120, [&] { m_host.letEventsRun(); });
-            trap.step(122, [&] { m_host.setBusyPointer(true); });
+            trap.step(kRunSteps.progressText,
+                [&] { m_host.setProgressText(QStringLiteral("Processing: ") + FileNameOfPath(current)); });
+            trap.step(kRunSteps.letEventsRun, [&] { m_host.letEventsRun(); });
+            trap.step(kRunSteps.busyPointer, [&] { m_host.setBusyPointer(true); });
             const DocumentOutcome outcome = processDocument(trap, context, claims, current);
             if (!outcome.output.isEmpty())
                 written << outcome.output;
             m_host.documentFinished(outcome);
-            trap.step(142, [&] { m_host.setBusyPointer(true); });
+            trap.step(kRunSteps.busyPointerAgain, [&] { m_host.setBusyPointer(true); });
         }
         // Saves that replaced only this run's own results were not synced one by one.
         for (const QString& failure : m_host.makeDurable(written))
             ui.message(failure);
         m_host.loopOver();
-        trap.step(146, [&] { m_host.setBusyPointer(false); });
-        trap.step(148, [&] { m_host.setProgressValue(0); });
-        trap.step(150, [&] { m_host.setProgressText(QStringLiteral("Progress Bar")); });
-        trap.step(152, [&] { ui.message(QStringLiteral("Done.")); });
+        trap.step(kRunSteps.pointerBack, [&] { m_host.setBusyPointer(false); });
+        trap.step(kRunSteps.progressValueReset, [&] { m_host.setProgressValue(0); });
+        trap.step(kRunSteps.progressTextReset, [&] { m_host.setProgressText(QStringLiteral("Progress Bar")); });
+        trap.step(kRunSteps.sayDone, [&] { ui.message(QStringLiteral("Done.")); });
     } else if (end == End::NothingToRemove) {
-        trap.step(154, [&] { ui.message(QStringLiteral("Please choose to remove headers, footers or both.")); });
+        trap.step(kRunSteps.sayNothingToRemove,
+            [&] { ui.message(QStringLiteral("Please choose to remove headers, footers or both.")); });
     } else if (end == End::NoFolder) {
-        trap.step(156, [&] { ui.message(QStringLiteral("Folder does not exist. Please select another folder.")); });
+        trap.step(kRunSteps.sayNoFolder,
+            [&] { ui.message(QStringLiteral("Folder does not exist. Please select another folder.")); });
     } else if (end == End::NoFiles) {
-        trap.step(158, [&] { ui.message(QStringLiteral("No files added.")); });
+        trap.step(kRunSteps.sayNoFiles, [&] { ui.message(QStringLiteral("No files added.")); });
     }
-    trap.step(160, [&] { m_runInProgress = false; });
+    trap.step(kRunSteps.markRunOver, [&] { m_runInProgress = false; });
 }
