@@ -92,6 +92,23 @@ void BinaryDocument::damaged(const std::string& detail) const
     throw EngineError::make(Kind::Damaged, m_path, detail);
 }
 
+// A count, then 20 bytes a control; each names its field by index into the field table of one
+// part. Those of the body and the other parts stay as they are; one in the header document (or
+// its text boxes) would name a field we may remove.
+void BinaryDocument::checkOleControls(std::string_view controls) const
+{
+    constexpr std::size_t entrySize = 20, partAt = 16;
+    constexpr std::uint16_t headerPart = 2, headerTextBoxPart = 8;
+    const std::uint32_t count = controls.size() >= 4 ? le32(controls, 0) : 0;
+    if (controls.size() < 4 || (controls.size() - 4) / entrySize != count || (controls.size() - 4) % entrySize != 0)
+        refuse("its list of OLE controls (Plcocx) is not laid out as this engine knows it");
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint16_t part = le16(controls, 4 + i * entrySize + partAt);
+        if (part == headerPart || part == headerTextBoxPart)
+            refuse("an OLE control stands in a header or footer");
+    }
+}
+
 std::string_view BinaryDocument::structure(std::size_t index) const
 {
     const Fib::Pair pair = m_fib->pair(index);
@@ -129,6 +146,10 @@ void BinaryDocument::load()
         if (what.kind == Structure::Kind::Unknown)
             refuse(std::string("it holds a structure this engine does not know (") + what.name + ", number "
                 + std::to_string(i) + ")");
+        if (what.kind == Structure::Kind::OleControls) {
+            checkOleControls(structure(i));
+            continue;
+        }
         if (what.kind == Structure::Kind::Independent || what.kind == Structure::Kind::PieceTable)
             continue;
         auto plc = Plc::parse(structure(i), what.dataSize);
@@ -554,6 +575,7 @@ void BinaryDocument::removeCharacters(Fib::Part part, std::uint32_t from, std::u
             break;
         }
         case Structure::Kind::Independent:
+        case Structure::Kind::OleControls:
         case Structure::Kind::PieceTable:
         case Structure::Kind::Unknown:
             break;
@@ -712,6 +734,7 @@ void BinaryDocument::copyStory(std::size_t from, std::size_t into)
         case Structure::Kind::HeaderTextBoxFields:
         case Structure::Kind::HeaderTextBoxBreaks:
         case Structure::Kind::Independent:
+        case Structure::Kind::OleControls:
         case Structure::Kind::PieceTable:
         case Structure::Kind::Unknown:
             break;

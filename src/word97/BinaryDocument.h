@@ -71,6 +71,7 @@ private:
     [[noreturn]] void refuse(const std::string& detail) const;
     [[noreturn]] void damaged(const std::string& detail) const;
     std::string_view structure(std::size_t index) const;
+    void checkOleControls(std::string_view controls) const;
     Plc& editable(std::size_t index);
     const Plc* plcAt(std::size_t index) const;
     // The header-document story a slot shows: its own or the nearest earlier section's.

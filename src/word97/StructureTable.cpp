@@ -97,7 +97,7 @@ constexpr std::array<Structure, 183> table = { {
     { K::Unknown, 0, "PlcupcUsp" },
     { K::Independent, 0, "SttbGlsyStyle" },
     { K::Independent, 0, "Plgosl" },
-    { K::Unknown, 0, "Plcocx" },
+    { K::OleControls, 0, "Plcocx" },
     { K::Independent, 0, "PlcfBteLvc" },
     { K::Independent, 0, "ftModified" },
     { K::Ranges, 18, "PlcfLvcPre10" },

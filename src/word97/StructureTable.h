@@ -18,6 +18,7 @@ struct Structure {
         HeaderTextBoxBreaks, // where header text box stories break across linked boxes
         Marks, // positions over all parts (bookmarks): moved, never dropped
         Ranges, // ranges over all parts (proofing, list caches): moved, emptied ones dropped
+        OleControls, // OLE controls, each naming a field by its part: none may be in the header document
         PieceTable,
         Unknown, // not understood: refuse when present
     };

@@ -374,13 +374,12 @@ TEST(CliRunOptions, DryRunAndRealRunAgree)
         { { "poi/ThreeColHeadFoot.docx", "poi/protected_sample.docx" }, 1 },
         { { "Aspose.Words-for-.NET/Corrupted document.docx" }, 1 },
         // Word 97 documents LibreOffice's rewrite refused or cut down; one with a text box in its header;
-        // one holding a structure our engine does not know.
+        // one with an OLE control; one older than our engine reads.
         { { "tika/testWORD_various.doc", "node-word-extractor/test07.doc", "tika/testWORD_2006ml.doc",
-              "poi/test-fields.doc" },
-            0 },
-        { { "poi/HeaderFooterUnicode.doc",
+              "poi/test-fields.doc",
               "poi/au.edu.utas.www___data_assets_word_doc_0003_154335_International-Travel-Approval-Request-Form.doc" },
-            1, "own" },
+            0 },
+        { { "poi/HeaderFooterUnicode.doc", "poi/Word6_sections2.doc" }, 1, "own" },
         // Through LibreOffice, whose save alone finds that it would lose a section: tried, not promised.
         { { "tika/testWORD_various.doc" }, 1, "libreoffice" },
         { { "poi/HeaderFooterUnicode.doc" }, 0, "libreoffice", 1 },

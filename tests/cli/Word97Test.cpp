@@ -159,9 +159,8 @@ struct ChoiceCase {
     bool untouchedStreamsKept; // only our engine keeps the property streams byte for byte
 };
 
-// The travel form holds a structure our engine does not know, and declines.
-constexpr const char* kDeclined
-    = "poi/au.edu.utas.www___data_assets_word_doc_0003_154335_International-Travel-Approval-Request-Form.doc";
+// A Word 95 document: older than our engine reads, so it declines.
+constexpr const char* kDeclined = "poi/Word6_sections2.doc";
 const ChoiceCase kChoices[] = {
     { "own-first", kDeclined, true, 0, 1, "Clerestine's own engine declines it (",
         "LibreOffice saves it instead, rewriting the whole file.", false },

@@ -117,8 +117,8 @@ void expectOnlyTheStoriesChanged(const std::string& python, const std::string& p
     using word97::Fib;
     for (const Fib::Part part : { Fib::Text, Fib::Footnotes, Fib::Comments, Fib::Endnotes, Fib::TextBoxes })
         EXPECT_TRUE(partsAfter->text(part) == partsBefore->text(part)) << "part " << part;
-    // The body's fields, shapes, text boxes and their fields and breaks.
-    for (const std::size_t index : { 16, 40, 56, 57, 75 })
+    // The body's fields, shapes, text boxes and their fields and breaks, and its OLE controls.
+    for (const std::size_t index : { 16, 40, 56, 57, 75, 85 })
         EXPECT_EQ(partsAfter->structure(index), partsBefore->structure(index)) << "structure " << index;
     EXPECT_EQ(beforeHeaderTextBoxes(run("antiword " + quoted(out) + " 2>&1"), *partsAfter),
         beforeHeaderTextBoxes(run("antiword " + quoted(path) + " 2>&1"), *partsBefore));
@@ -362,8 +362,6 @@ TEST(BinaryDocumentCorpus, RefusalsNameTheirCause)
     const Case cases[] = {
         { "poi/password_password_cryptoapi.doc", Kind::Encrypted, "encrypted" },
         { "poi/Word6_sections2.doc", Kind::Unsupported, "Word 6 or Word 95 document, older than Word 97" },
-        { "poi/au.edu.utas.www___data_assets_word_doc_0003_154335_International-Travel-Approval-Request-Form.doc",
-            Kind::Unsupported, "Plcocx" },
         { "node-word-extractor/badfile-01-bad-header.doc", Kind::Damaged, "compound file" },
     };
     for (const Case& c : cases) {
@@ -390,6 +388,37 @@ std::string withTableWord(const std::string& file, std::size_t structure, std::s
     word97::putLe32(table, fib->pair(structure).fc + offset, value);
     EXPECT_EQ(compound->replaceStream(fib->tableStreamName(), table), "");
     return compound->bytes();
+}
+
+// The travel form's one OLE control belongs to no part; one in the header document, or a list laid
+// out otherwise, is declined when the document is opened.
+TEST(BinaryDocumentCorpus, OleControlsOutsideTheHeadersStayAndOthersAreDeclined)
+{
+    CLERESTINE_REQUIRE_CORPUS();
+    constexpr const char* file
+        = "poi/au.edu.utas.www___data_assets_word_doc_0003_154335_International-Travel-Approval-Request-Form.doc";
+    const std::size_t plcocx = 85;
+    EXPECT_NO_THROW(BinaryDocument::open(RealCorpus::folder() + "/" + file));
+    struct Case {
+        std::size_t offset;
+        std::uint32_t value;
+        const char* cause;
+    };
+    const Case cases[] = {
+        { 4 + 16, 2, "OLE control stands in a header or footer" }, // the control's part: the header document
+        { 4 + 16, 8, "OLE control stands in a header or footer" }, // its text boxes
+        { 0, 2, "not laid out as this engine knows it" }, // two controls counted, one there
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cause);
+        try {
+            BinaryDocument::fromBytes(file, withTableWord(file, plcocx, c.offset, c.value));
+            ADD_FAILURE() << "opened";
+        } catch (const engine::EngineError& e) {
+            EXPECT_EQ(e.kind(), engine::EngineError::Kind::Unsupported);
+            EXPECT_NE(std::string(e.what()).find(c.cause), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(BinaryDocumentCorpus, HeaderShapesThatCannotGoConsistentlyAreDeclinedBeforeAnythingChanges)
