@@ -90,13 +90,7 @@ void JobWorkers::run(int workers, const std::vector<int>& documents, const QStri
     if (m_stopping)
         return;
     while (anyLeft()) {
-        int index = -1;
-        if (!m_returned.empty()) {
-            index = m_returned.front();
-            m_returned.pop_front();
-        } else {
-            index = m_documents[m_next++];
-        }
+        const int index = takeNext();
         fail(index, QStringLiteral("no worker process was left to take it (the last one %1)").arg(m_lastEnd));
     }
 }
@@ -149,18 +143,21 @@ void JobWorkers::start(size_t upTo)
     handOut(worker, upTo);
 }
 
+int JobWorkers::takeNext()
+{
+    if (m_returned.empty())
+        return m_documents[m_next++];
+    const int index = m_returned.front();
+    m_returned.pop_front();
+    return index;
+}
+
 void JobWorkers::handOut(Worker& worker, size_t upTo)
 {
     if (worker.closed)
         return;
     while (worker.held.size() < upTo && !m_stopping && anyLeft()) {
-        int index = -1;
-        if (!m_returned.empty()) {
-            index = m_returned.front();
-            m_returned.pop_front();
-        } else {
-            index = m_documents[m_next++];
-        }
+        const int index = takeNext();
         worker.held.push_back(index);
         worker.process.write(WorkerRecord::documentLine(index, m_journal.entry(index).input, m_places.value(index)));
     }

@@ -65,6 +65,8 @@ private:
     size_t m_next = 0;
     std::deque<int> m_returned; // handed out to a worker that ended before it began them; first
     bool anyLeft() const { return !m_returned.empty() || m_next < m_documents.size(); }
+    // The next document to hand out (one returned by a worker that ended first); anyLeft() must hold.
+    int takeNext();
     QStringList m_places;
     int m_running = 0;
     QEventLoop* m_loop = nullptr; // runs while any worker does

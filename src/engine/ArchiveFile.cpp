@@ -1,5 +1,7 @@
 #include "ArchiveFile.h"
 
+#include "ReadAt.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -64,15 +66,8 @@ void ArchiveFile::read(std::uint64_t offset, char* out, std::size_t length) cons
 
 void ArchiveFile::readFile(std::uint64_t offset, char* out, std::size_t length) const
 {
-    std::size_t done = 0;
-    while (done < length) {
-        const ssize_t n = ::pread(m_fd, out + done, length - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            fail(EngineError::Kind::Io, n < 0 ? std::strerror(errno) : "the file ended while being read");
-        done += static_cast<std::size_t>(n);
-    }
+    if (readAt(m_fd, m_path, offset, out, length) < length)
+        fail(EngineError::Kind::Io, "the file ended while being read");
 }
 
 void ArchiveFile::fail(EngineError::Kind kind, const std::string& detail) const

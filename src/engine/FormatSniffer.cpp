@@ -2,6 +2,7 @@
 
 #include "ArchiveFile.h"
 #include "EngineError.h"
+#include "ReadAt.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -56,20 +57,8 @@ void FormatSniffer::requireZip(const std::string& path, int fd, std::string* hea
         throw EngineError::make(Kind::Io, path, std::strerror(errno));
     if (S_ISDIR(st.st_mode))
         throw EngineError::make(Kind::Io, path, "it is a folder");
-    const Reader read = [&](std::uint64_t offset, char* out, std::size_t length) {
-        std::size_t done = 0;
-        while (done < length) {
-            const ssize_t n = ::pread(fd, out + done, length - done, static_cast<off_t>(offset + done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                throw EngineError::make(Kind::Io, path, std::strerror(errno));
-            if (n == 0)
-                break;
-            done += static_cast<std::size_t>(n);
-        }
-        return done;
-    };
+    const Reader read
+        = [&](std::uint64_t offset, char* out, std::size_t length) { return readAt(fd, path, offset, out, length); };
     requireZip(path, read, head);
 }
 

@@ -4,6 +4,7 @@
 #include "EngineError.h"
 #include "FileSink.h"
 #include "Limits.h"
+#include "ReadAt.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -32,18 +33,7 @@ std::string WholeFile::read(const std::string& path)
             throw EngineError::make(
                 Kind::Hostile, path, "it is larger than " + std::to_string(Limits::maxPackage >> 20) + " MB");
         bytes.resize(static_cast<std::size_t>(st.st_size));
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                throw EngineError::make(Kind::Io, path, std::strerror(errno));
-            if (n == 0)
-                break;
-            got += static_cast<std::size_t>(n);
-        }
-        bytes.resize(got);
+        bytes.resize(readAt(fd, path, 0, bytes.data(), bytes.size()));
     } catch (...) {
         ::close(fd);
         throw;
